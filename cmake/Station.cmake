@@ -1,0 +1,120 @@
+# Target detection, warnings, dependencies and the test helper shared by every folder.
+
+find_program(CCACHE_PROGRAM ccache)
+if(CCACHE_PROGRAM)
+  set(CMAKE_C_COMPILER_LAUNCHER ${CCACHE_PROGRAM})
+  set(CMAKE_CXX_COMPILER_LAUNCHER ${CCACHE_PROGRAM})
+endif()
+
+if(WIN32)
+  if(CMAKE_SIZEOF_VOID_P EQUAL 8)
+    set(STATION_TARGET win64)
+  else()
+    set(STATION_TARGET win32)
+  endif()
+else()
+  set(STATION_TARGET host)
+endif()
+message(STATUS "Station target: ${STATION_TARGET}")
+
+# Only win64 runs (under Wine); win32 is built and linked but never run here.
+set(STATION_CAN_RUN_TESTS ON)
+if(STATION_TARGET STREQUAL "win32")
+  set(STATION_CAN_RUN_TESTS OFF)
+endif()
+
+add_compile_options(-Wall -Wextra)
+if(WIN32)
+  # ANSI Win32 API throughout: the stored files are in the ANSI code page.
+  add_compile_definitions(WINVER=0x0601 _WIN32_WINNT=0x0601 _WIN32_IE=0x0800 NOMINMAX WIN32_LEAN_AND_MEAN)
+endif()
+
+option(STATION_SANITIZE "Build with AddressSanitizer and UndefinedBehaviorSanitizer" OFF)
+if(STATION_SANITIZE AND NOT WIN32)
+  add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  add_link_options(-fsanitize=address,undefined)
+endif()
+
+if(STATION_TARGET STREQUAL "win64")
+  set(STATION_WINE_DIR ${CMAKE_BINARY_DIR}/wine)
+  # One path, no arguments: CTest's test discovery mangles an emulator with arguments.
+  configure_file(${CMAKE_SOURCE_DIR}/cmake/wine-run.in ${CMAKE_BINARY_DIR}/wine-run @ONLY
+                 FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+  set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_BINARY_DIR}/wine-run)
+endif()
+
+# ---- GoogleTest, built from Debian's sources for each target ----
+set(STATION_GTEST_SRC /usr/src/googletest CACHE PATH "GoogleTest source tree")
+set(BUILD_GMOCK ON CACHE BOOL "" FORCE)
+set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
+set(gtest_force_shared_crt OFF CACHE BOOL "" FORCE)
+set(BUILD_SHARED_LIBS OFF)
+# GoogleTest is not ours to keep warning-free.
+add_subdirectory(${STATION_GTEST_SRC} ${CMAKE_BINARY_DIR}/_deps/googletest EXCLUDE_FROM_ALL SYSTEM)
+include(GoogleTest)
+enable_testing()
+
+# ---- libgd / libpng / zlib ----
+if(WIN32)
+  set(STATION_DEPS_PREFIX "" CACHE PATH "Install prefix of the mingw builds of libpng and libgd")
+  if(NOT STATION_DEPS_PREFIX)
+    execute_process(COMMAND ${CMAKE_SOURCE_DIR}/scripts/build-deps.sh ${STATION_TARGET}
+                    OUTPUT_VARIABLE _deps_prefix OUTPUT_STRIP_TRAILING_WHITESPACE RESULT_VARIABLE _deps_rc)
+    if(NOT _deps_rc EQUAL 0)
+      message(FATAL_ERROR "building libpng and libgd for ${STATION_TARGET} failed")
+    endif()
+    set(STATION_DEPS_PREFIX ${_deps_prefix} CACHE PATH "" FORCE)
+  endif()
+  add_library(station_gd INTERFACE)
+  target_include_directories(station_gd SYSTEM INTERFACE ${STATION_DEPS_PREFIX}/include)
+  target_compile_definitions(station_gd INTERFACE NONDLL BGDWIN32)
+  target_link_libraries(station_gd INTERFACE ${STATION_DEPS_PREFIX}/lib/libgd.a
+                        ${STATION_DEPS_PREFIX}/lib/libpng16.a /usr/${STATION_TRIPLET}/lib/libz.a)
+else()
+  find_path(GD_INCLUDE_DIR gd.h REQUIRED)
+  find_library(GD_LIBRARY gd REQUIRED)
+  add_library(station_gd INTERFACE)
+  target_include_directories(station_gd SYSTEM INTERFACE ${GD_INCLUDE_DIR})
+  target_link_libraries(station_gd INTERFACE ${GD_LIBRARY})
+endif()
+
+# station_test(<name> SOURCES ... LIBS ... [LOCK <resource>] [WINDOWS_ONLY])
+# A GoogleTest program whose tests ctest lists one by one. Built on every
+# target; registered where the target can run.
+function(station_test name)
+  cmake_parse_arguments(T "WINDOWS_ONLY" "LOCK" "SOURCES;LIBS" ${ARGN})
+  if(T_WINDOWS_ONLY AND NOT WIN32)
+    return()
+  endif()
+  add_executable(${name} ${T_SOURCES})
+  target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gmock GTest::gtest_main)
+  if(WIN32)
+    target_link_options(${name} PRIVATE -mconsole)
+  endif()
+  if(STATION_CAN_RUN_TESTS)
+    set(props TIMEOUT 120)
+    if(T_LOCK)
+      list(APPEND props RESOURCE_LOCK ${T_LOCK})
+    endif()
+    if(WIN32)
+      gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
+                           WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR} PROPERTIES ${props})
+    else()
+      gtest_discover_tests(${name} WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR} PROPERTIES ${props})
+    endif()
+  endif()
+endfunction()
+
+# station_program(<name> [WIN32] SOURCES ... LIBS ...)
+# A deliverable program; every one lands in <build>/bin, where the run command
+# and the end-to-end tests look for it.
+function(station_program name)
+  cmake_parse_arguments(P "WIN32" "" "SOURCES;LIBS" ${ARGN})
+  if(P_WIN32)
+    add_executable(${name} WIN32 ${P_SOURCES})
+  else()
+    add_executable(${name} ${P_SOURCES})
+  endif()
+  target_link_libraries(${name} PRIVATE ${P_LIBS})
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
+endfunction()

@@ -1,0 +1,18 @@
+#!/usr/bin/env bash
+# Runs one Windows program under Wine for CTest:  wine-run.sh <wine dir> <program> [args...]
+# Output goes to files and is copied out afterwards: Wine's background
+# processes inherit open pipes and would keep ctest waiting for ever.
+set -uo pipefail
+dir=$1; shift
+here=$(cd "$(dirname "$0")" && pwd)
+"$here/../scripts/wine-env.sh" ensure "$dir" || exit 1
+dir=$(cd "$dir" && pwd)
+export WINEPREFIX=$dir/prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" WINEARCH=win64
+export DISPLAY=$(cat "$dir/display")
+out=$(mktemp "$dir/run.XXXXXX")
+/usr/lib/wine/wine64 "$@" >"$out.out" 2>"$out.err" </dev/null
+rc=$?
+cat "$out.out"
+cat "$out.err" >&2
+rm -f "$out" "$out.out" "$out.err"
+exit $rc

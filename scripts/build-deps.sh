@@ -1,0 +1,65 @@
+#!/usr/bin/env bash
+# Builds static libpng and libgd (PNG only, built-in fonts) for one mingw-w64
+# target from Debian's source packages, once, into a cache folder outside the
+# work tree so that clean clones reuse it.
+#   build-deps.sh win64|win32   -> prints the install prefix
+set -euo pipefail
+target=${1:?target}
+case "$target" in
+  win64) triplet=x86_64-w64-mingw32 ;;
+  win32) triplet=i686-w64-mingw32 ;;
+  *) echo "unknown target $target" >&2; exit 2 ;;
+esac
+root=$(cd "$(dirname "$0")/.." && pwd)
+cache=${STATION_DEPS_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/station-deps}
+prefix=$cache/$target
+stamp=$prefix/.built-v1
+if [ -f "$stamp" ]; then echo "$prefix"; exit 0; fi
+
+work=$cache/src
+mkdir -p "$work" "$prefix"
+log=$cache/build-$target.log
+: >"$log"
+
+fetch() { # package [pinned versions...]
+  local pkg=$1; shift
+  local dir
+  dir=$(find "$work" -maxdepth 1 -type d -name "$pkg-*" | head -n1)
+  [ -z "$dir" ] || { echo "$dir"; return; }
+  ( cd "$work"
+    apt-get source --download-only "$pkg" >>"$log" 2>&1 || {
+      local ok=""
+      for v in "$@"; do apt-get source --download-only "$pkg=$v" >>"$log" 2>&1 && { ok=1; break; }; done
+      [ -n "$ok" ] || { echo "cannot fetch source of $pkg (see $log)" >&2; exit 1; }
+    }
+    dpkg-source -x --no-check "$(ls -t "$pkg"_*.dsc | head -n1)" >>"$log" 2>&1 )
+  find "$work" -maxdepth 1 -type d -name "$pkg-*" | head -n1
+}
+
+# The library source package names differ from their directory names.
+png_src=$(fetch libpng1.6 1.6.39-2+deb12u5 1.6.39-2)
+gd_src=$(fetch libgd2 2.3.3-9)
+
+tc=$root/cmake/toolchain-$target.cmake
+common=(-G Ninja -DCMAKE_TOOLCHAIN_FILE="$tc" -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$prefix"
+        -DCMAKE_PREFIX_PATH="$prefix" -DCMAKE_CROSSCOMPILING_EMULATOR=)
+zlib=(-DZLIB_LIBRARY=/usr/$triplet/lib/libz.a -DZLIB_INCLUDE_DIR=/usr/$triplet/include)
+
+cmake -S "$png_src" -B "$cache/build-$target/png" "${common[@]}" "${zlib[@]}" \
+  -DPNG_SHARED=OFF -DPNG_STATIC=ON -DPNG_TESTS=OFF -DPNG_EXECUTABLES=OFF >>"$log" 2>&1
+cmake --build "$cache/build-$target/png" --target install >>"$log" 2>&1
+
+cmake -S "$gd_src" -B "$cache/build-$target/gd" "${common[@]}" "${zlib[@]}" \
+  -DBUILD_SHARED_LIBS=OFF -DBUILD_STATIC_LIBS=ON -DENABLE_PNG=ON \
+  -DENABLE_JPEG=OFF -DENABLE_TIFF=OFF -DENABLE_FREETYPE=OFF -DENABLE_FONTCONFIG=OFF \
+  -DENABLE_WEBP=OFF -DENABLE_XPM=OFF -DENABLE_LIQ=OFF -DENABLE_HEIF=OFF -DENABLE_AVIF=OFF \
+  -DENABLE_ICONV=OFF -DENABLE_RAQM=OFF \
+  -DPNG_LIBRARY="$prefix/lib/libpng16.a" -DPNG_PNG_INCLUDE_DIR="$prefix/include" \
+  -DCMAKE_C_FLAGS="-DNONDLL -DBGDWIN32" >>"$log" 2>&1
+cmake --build "$cache/build-$target/gd" --target install >>"$log" 2>&1
+
+# libgd's CMake may install the static library under another name.
+[ -f "$prefix/lib/libgd.a" ] || { f=$(find "$prefix/lib" -name 'libgd*.a' | head -n1); [ -n "$f" ] && cp "$f" "$prefix/lib/libgd.a"; }
+[ -f "$prefix/lib/libgd.a" ] && [ -f "$prefix/lib/libpng16.a" ] || { echo "dependency build failed (see $log)" >&2; exit 1; }
+touch "$stamp"
+echo "$prefix"

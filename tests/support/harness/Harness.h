@@ -1,0 +1,92 @@
+// End-to-end test harness: runs built programs under Wine in a fresh folder and
+// watches them from the outside through windows, messages and files.
+#pragma once
+
+#include <windows.h>
+
+#include <chrono>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace harness {
+
+using namespace std::chrono_literals;
+using Millis = std::chrono::milliseconds;
+
+// A unix path of the build tree as Wine sees it ("/a/b" -> "Z:\a\b").
+std::string WinePath(const std::string& unixPath);
+// Folder of the peer stand-ins and of the built programs.
+std::string PeersDir();
+std::string BinDir();
+
+// Polls pred until it holds or the time is up; returns its last answer.
+bool WaitUntil(const std::function<bool()>& pred, Millis timeout = 10s, Millis step = 20ms);
+
+std::string ReadFile(const std::string& path);          // "" when missing
+bool FileExists(const std::string& path);
+bool WaitForFile(const std::string& path, Millis timeout = 10s);
+// Waits until the file holds the text.
+bool WaitForFileText(const std::string& path, const std::string& text, Millis timeout = 10s);
+void WriteFile(const std::string& path, const std::string& content);
+
+// A fresh, uniquely named folder under the temporary folder, removed with its
+// contents when the sandbox goes.
+class Sandbox {
+public:
+    Sandbox();
+    ~Sandbox();
+    Sandbox(const Sandbox&) = delete;
+    Sandbox& operator=(const Sandbox&) = delete;
+
+    const std::string& Dir() const { return dir_; }
+    std::string Path(const std::string& name) const { return dir_ + "\\" + name; }
+    // Copies a file (a program, a fixture) into the sandbox; returns its new path.
+    std::string Copy(const std::string& source, const std::string& asName = "");
+    std::string CopyPeer(const std::string& exeName) { return Copy(PeersDir() + "\\" + exeName); }
+
+private:
+    std::string dir_;
+};
+
+// A program started by a test. Whatever it starts is ended with it: the
+// process sits in a job object that kills its members when the handle closes.
+class Program {
+public:
+    Program(const std::string& exe, const std::vector<std::string>& args, const std::string& workDir = "");
+    ~Program();
+    Program(const Program&) = delete;
+    Program& operator=(const Program&) = delete;
+
+    DWORD Pid() const { return pi_.dwProcessId; }
+    bool Running() const;
+    // Waits for the end; true when it ended in time.
+    bool WaitExit(Millis timeout = 10s);
+    DWORD ExitCode() const;
+    void Kill();
+
+private:
+    PROCESS_INFORMATION pi_{};
+    HANDLE job_ = nullptr;
+};
+
+// Quotes one argument the way the programs' command-line parser reads it back.
+std::string QuoteArg(const std::string& arg);
+
+// Top-level window by caption and/or class ("" = any), optionally of one process.
+HWND FindTopWindow(const std::string& caption, const std::string& className, DWORD pid = 0);
+HWND WaitForWindow(const std::string& caption, const std::string& className, DWORD pid = 0,
+                   Millis timeout = 15s);
+bool WaitWindowGone(HWND wnd, Millis timeout = 10s);
+
+std::string WindowText(HWND wnd);
+std::string ClassOf(HWND wnd);
+// Child controls (all depths), optionally filtered by class and exact text.
+std::vector<HWND> Controls(HWND parent, const std::string& className = "", const std::string& text = "");
+HWND FindControl(HWND parent, const std::string& className, const std::string& text = "");
+
+bool Post(HWND wnd, UINT msg, WPARAM w = 0, LPARAM l = 0);
+// Sends with a bound so that a hung window cannot hang the test.
+LRESULT Send(HWND wnd, UINT msg, WPARAM w = 0, LPARAM l = 0, Millis timeout = 5s);
+
+} // namespace harness
