@@ -1,0 +1,34 @@
+// The one reader rule of every station configuration file: "[key]=value"
+// lines, anything else skipped; a value is taken only from a line that begins
+// with the key exactly as listed (lower case), and only as far as its
+// conversion reaches (a word ends at the first blank).
+#pragma once
+
+#include <string>
+#include <variant>
+#include <vector>
+
+namespace station {
+
+struct ConfigKey {
+    std::string key; // the full key text, e.g. "[horizon]="
+    // float/double: a decimal number; int: a signed integer as "%i" reads it
+    // (a leading 0 makes it octal); unsigned: "%u"; string: one word.
+    std::variant<float*, double*, int*, unsigned*, std::string*> target;
+};
+
+// Longest line a reader takes; a longer line ends the reading of the file.
+constexpr std::size_t kMaxConfigLine = 239;
+
+// Applies the reader rule to the text of a configuration file. Keys not found
+// keep whatever their targets held (the reader's defaults).
+void ParseStationConfig(const std::string& text, const std::vector<ConfigKey>& keys);
+
+// Reads the file and applies the rule; false (all defaults kept) when the file
+// cannot be opened.
+bool ReadStationConfig(const std::string& path, const std::vector<ConfigKey>& keys);
+
+// Paths are stored with "|" for each blank, since a word value ends at a blank.
+std::string BarsToBlanks(std::string path);
+
+} // namespace station
