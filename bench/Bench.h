@@ -1,0 +1,45 @@
+// A small benchmark runner: each benchmark registers itself and prints its own
+// figures. Run all with `station_bench`, or some with `station_bench <name>...`.
+#pragma once
+
+#include <chrono>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace bench {
+
+struct Entry {
+    std::string name;
+    std::function<void()> run;
+};
+
+inline std::vector<Entry>& Registry() {
+    static std::vector<Entry> entries;
+    return entries;
+}
+
+struct Register {
+    Register(std::string name, std::function<void()> run) { Registry().push_back({std::move(name), std::move(run)}); }
+};
+
+// Seconds taken by fn, best of `repeat` runs.
+inline double Seconds(const std::function<void()>& fn, int repeat = 3) {
+    double best = 1e300;
+    for (int i = 0; i < repeat; ++i) {
+        auto t0 = std::chrono::steady_clock::now();
+        fn();
+        double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        if (s < best) best = s;
+    }
+    return best;
+}
+
+} // namespace bench
+
+#define STATION_BENCH_CAT2(a, b) a##b
+#define STATION_BENCH_CAT(a, b) STATION_BENCH_CAT2(a, b)
+#define STATION_BENCH(name)                                                                                     \
+    static void STATION_BENCH_CAT(bench_fn_, __LINE__)();                                                       \
+    static bench::Register STATION_BENCH_CAT(bench_reg_, __LINE__)(name, STATION_BENCH_CAT(bench_fn_, __LINE__)); \
+    static void STATION_BENCH_CAT(bench_fn_, __LINE__)()
