@@ -52,8 +52,8 @@ void ParseStationConfig(const std::string& text, const std::vector<ConfigKey>& k
         std::size_t next = end == std::string::npos ? text.size() : end + 1;
         std::string line = text.substr(pos, (end == std::string::npos ? text.size() : end) - pos);
         if (!line.empty() && line.back() == '\r') line.pop_back();
-        if (line.size() > kMaxConfigLine) return;
-        if (!line.empty() && line[0] == '[') ApplyLine(line, keys);
+        // An over-long line is dropped whole; the lines after it still count.
+        if (line.size() <= kMaxConfigLine && !line.empty() && line[0] == '[') ApplyLine(line, keys);
         pos = next;
     }
 }

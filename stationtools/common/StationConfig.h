@@ -17,7 +17,7 @@ struct ConfigKey {
     std::variant<float*, double*, int*, unsigned*, std::string*> target;
 };
 
-// Longest line a reader takes; a longer line ends the reading of the file.
+// Longest line a reader takes; a longer line is skipped whole.
 constexpr std::size_t kMaxConfigLine = 239;
 
 // Applies the reader rule to the text of a configuration file. Keys not found

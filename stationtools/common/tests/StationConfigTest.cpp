@@ -51,12 +51,13 @@ TEST(StationConfig, ConvertsNumbersAsTheScannerDoes) {
     EXPECT_DOUBLE_EQ(s.freq, 45.0625);
 }
 
-TEST(StationConfig, ALineTooLongEndsTheReading) {
+TEST(StationConfig, ALineTooLongIsSkippedAndTheRestStillRead) {
     Settings s;
-    std::string text = "[timer]=3\r\n" + std::string(240, 'x') + "\r\n[horizon]=9\r\n";
+    std::string text = "[timer]=3\r\n[horizon]=" + std::string(230, 'x') + "\r\n[latitude]=9\r\n";
     ParseStationConfig(text, s.Keys());
     EXPECT_EQ(s.timer, 3);
     EXPECT_EQ(s.horizon, "default");
+    EXPECT_FLOAT_EQ(s.latitude, 9);
     Settings t;
     ParseStationConfig("[horizon]=" + std::string(229, 'a') + "\n", t.Keys()); // 239 characters: still read
     EXPECT_EQ(t.horizon.size(), 229u);
