@@ -35,19 +35,19 @@ int Scan(std::string_view line, const std::string& pattern, float* target, int f
     float f[kLightCurveMaxChannels + 1];
     std::copy(target, target + fields, f);
     const std::string text(line);
-    int n = std::sscanf(text.c_str(), pattern.c_str(), f, f + 1, f + 2, f + 3, f + 4, f + 5, f + 6, f + 7, f + 8,
-                        f + 9, f + 10);
+    int n = std::sscanf(text.c_str(), pattern.c_str(), f, f + 1, f + 2, f + 3, f + 4, f + 5, f + 6, f + 7,
+                        f + 8, f + 9, f + 10);
     std::copy(f, f + fields, target);
     return n < 0 ? 0 : n;
 }
 
 } // namespace
 
-std::string LightCurveFileName(const std::string& folder, int year, int month, int day, const std::string& kind,
-                               const std::string& title) {
+std::string LightCurveFileName(const std::string& folder, int year, int month, int day,
+                               const std::string& kind, const std::string& title) {
     char date[32];
-    std::snprintf(date, sizeof date, "%04u%02u%02u", static_cast<unsigned>(year), static_cast<unsigned>(month),
-                  static_cast<unsigned>(day));
+    std::snprintf(date, sizeof date, "%04u%02u%02u", static_cast<unsigned>(year),
+                  static_cast<unsigned>(month), static_cast<unsigned>(day));
     return folder + "LC" + date + "_" + kind + "_" + title + ".txt";
 }
 
@@ -80,7 +80,9 @@ bool LightCurveLineReader::Next(std::string& line) {
     }
 }
 
-bool IsLightCurveHeader(std::string_view line) { return line.find(kHeaderMark) != std::string_view::npos; }
+bool IsLightCurveHeader(std::string_view line) {
+    return line.find(kHeaderMark) != std::string_view::npos;
+}
 
 int ScanLightCurveHeader(std::string_view line, float* freq, int channels) {
     channels = std::clamp(channels, 0, kLightCurveMaxChannels);

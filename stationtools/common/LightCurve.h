@@ -19,18 +19,18 @@ constexpr int kLightCurveMaxChannels = 10;
 
 // "<folder>LC<yyyymmdd>_<kind>_<title>.txt"; folder ends with its separator,
 // kind is "SFU" or "ADU".
-std::string LightCurveFileName(const std::string& folder, int year, int month, int day, const std::string& kind,
-                               const std::string& title);
+std::string LightCurveFileName(const std::string& folder, int year, int month, int day,
+                               const std::string& kind, const std::string& title);
 
 // Hands out the lines as the readers see them: CR LF or LF ends a line, a
 // final line without a line break still counts, and no line is longer than
 // kLightCurveLineMax.
 class LightCurveLineReader {
-public:
+  public:
     explicit LightCurveLineReader(std::istream& in) : in_(in) {}
     bool Next(std::string& line);
 
-private:
+  private:
     std::istream& in_;
 };
 

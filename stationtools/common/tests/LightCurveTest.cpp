@@ -18,11 +18,13 @@ std::vector<std::string> Lines(const std::string& text) {
     LightCurveLineReader reader(in);
     std::vector<std::string> out;
     std::string line;
-    while (reader.Next(line)) out.push_back(line);
+    while (reader.Next(line))
+        out.push_back(line);
     return out;
 }
 
-const char* kHeader = "Time_UT,45.5MHz,150.25MHz,245MHz,327MHz,408MHz,610MHz,1415MHz,2695MHz,4995MHz,8800MHz\r\n";
+const char* kHeader =
+    "Time_UT,45.5MHz,150.25MHz,245MHz,327MHz,408MHz,610MHz,1415MHz,2695MHz,4995MHz,8800MHz\r\n";
 
 } // namespace
 
@@ -45,7 +47,7 @@ TEST(LightCurve, ReadsHeaderSkipsSecondLineAndStoresSamples) {
 TEST(LightCurve, ColumnsThatDoNotConvertKeepThePreviousSamplesValues) {
     float freq[10] = {};
     std::string text = std::string(kHeader) + "x\r\n" +
-                       "1.0,1,2,3\r\n" +                      // short first line: the rest start at 0
+                       "1.0,1,2,3\r\n" +                           // short first line: the rest start at 0
                        "2.0,10,20 ,30,40,50,60,70,80,90,100\r\n" + // blank before the comma stops the scan
                        "3.0,x,7,7,7,7,7,7,7,7,7\r\n";
     LightCurve c = Read(text, freq);
@@ -55,7 +57,8 @@ TEST(LightCurve, ColumnsThatDoNotConvertKeepThePreviousSamplesValues) {
                                    {3, 10, 20, 3, 0, 0, 0, 0, 0, 0, 0}};
     for (int i = 0; i < 3; ++i) {
         EXPECT_FLOAT_EQ(c.Time(i), expected[i][0]) << i;
-        for (int k = 0; k < 10; ++k) EXPECT_FLOAT_EQ(c.Value(i, k), expected[i][k + 1]) << i << "," << k;
+        for (int k = 0; k < 10; ++k)
+            EXPECT_FLOAT_EQ(c.Value(i, k), expected[i][k + 1]) << i << "," << k;
     }
 }
 
@@ -116,7 +119,8 @@ TEST(LightCurve, LayoutsDifferOnlyWhereTheSecondLineIsNotWhereExpected) {
 
 TEST(LightCurve, StopsAtTheSampleLimit) {
     std::string text = std::string(kHeader) + "skip\n";
-    for (int i = 0; i < 20; ++i) text += std::to_string(i) + ",1,2,3,4,5,6,7,8,9,10\n";
+    for (int i = 0; i < 20; ++i)
+        text += std::to_string(i) + ",1,2,3,4,5,6,7,8,9,10\n";
     float freq[10] = {};
     LightCurveReadOptions options;
     options.maxSamples = 15;
