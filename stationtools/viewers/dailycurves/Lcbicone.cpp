@@ -18,7 +18,7 @@ constexpr float kChannelMinStart = 3000.0f;
 constexpr float kFullScaleMilliVolt = 2500.0f;
 constexpr float kMilliVoltPerDb = 25.4f;
 
-__attribute__((format(gnu_printf, 1, 2))) std::string Format(const char* format, ...) {
+__attribute__((format(printf, 1, 2))) std::string Format(const char* format, ...) {
     char text[400]; // "%7.1f" of the largest float needs some 50
     va_list args;
     va_start(args, format);
