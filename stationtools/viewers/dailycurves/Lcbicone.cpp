@@ -5,6 +5,7 @@
 #include <gdfonts.h>
 #include <gdfontl.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdarg>
 #include <cmath>
@@ -17,6 +18,7 @@ namespace {
 constexpr float kChannelMinStart = 3000.0f;
 constexpr float kFullScaleMilliVolt = 2500.0f;
 constexpr float kMilliVoltPerDb = 25.4f;
+constexpr int kMaxTicks = 1000;
 
 __attribute__((format(printf, 1, 2))) std::string Format(const char* format, ...) {
     char text[400]; // "%7.1f" of the largest float needs some 50
@@ -123,9 +125,10 @@ Image DrawDayPlot(const DayCurve& day, const PlotSettings& s) {
     gdImageFilledRectangle(im, 5, 5, W - 5, H - 5, white);
     gdImageFilledRectangle(im, L, T, R, B, navy);
 
-    // A scale without tick intervals is drawn with one.
-    const int n = s.YScaleTicks > 0 ? s.YScaleTicks : 1;
-    const float step = static_cast<float>(s.YScaleMax - s.YScaleMin) / n;
+    // A scale without tick intervals is drawn with one; more than kMaxTicks only
+    // stall the tick (the curves' scale does not depend on the count).
+    const int n = std::clamp(s.YScaleTicks, 1, kMaxTicks);
+    const float step = static_cast<float>(static_cast<long long>(s.YScaleMax) - s.YScaleMin) / n;
     const float p = static_cast<float>(B - T) / n;
     for (int i = 0; i <= n; ++i) {
         const float y = T + i * p;

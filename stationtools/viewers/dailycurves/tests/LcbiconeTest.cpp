@@ -6,6 +6,7 @@
 #include <gdfonts.h>
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <tuple>
 
 using namespace dailycurves;
@@ -171,6 +172,7 @@ TEST(DrawDayPlot, OddSettingsDrawWhatTheyCan) {
     for (auto change :
          {+[](PlotSettings& p) { p.YScaleTicks = 0; }, +[](PlotSettings& p) { p.YScaleTicks = -3; },
           +[](PlotSettings& p) { p.YScaleMax = p.YScaleMin; },
+          +[](PlotSettings& p) { p.YScaleMin = INT_MIN, p.YScaleMax = INT_MAX, p.YScaleTicks = INT_MAX; },
           +[](PlotSettings& p) { p.ImageWidth = 40, p.ImageHeight = 30; }}) {
         PlotSettings odd = s;
         change(odd);
