@@ -55,7 +55,9 @@ void TIniFile::DeleteKey(const std::string& section, const std::string& ident) {
 }
 
 // The system answers false after every flush, so the answer tells nothing.
-void TIniFile::UpdateFile() { WritePrivateProfileStringA(nullptr, nullptr, nullptr, fileName_.c_str()); }
+void TIniFile::UpdateFile() {
+    WritePrivateProfileStringA(nullptr, nullptr, nullptr, fileName_.c_str());
+}
 
 void TIniFile::WriteFailed() const {
     throw EIniFileException("Unable to write to " + fileName_);
