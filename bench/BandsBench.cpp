@@ -1,0 +1,52 @@
+// Reading and averaging overview spectra (bandlister's "Integrate") against
+// reading the same bytes raw.
+#include "Bench.h"
+
+#include "Overview.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+STATION_BENCH("bands: read and average 100 overview spectra") {
+    namespace fs = std::filesystem;
+    const int files = 100;
+    fs::path dir = fs::temp_directory_path() / "station_bench_bands";
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+
+    std::string text = "Frequency[MHz];Amplitude RX1[mV]\r\n";
+    for (int k = 0; k < bands::OvsPoints; ++k)
+        text += bands::Format("%8.4lf;%8.4lf\r\n", 45.0 + k * 0.0625, 900.0 + (k * 7919) % 1300 * 0.37);
+    std::vector<std::string> names;
+    for (int i = 0; i < files; ++i) {
+        names.push_back(bands::Format("OVS%03i.prn", i));
+        bands::WriteWholeFile((dir / names.back()).string(), text);
+    }
+    const double megabytes = static_cast<double>(text.size()) * files / 1e6;
+
+    std::size_t sink = 0;
+    double raw = bench::Seconds([&] {
+        std::vector<char> buf(1 << 16);
+        for (const auto& name : names) {
+            std::FILE* f = std::fopen((dir / name).string().c_str(), "rb");
+            if (!f) continue;
+            std::size_t n;
+            while ((n = std::fread(buf.data(), 1, buf.size(), f)) > 0)
+                sink += n;
+            std::fclose(f);
+        }
+    });
+
+    bands::BandState state;
+    bool written = false;
+    double averaged =
+        bench::Seconds([&] { written = bands::IntegrateSelected(state, names, dir.string()).written; });
+
+    std::printf("  raw read:         %8.1f MB/s  %8.1f spectra/s  (%.1f MB, %s)\n", megabytes / raw,
+                files / raw, megabytes, sink > 0 ? "read" : "NOT READ");
+    std::printf("  read and average: %8.1f MB/s  %8.1f spectra/s  (%s)\n", megabytes / averaged,
+                files / averaged, written ? "written" : "NOT WRITTEN");
+    fs::remove_all(dir);
+}

@@ -1,0 +1,151 @@
+#include "Overview.h"
+
+#include "BandsTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+using namespace bands;
+using bands_test::ScratchFolder;
+using bands_test::SpectrumText;
+
+namespace {
+double Ramp(int k) {
+    return 1000.0 + (k % 100);
+}
+
+// Replaces point line k (0-based) of a spectrum text.
+std::string WithPointLine(std::string text, int k, const std::string& line) {
+    std::size_t pos = text.find('\n') + 1;
+    for (int i = 0; i < k; ++i)
+        pos = text.find('\n', pos) + 1;
+    std::size_t end = text.find('\r', pos);
+    return text.replace(pos, end - pos, line);
+}
+} // namespace
+
+TEST(Overview, ACompleteFileBecomesTheSpectrum) {
+    ScratchFolder dir;
+    // The first point is the lowest, but never the minimum.
+    dir.Write("OVS1.prn", SpectrumText([](int k) { return k == 0 ? 12.0 : k == 700 ? 2345.5 : Ramp(k); }));
+    BandState s;
+    OverviewReport r = ReadOverview(s, dir / "OVS1.prn");
+    EXPECT_TRUE(r.complete);
+    EXPECT_EQ(r.message, "");
+    EXPECT_EQ(r.entriesLabel, "Overview=13200 entries");
+    EXPECT_EQ(r.maxLabel, "Max:       2345.5");
+    EXPECT_EQ(s.LastPoint, 13200);
+    EXPECT_DOUBLE_EQ(s.LevelMax, 2345.5);
+    EXPECT_DOUBLE_EQ(s.LevelMin, 1000.0);
+    EXPECT_DOUBLE_EQ(s.OvsFrequency[13200], 870.0);
+    EXPECT_DOUBLE_EQ(s.OvsLevel[13199], Ramp(13199));
+
+    // LF line ends and a header of 79 characters read the same.
+    dir.Write("OVS2.prn", std::string(79, 'h') + SpectrumText(Ramp, OvsPoints, "\n").substr(32));
+    EXPECT_TRUE(ReadOverview(s, dir / "OVS2.prn").complete);
+}
+
+TEST(Overview, AFileThatDoesNotCheckOutIsReportedAndLeavesNoSpectrum) {
+    const std::string good = SpectrumText(Ramp);
+    const std::string missing = "The selected OVS-File is corrupted.\n";
+    struct Case {
+        const char* what;
+        std::string text;
+        std::string message;
+    } cases[] = {
+        {"truncated", SpectrumText(Ramp, 13000), missing + "201 data points are missing!"},
+        {"too long", SpectrumText(Ramp, 13203), missing + "-2 data points are missing!"},
+        {"header of 80 characters", std::string(80, 'h') + good.substr(32),
+         missing + "13201 data points are missing!"},
+        {"point line of 80 characters",
+         WithPointLine(good, 100, "  45.0000;1000.0000" + std::string(61, ' ')),
+         missing + "13101 data points are missing!"},
+        {"empty", "", missing + "13201 data points are missing!"},
+        {"non-numeric", WithPointLine(good, 500, "  76.2500;   n/a"),
+         missing + "Line 502 holds no data point!"},
+        {"frequency only", WithPointLine(good, 3, "  45.1875;"), missing + "Line 5 holds no data point!"},
+        {"comma", WithPointLine(good, 3, "  45.1875,1000.0000"), missing + "Line 5 holds no data point!"},
+        {"empty line", WithPointLine(good, 13200, ""), missing + "Line 13202 holds no data point!"},
+        {"not a number", WithPointLine(good, 9, "45.5625;nan"), missing + "Line 11 holds no data point!"},
+    };
+    ScratchFolder dir;
+    for (const auto& c : cases) {
+        BandState s;
+        dir.Write("good.prn", good);
+        ASSERT_TRUE(ReadOverview(s, dir / "good.prn").complete);
+        dir.Write("bad.prn", c.text);
+        OverviewReport r = ReadOverview(s, dir / "bad.prn");
+        EXPECT_FALSE(r.complete) << c.what;
+        EXPECT_EQ(r.message, c.message) << c.what;
+        EXPECT_EQ(r.maxLabel, "Max:           -1") << c.what;
+        EXPECT_EQ(s.LastPoint, -1) << c.what;
+        EXPECT_FALSE(s.HasSpectrum()) << c.what;
+        EXPECT_TRUE(std::all_of(s.OvsLevel.begin(), s.OvsLevel.end(), [](double v) { return v == 0.0; }))
+            << c.what;
+    }
+    BandState s;
+    EXPECT_EQ(ReadOverview(s, dir / "absent.prn").message, missing + "13201 data points are missing!");
+}
+
+TEST(Overview, AveragesTheSelectedFiles) {
+    ScratchFolder dir;
+    dir.Write("OVS_a.prn", SpectrumText([](int k) { return 1000.0 + k % 3; }));
+    dir.Write("OVS_b.PRN", SpectrumText([](int k) { return 1001.0 + k % 3; }));
+    dir.Write("OVS_c.prn", SpectrumText([](int k) { return 1005.5 + k % 3; }));
+    dir.Write("notes.txt", "not a spectrum");
+    BandState s;
+    bands_test::LoadSpectrum(s, [](int) { return 777.0; });
+
+    IntegrateResult r = IntegrateSelected(s, {"OVS_a.prn", "notes.txt", "OVS_b.PRN", "OVS_c.prn"}, dir.Dir());
+    ASSERT_TRUE(r.written) << r.message;
+    EXPECT_EQ(r.fileName, "OVS_Integrated(  3_files).prn");
+    std::string out = dir.Read(r.fileName);
+    EXPECT_EQ(out.substr(0, 74), "Frequency[MHz];Amplitude RX1[mV]\r\n"
+                                 " 45.0000;1002.1667\r\n"
+                                 " 45.0625;1003.1667\r\n");
+    EXPECT_EQ(out.substr(out.size() - 20), "870.0000;1002.1667\r\n");
+    EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 13202);
+    // The sums are clear again and the current spectrum is untouched.
+    EXPECT_TRUE(std::all_of(s.SumLevel.begin(), s.SumLevel.end(), [](double v) { return v == 0.0; }));
+    EXPECT_EQ(s.OvsLevel[5], 777.0);
+    EXPECT_EQ(s.LastPoint, 13200);
+}
+
+TEST(Overview, AveragingRefusesTooFewFilesAndFilesThatDoNotCheckOut) {
+    ScratchFolder dir;
+    dir.Write("a.prn", SpectrumText(Ramp));
+    dir.Write("b.prn", SpectrumText(Ramp));
+    dir.Write("short.prn", SpectrumText(Ramp, 13200));
+    BandState s;
+    struct Case {
+        std::vector<std::string> selected;
+        std::string message;
+    } cases[] = {
+        {{}, "Please select at least two files from list for Integration!"},
+        {{"a.prn"}, "Please select at least two files from list for Integration!"},
+        {{"a.prn", "x.txt"}, "Please select at least two files from list for Integration!"},
+        {{"a.prn", "short.prn", "b.prn"},
+         "short.prn:\nThe selected OVS-File is corrupted.\n1 data points are missing!"},
+        {{"a.prn", "gone.prn"},
+         "gone.prn:\nThe selected OVS-File is corrupted.\n13201 data points are missing!"},
+    };
+    for (const auto& c : cases) {
+        IntegrateResult r = IntegrateSelected(s, c.selected, dir.Dir());
+        EXPECT_FALSE(r.written);
+        EXPECT_EQ(r.message, c.message);
+        EXPECT_TRUE(std::all_of(s.SumLevel.begin(), s.SumLevel.end(), [](double v) { return v == 0.0; }));
+    }
+    for (unsigned n : {2u, 3u})
+        EXPECT_FALSE(dir.Exists(IntegratedFileName(n)));
+
+    // A result that cannot be created is reported.
+    std::filesystem::create_directories(dir / IntegratedFileName(2));
+    IntegrateResult r = IntegrateSelected(s, {"a.prn", "b.prn"}, dir.Dir());
+    EXPECT_FALSE(r.written);
+    EXPECT_EQ(r.message, "Can't create file \"OVS_Integrated(  2_files).prn\"!");
+
+    EXPECT_EQ(IntegratedFileName(5), "OVS_Integrated(  5_files).prn");
+    EXPECT_EQ(IntegratedFileName(12), "OVS_Integrated( 12_files).prn");
+    EXPECT_EQ(IntegratedFileName(1234), "OVS_Integrated(1234_files).prn");
+}
