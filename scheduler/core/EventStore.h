@@ -75,7 +75,8 @@ class TEventStore {
     bool SaveEvent(vcl::TDateTime cronID, TScheduleRec& schedule, const TEventKeys& keys, bool notify) const;
     // Saves the record as a new event: a free CronID from the moment, a file name
     // of its own.
-    bool SaveNewEvent(vcl::TDateTime moment, TScheduleRec& schedule, const TEventKeys& keys, bool notify) const;
+    bool SaveNewEvent(vcl::TDateTime moment, TScheduleRec& schedule, const TEventKeys& keys,
+                      bool notify) const;
     // A duplicate of the loaded event, its identity one minute from now.
     bool SaveAsNewEvent(TScheduleRec& schedule, const TEventKeys& keys) const;
     // The snoozed copy of a loaded reminder: a new one-time event due the given
@@ -113,9 +114,11 @@ class TEventStore {
     void DeleteUnlessRunNow(vcl::TDateTime cronID) const;
 
   private:
-    std::string WriteWith(TEventIni& ini, TScheduleRec& schedule, const TEventKeys& keys, bool mainWriter) const;
+    std::string WriteWith(TEventIni& ini, TScheduleRec& schedule, const TEventKeys& keys,
+                          bool mainWriter) const;
     void PrepareIdentity(vcl::TDateTime cronID, TScheduleRec& schedule) const;
-    std::string WriteAlternate(vcl::TDateTime cronIDText, TScheduleRec& schedule, const TEventKeys& keys) const;
+    std::string WriteAlternate(vcl::TDateTime logCronID, TScheduleRec& schedule,
+                               const TEventKeys& keys) const;
     std::unique_ptr<TEventIni> OpenProfile(const std::string& path) const;
     void Notify() const;
     void SystemLog(const std::string& text) const;
