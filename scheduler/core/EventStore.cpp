@@ -1,5 +1,6 @@
 #include "core/EventStore.h"
 
+#include "core/AppGlobal.h"
 #include "core/ScheduleTypes.h"
 #include "core/StoredForms.h"
 #include "core/mkinifiles.h"

@@ -24,7 +24,6 @@ class TEventStore {
     std::string UserName;         // the Windows user running the window: stored as OwnerName
     bool NewEventMode = false;    // the window was started for a new event ...
     std::string NewSectionRef;    // ... with this section reference on its command line
-    int OsVersionCode = 0;        // Vista and later fall back to the preferences' drive list
     std::string PreferenceDrives; // the Drives value that the preferences keep
     const TLogs* Logs = nullptr;  // system and advanced log; none when null
 
@@ -51,7 +50,7 @@ class TEventStore {
     bool ReadSchedule(vcl::TDateTime cronID, TScheduleRec& schedule) const;
     // The same, then every other key into keys; references to other events are
     // resolved (both emptied when the event is gone) and an empty drive list
-    // takes the preferences' one on Vista and later.
+    // takes the preferences' one on Vista and later (the process's OsVersionCode).
     bool ReadEventFile(vcl::TDateTime cronID, TScheduleRec& schedule, TEventKeys& keys) const;
     // ReadEventFile, and "GetRecord Failed=" with the path in the advanced log
     // when the file is missing.

@@ -1,5 +1,6 @@
 #include "Harness.h"
 
+#include "core/AppGlobal.h"
 #include "core/EventStore.h"
 #include "core/ScheduleTypes.h"
 #include "core/StoredForms.h"
@@ -649,11 +650,13 @@ TEST_F(EventStore, AnEmptyDriveListTakesThePreferencesOneOnVista) {
     TEventKeys k;
     k.MapDrives = true;
     ASSERT_TRUE(store_.SaveNewEvent(vcl::Now(), s, k, false));
+    int saved = OsVersionCode;
     for (int os : {51, 62}) {
-        store_.OsVersionCode = os;
+        OsVersionCode = os;
         TScheduleRec back;
         TEventKeys backKeys;
         ASSERT_TRUE(store_.ReadEventFile(s.CronID, back, backKeys));
         EXPECT_EQ(backKeys.Drives.size(), os >= 60 ? 1u : 0u) << os;
     }
+    OsVersionCode = saved;
 }
