@@ -1,0 +1,53 @@
+// dailycurves: reading a whole day's light-curve file and rendering it to PNG.
+#include "Bench.h"
+
+#include "Lcbicone.h"
+
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+
+STATION_BENCH("dailycurves: load and render a full day (10,000 rows)") {
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::temp_directory_path() / "station-bench-dailycurves";
+    fs::create_directories(dir);
+    dailycurves::PlotSettings s;
+    s.ImageDir = s.LcPath = dir.string() + "/";
+    s.TitleComment = "BENCH";
+    s.YScaleMin = -5;
+    s.YScaleMax = 35;
+    s.YScaleTicks = 8;
+    s.ImageWidth = 800;
+    s.ImageHeight = 496;
+    s.AdcDivider = 4;
+    {
+        std::ofstream f(s.LcPath + "LC20240307_SFU_BENCH.txt", std::ios::binary);
+        f << "Time_UT,45.5MHz,150.2MHz,245.0MHz,327.0MHz,408.0MHz,610.0MHz,1415.0MHz,2695.0MHz,4995.0MHz,"
+             "8800.0MHz\r\nTime,CH1,CH2,CH3,CH4,CH5,CH6,CH7,CH8,CH9,CH10\r\n";
+        char line[200];
+        for (int i = 0; i < 10000; ++i) {
+            const double t = 24.0 * i / 10000;
+            std::snprintf(line, sizeof line, "%.5f", t);
+            f << line;
+            for (int k = 0; k < 10; ++k) {
+                std::snprintf(line, sizeof line, ",%.2f", 3 * k + 5 * std::sin(t / 3 + k));
+                f << line;
+            }
+            f << "\r\n";
+        }
+    }
+    dailycurves::DayCurve day;
+    std::size_t rows = 0;
+    const double load = bench::Seconds([&] {
+        dailycurves::LoadDayCurve(day, s, {2024, 3, 7}, true);
+        rows = day.DayRows.Samples();
+    });
+    std::string error;
+    const double render = bench::Seconds([&] { error = dailycurves::RenderDayPlot(day, s).Error; });
+    const double draw = bench::Seconds([&] { dailycurves::DrawDayPlot(day, s); });
+    std::printf("  load %zu rows: %.2f ms\n  draw: %.2f ms\n  draw and write PNG: %.2f ms%s%s\n", rows,
+                load * 1e3, draw * 1e3, render * 1e3, error.empty() ? "" : "  error: ", error.c_str());
+    std::error_code ec;
+    fs::remove_all(dir, ec);
+}

@@ -1,0 +1,138 @@
+#include "LightCurve.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+using namespace station;
+
+namespace {
+
+LightCurve Read(const std::string& text, float* freq, LightCurveReadOptions options = {}) {
+    std::istringstream in(text);
+    return ReadLightCurve(in, options, freq);
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+    std::istringstream in(text);
+    LightCurveLineReader reader(in);
+    std::vector<std::string> out;
+    std::string line;
+    while (reader.Next(line))
+        out.push_back(line);
+    return out;
+}
+
+const char* kHeader =
+    "Time_UT,45.5MHz,150.25MHz,245MHz,327MHz,408MHz,610MHz,1415MHz,2695MHz,4995MHz,8800MHz\r\n";
+
+} // namespace
+
+TEST(LightCurve, ReadsHeaderSkipsSecondLineAndStoresSamples) {
+    float freq[10] = {};
+    std::string text = std::string(kHeader) + "1,2,3,4,5,6,7,8,9,10,11\r\n" + // second line: never data
+                       "6.5,1,2,3,4,5,6,7,8,9,10\r\n" + "  6.75, 11,-2e1,3.5,4,5,6,7,8,9,10\r\n";
+    LightCurve c = Read(text, freq);
+    EXPECT_FLOAT_EQ(freq[0], 45.5f);
+    EXPECT_FLOAT_EQ(freq[1], 150.25f);
+    EXPECT_FLOAT_EQ(freq[9], 8800.f);
+    ASSERT_EQ(c.Samples(), 2u);
+    EXPECT_FLOAT_EQ(c.Time(0), 6.5f);
+    EXPECT_FLOAT_EQ(c.Value(0, 9), 10.f);
+    EXPECT_FLOAT_EQ(c.Time(1), 6.75f); // blanks before numbers convert
+    EXPECT_FLOAT_EQ(c.Value(1, 0), 11.f);
+    EXPECT_FLOAT_EQ(c.Value(1, 1), -20.f);
+}
+
+TEST(LightCurve, ColumnsThatDoNotConvertKeepThePreviousSamplesValues) {
+    float freq[10] = {};
+    std::string text = std::string(kHeader) + "x\r\n" +
+                       "1.0,1,2,3\r\n" +                           // short first line: the rest start at 0
+                       "2.0,10,20 ,30,40,50,60,70,80,90,100\r\n" + // blank before the comma stops the scan
+                       "3.0,x,7,7,7,7,7,7,7,7,7\r\n";
+    LightCurve c = Read(text, freq);
+    ASSERT_EQ(c.Samples(), 3u);
+    const float expected[3][11] = {{1, 1, 2, 3, 0, 0, 0, 0, 0, 0, 0},
+                                   {2, 10, 20, 3, 0, 0, 0, 0, 0, 0, 0},
+                                   {3, 10, 20, 3, 0, 0, 0, 0, 0, 0, 0}};
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_FLOAT_EQ(c.Time(i), expected[i][0]) << i;
+        for (int k = 0; k < 10; ++k)
+            EXPECT_FLOAT_EQ(c.Value(i, k), expected[i][k + 1]) << i << "," << k;
+    }
+}
+
+TEST(LightCurve, LastLineCountsWithOrWithoutLineBreak) {
+    for (const char* tail : {"", "\n", "\r\n"}) {
+        float freq[10] = {};
+        std::string text = std::string(kHeader) + "skip\n1,1,1,1,1,1,1,1,1,1,1\n2,2,2,2,2,2,2,2,2,2,2" + tail;
+        LightCurve c = Read(text, freq);
+        ASSERT_EQ(c.Samples(), 2u) << "tail " << std::string(tail).size();
+        EXPECT_FLOAT_EQ(c.Time(1), 2.f);
+    }
+}
+
+TEST(LightCurve, LinesLongerThanTheReadSplitIntoPieces) {
+    std::string exact(kLightCurveLineMax, 'a');
+    EXPECT_EQ(Lines(exact + "\r\nb"), (std::vector<std::string>{exact, "b"}));
+    EXPECT_EQ(Lines(exact + "\nb"), (std::vector<std::string>{exact, "b"}));
+    EXPECT_EQ(Lines(exact + "c\n\nd\re"),
+              (std::vector<std::string>{exact, "c", "", "d\re"})); // an empty line stays a line
+    EXPECT_TRUE(Lines("").empty());
+
+    // The remainder of a long data line is scanned as a sample of its own.
+    float freq[10] = {};
+    std::string longLine = "5," + std::string(kLightCurveLineMax - 2 - 3, ' ') + "7.5" + "8,9";
+    LightCurve c = Read(std::string(kHeader) + "skip\n" + longLine + "\n", freq);
+    ASSERT_EQ(c.Samples(), 2u);
+    EXPECT_FLOAT_EQ(c.Value(0, 0), 7.5f);
+    EXPECT_FLOAT_EQ(c.Time(1), 8.f);
+    EXPECT_FLOAT_EQ(c.Value(1, 0), 9.f);
+}
+
+TEST(LightCurve, HeaderWithFewerFrequenciesKeepsTheOthers) {
+    float freq[10] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
+    Read("Time_UT,45MHz,46MHz\nskip\n", freq);
+    EXPECT_FLOAT_EQ(freq[0], 45.f);
+    EXPECT_FLOAT_EQ(freq[1], 46.f);
+    EXPECT_FLOAT_EQ(freq[2], 3.f);
+    // Found anywhere in a line, but read from its start: a misplaced mark converts nothing.
+    Read("x Time_UT,99MHz\n", freq);
+    EXPECT_FLOAT_EQ(freq[0], 45.f);
+}
+
+TEST(LightCurve, LayoutsDifferOnlyWhereTheSecondLineIsNotWhereExpected) {
+    const std::string text = "junk\nTime_UT,45MHz,46MHz,47MHz,48MHz\n1,1,1,1,1\n2,2,2,2,2\n";
+    float freq[10] = {};
+    // dailycurves: the first line is a (failed) sample, the line after the header goes.
+    LightCurve daily = Read(text, freq);
+    ASSERT_EQ(daily.Samples(), 2u);
+    EXPECT_FLOAT_EQ(daily.Time(0), 0.f);
+    EXPECT_FLOAT_EQ(daily.Time(1), 2.f);
+    // fluxview: the first two lines are never data, the third channel is the last kept.
+    float three[3] = {};
+    LightCurve flux = Read(text, three, {3, 40000, LightCurveLayout::FirstTwoLinesNoData});
+    EXPECT_FLOAT_EQ(three[2], 47.f);
+    ASSERT_EQ(flux.Samples(), 2u);
+    EXPECT_EQ(flux.cells, (std::vector<float>{1, 1, 1, 1, 2, 2, 2, 2}));
+}
+
+TEST(LightCurve, StopsAtTheSampleLimit) {
+    std::string text = std::string(kHeader) + "skip\n";
+    for (int i = 0; i < 20; ++i)
+        text += std::to_string(i) + ",1,2,3,4,5,6,7,8,9,10\n";
+    float freq[10] = {};
+    LightCurveReadOptions options;
+    options.maxSamples = 15;
+    LightCurve c = Read(text, freq, options);
+    ASSERT_EQ(c.Samples(), 15u);
+    EXPECT_FLOAT_EQ(c.Time(14), 14.f);
+}
+
+TEST(LightCurve, FileNamesAndMissingFiles) {
+    EXPECT_EQ(LightCurveFileName("C:\\S\\LightCurves\\", 2024, 3, 7, "SFU", "VESK"),
+              "C:\\S\\LightCurves\\LC20240307_SFU_VESK.txt");
+    EXPECT_EQ(LightCurveFileName("", 1999, 12, 31, "ADU", "x"), "LC19991231_ADU_x.txt");
+    float freq[10] = {};
+    EXPECT_FALSE(ReadLightCurveFile("no-such-folder/LC.txt", {}, freq).has_value());
+}
