@@ -13,25 +13,25 @@ namespace {
 
 // TD - UT in tenths of a second for 1620, 1622, ... 1992.
 constexpr int kDeltaTTable[187] = {
-    1240, 1150, 1060, 980, 910, 850, 790, 740, 700, 650,  // 1620
-    620, 580, 550, 530, 500, 480, 460, 440, 420, 400,  // 1640
-    370, 350, 330, 310, 280, 260, 240, 220, 200, 180,  // 1660
-    160, 140, 130, 120, 110, 100, 90, 90, 90, 90,  // 1680
-    90, 90, 90, 90, 100, 100, 100, 100, 100, 110,  // 1700
-    110, 110, 110, 110, 110, 110, 110, 120, 120, 120,  // 1720
-    120, 120, 130, 130, 130, 130, 140, 140, 140, 150,  // 1740
-    150, 150, 150, 160, 160, 160, 160, 160, 170, 170,  // 1760
-    170, 170, 170, 170, 170, 170, 160, 160, 150, 140,  // 1780
-    137, 131, 127, 125, 125, 125, 125, 125, 125, 123,  // 1800
-    120, 114, 106, 96, 86, 75, 66, 60, 57, 56,  // 1820
-    57, 59, 62, 65, 68, 71, 73, 75, 77, 78,  // 1840
-    79, 75, 64, 54, 29, 16, -10, -27, -36, -47,  // 1860
-    -54, -52, -55, -56, -58, -59, -62, -64, -61, -47,  // 1880
-    -27, 0, 26, 54, 78, 105, 134, 160, 182, 203,  // 1900
-    212, 224, 235, 239, 243, 240, 239, 239, 237, 240,  // 1920
-    243, 253, 262, 273, 283, 291, 300, 307, 313, 322,  // 1940
-    332, 340, 350, 365, 383, 402, 422, 445, 465, 485,  // 1960
-    505, 522, 538, 549, 558, 569, 580,  // 1980
+    1240, 1150, 1060, 980, 910, 850, 790, 740, 700, 650, // 1620
+    620,  580,  550,  530, 500, 480, 460, 440, 420, 400, // 1640
+    370,  350,  330,  310, 280, 260, 240, 220, 200, 180, // 1660
+    160,  140,  130,  120, 110, 100, 90,  90,  90,  90,  // 1680
+    90,   90,   90,   90,  100, 100, 100, 100, 100, 110, // 1700
+    110,  110,  110,  110, 110, 110, 110, 120, 120, 120, // 1720
+    120,  120,  130,  130, 130, 130, 140, 140, 140, 150, // 1740
+    150,  150,  150,  160, 160, 160, 160, 160, 170, 170, // 1760
+    170,  170,  170,  170, 170, 170, 160, 160, 150, 140, // 1780
+    137,  131,  127,  125, 125, 125, 125, 125, 125, 123, // 1800
+    120,  114,  106,  96,  86,  75,  66,  60,  57,  56,  // 1820
+    57,   59,   62,   65,  68,  71,  73,  75,  77,  78,  // 1840
+    79,   75,   64,   54,  29,  16,  -10, -27, -36, -47, // 1860
+    -54,  -52,  -55,  -56, -58, -59, -62, -64, -61, -47, // 1880
+    -27,  0,    26,   54,  78,  105, 134, 160, 182, 203, // 1900
+    212,  224,  235,  239, 243, 240, 239, 239, 237, 240, // 1920
+    243,  253,  262,  273, 283, 291, 300, 307, 313, 322, // 1940
+    332,  340,  350,  365, 383, 402, 422, 445, 465, 485, // 1960
+    505,  522,  538,  549, 558, 569, 580,                // 1980
 };
 
 // Periodic terms of nutation in longitude and obliquity (IAU 1980): multiples
@@ -108,7 +108,9 @@ constexpr NutationTerm kNutationTerms[63] = {
     {2, -1, 0, 2, 2, -3, 0, 0, 0},
 };
 
-double Degrees(double deg) { return std::fmod(deg, 360.0) * kDegToRad; }
+double Degrees(double deg) {
+    return std::fmod(deg, 360.0) * kDegToRad;
+}
 
 } // namespace
 
@@ -129,7 +131,9 @@ double JulianDay(int year, int month, double day) {
     return std::trunc(365.25 * (y + 4716)) + std::trunc(30.6001 * (m + 1)) + day + b - 1524.5;
 }
 
-double CenturiesToJulianDay(double T) { return 36525 * T + kJ2000; }
+double CenturiesToJulianDay(double T) {
+    return 36525 * T + kJ2000;
+}
 
 double JulianDayOfJanuary0(int year) {
     double a = year >= 1583 ? std::trunc((year - 1) / 100.0) : 2;
@@ -151,7 +155,7 @@ double DeltaT(double T) {
 // ---- Earth's orientation
 
 double MeanObliquity(double T) {
-    static constexpr double c[] = {84381.448, -4680.93, -1.55,  1999.25, -51.38, -249.67,
+    static constexpr double c[] = {84381.448, -4680.93, -1.55, 1999.25, -51.38, -249.67,
                                    -39.05,    7.12,     27.87, 5.79,    2.45};
     return Polynomial(c, T / 100) * kArcsecToRad;
 }
@@ -193,11 +197,14 @@ StationPlace StationConstants(double latitude, double heightMetres) {
 
 double Polynomial(std::span<const double> coefficients, double x) {
     double sum = 0;
-    for (auto it = coefficients.rbegin(); it != coefficients.rend(); ++it) sum = sum * x + *it;
+    for (auto it = coefficients.rbegin(); it != coefficients.rend(); ++it)
+        sum = sum * x + *it;
     return sum;
 }
 
-double ReduceAngle(double x) { return x - kTwoPi * std::floor(x / kTwoPi); }
+double ReduceAngle(double x) {
+    return x - kTwoPi * std::floor(x / kTwoPi);
+}
 
 double ReduceAngleSigned(double x) {
     double r = x - kTwoPi * std::floor(x / kTwoPi + 0.5);
@@ -289,7 +296,8 @@ Equatorial NutationInEquatorial(const Equatorial& p, const Nutation& n, double e
     }
     const double ce = std::cos(epsilon0), se = std::sin(epsilon0);
     const double ca = std::cos(p.alpha), sa = std::sin(p.alpha), td = std::tan(p.delta);
-    return {(ce + se * sa * td) * n.longitude - ca * td * n.obliquity, se * ca * n.longitude + sa * n.obliquity};
+    return {(ce + se * sa * td) * n.longitude - ca * td * n.obliquity,
+            se * ca * n.longitude + sa * n.obliquity};
 }
 
 // ---- Topocentric and horizontal places
@@ -300,7 +308,8 @@ Equatorial TopocentricShort(const Equatorial& p, double parallax, double hourAng
             p.delta - parallax * (s.rhoSinPhi * cd - s.rhoCosPhi * std::cos(hourAngle) * std::sin(p.delta))};
 }
 
-Equatorial TopocentricRigorous(const Equatorial& p, double parallax, double hourAngle, const StationPlace& s) {
+Equatorial TopocentricRigorous(const Equatorial& p, double parallax, double hourAngle,
+                               const StationPlace& s) {
     const double sp = std::sin(parallax);
     const double denominator = std::cos(p.delta) - s.rhoCosPhi * sp * std::cos(hourAngle);
     const double da = std::atan2(-s.rhoCosPhi * sp * std::sin(hourAngle), denominator);
@@ -336,7 +345,7 @@ double Refraction(double altitude) {
 namespace {
 
 constexpr double kSiderealPerDay = 6.300388092591991; // 360.985647 degrees
-constexpr double kRefineLimit = 0.0002;                // day
+constexpr double kRefineLimit = 0.0002;               // day
 constexpr int kRefineRounds = 12;
 
 double IntoDay(double m) {
@@ -376,8 +385,8 @@ RiseTransitSetResult RiseTransitSet(double T0, double deltaT, const Equatorial& 
     const double numerator = std::sin(h0) - sp * std::sin(p2.delta);
     const double denominator = cp * std::cos(p2.delta);
     // At a pole (or for a body at the celestial pole) the altitude never changes.
-    const double cosH0 = std::fabs(denominator) > 1e-12 ? numerator / denominator
-                                                        : (numerator > 0 ? 2.0 : -2.0);
+    const double cosH0 =
+        std::fabs(denominator) > 1e-12 ? numerator / denominator : (numerator > 0 ? 2.0 : -2.0);
     if (std::fabs(cosH0) > 1) {
         if (cosH0 > 1) {
             r.rise = r.set = r.transit;
@@ -424,11 +433,16 @@ namespace {
 
 EphemerisStatus FromSeries(SeriesStatus s) {
     switch (s) {
-    case SeriesStatus::kOk: return EphemerisStatus::kOk;
-    case SeriesStatus::kIndexFileMissing: return EphemerisStatus::kIndexFileMissing;
-    case SeriesStatus::kTermsFileMissing: return EphemerisStatus::kTermsFileMissing;
-    case SeriesStatus::kOutOfMemory: return EphemerisStatus::kOutOfMemory;
-    case SeriesStatus::kCorrupt: break;
+    case SeriesStatus::kOk:
+        return EphemerisStatus::kOk;
+    case SeriesStatus::kIndexFileMissing:
+        return EphemerisStatus::kIndexFileMissing;
+    case SeriesStatus::kTermsFileMissing:
+        return EphemerisStatus::kTermsFileMissing;
+    case SeriesStatus::kOutOfMemory:
+        return EphemerisStatus::kOutOfMemory;
+    case SeriesStatus::kCorrupt:
+        break;
     }
     return EphemerisStatus::kSeriesCorrupt;
 }
@@ -463,7 +477,8 @@ EphemerisResult ComputeEphemeris(double longitude, double latitude, double timeZ
     }
 
     const Nutation nutation = NutationAt(T);
-    const double theta = ReduceAngle(GreenwichMeanSiderealTime(T) + nutation.longitude * std::cos(epsilon0) - L);
+    const double theta =
+        ReduceAngle(GreenwichMeanSiderealTime(T) + nutation.longitude * std::cos(epsilon0) - L);
     const StationPlace station = StationConstants(phi, height);
     result.julianDay = jd;
     result.siderealTime = theta;
@@ -475,8 +490,9 @@ EphemerisResult ComputeEphemeris(double longitude, double latitude, double timeZ
     result.place = place;
 
     const Horizontal horizon = ToHorizontal(theta - place.alpha, place.delta, phi);
+    constexpr double kLowestRefracted = 0.5667 * kDegToRad;
     double altitude = horizon.altitude;
-    if (altitude > -kH0Planet) altitude += Refraction(altitude);
+    if (altitude > kLowestRefracted) altitude += Refraction(altitude);
     result.azimuthDeg = horizon.azimuth * kRadToDeg + 180;
     result.altitudeDeg = altitude * kRadToDeg;
 
@@ -490,8 +506,8 @@ EphemerisResult ComputeEphemeris(double longitude, double latitude, double timeZ
             places[k] = EclipticToEquatorial(g.lon, g.lat, epsilon0);
         }
     }
-    result.day = RiseTransitSet(T0, deltaT, places[0], places[1], places[2], body == kSun ? kH0Sun : kH0Planet, L,
-                                phi);
+    result.day = RiseTransitSet(T0, deltaT, places[0], places[1], places[2],
+                                body == kSun ? kH0Sun : kH0Planet, L, phi);
     if (result.day.flag == 0) {
         result.rise = result.day.rise * kTwoPi;
         result.transit = result.day.transit * kTwoPi;

@@ -70,8 +70,8 @@ StationPlace StationConstants(double latitude, double heightMetres);
 
 // ---- Small helpers
 double Polynomial(std::span<const double> coefficients, double x); // constant term first
-double ReduceAngle(double x);       // into [0, 2 pi)
-double ReduceAngleSigned(double x); // into (-pi, pi]
+double ReduceAngle(double x);                                      // into [0, 2 pi)
+double ReduceAngleSigned(double x);                                // into (-pi, pi]
 Rectangular ToRectangular(const Spherical& s);
 Spherical ToSpherical(const Rectangular& r);
 Spherical SumToSpherical(const Rectangular& a, const Rectangular& b);
@@ -95,7 +95,8 @@ Equatorial NutationInEquatorial(const Equatorial& place, const Nutation& n, doub
 
 // ---- Topocentric and horizontal places
 // Short form: the place seen from the station, parallax in radians.
-Equatorial TopocentricShort(const Equatorial& place, double parallax, double hourAngle, const StationPlace& s);
+Equatorial TopocentricShort(const Equatorial& place, double parallax, double hourAngle,
+                            const StationPlace& s);
 Equatorial TopocentricRigorous(const Equatorial& place, double parallax, double hourAngle,
                                const StationPlace& s);
 struct TopocentricPlace {
@@ -124,7 +125,14 @@ RiseTransitSetResult RiseTransitSet(double T0, double deltaT, const Equatorial& 
                                     const Equatorial& p3, double h0, double longitude, double latitude);
 
 // ---- The driver
-enum class EphemerisStatus { kOk, kIndexFileMissing, kTermsFileMissing, kOutOfMemory, kSeriesCorrupt, kNoSuchBody };
+enum class EphemerisStatus {
+    kOk,
+    kIndexFileMissing,
+    kTermsFileMissing,
+    kOutOfMemory,
+    kSeriesCorrupt,
+    kNoSuchBody
+};
 
 struct EphemerisResult {
     EphemerisStatus status = EphemerisStatus::kOk;

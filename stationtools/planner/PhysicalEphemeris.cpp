@@ -14,22 +14,32 @@ Illumination IlluminatedFraction(double r, double delta, double R) {
     return {(1 + std::cos(i)) / 2, i};
 }
 
-double PlanetMagnitude(int body, double r, double delta, double i, double saturnDeltaUDeg, double saturnRingB) {
+double PlanetMagnitude(int body, double r, double delta, double i, double saturnDeltaUDeg,
+                       double saturnRingB) {
     static constexpr double kV0[] = {0, -0.42, -4.40, 0, -1.52, -9.40, -8.88, -7.19, -6.87, -1.0};
     if (body < kSun || body > kPluto) return 0;
     double m = 5 * std::log10(r * delta) + kV0[body];
     switch (body) {
-    case kMercury: m += 0.038 * i - 0.000273 * i * i + 0.000002 * i * i * i; break;
-    case kVenus: m += 0.0009 * i + 0.000239 * i * i - 0.00000065 * i * i * i; break;
-    case kMars: m += 0.016 * i; break;
-    case kJupiter: m += 0.005 * i; break;
+    case kMercury:
+        m += 0.038 * i - 0.000273 * i * i + 0.000002 * i * i * i;
+        break;
+    case kVenus:
+        m += 0.0009 * i + 0.000239 * i * i - 0.00000065 * i * i * i;
+        break;
+    case kMars:
+        m += 0.016 * i;
+        break;
+    case kJupiter:
+        m += 0.005 * i;
+        break;
     case kSaturn: {
         // The open ring brightens Saturn whichever face it shows.
         const double sb = std::sin(std::fabs(saturnRingB));
         m += 0.044 * saturnDeltaUDeg - 2.6 * sb + 1.25 * sb * sb;
         break;
     }
-    default: break;
+    default:
+        break;
     }
     return m;
 }
@@ -46,19 +56,24 @@ double MinorPlanetMagnitude(double H, double G, double r, double delta, double p
 }
 
 double Semidiameter(int body, double delta) {
-    static constexpr double kAtUnitDistance[] = {959.63, 3.36, 8.34, 0, 4.68, 98.44, 82.73, 35.02, 33.50, 2.07};
+    static constexpr double kAtUnitDistance[] = {959.63, 3.36,  8.34,  0,     4.68,
+                                                 98.44,  82.73, 35.02, 33.50, 2.07};
     if (body < kSun || body > kPluto) return 0;
     return kAtUnitDistance[body] / delta;
 }
 
-double JupiterPolarSemidiameter(double delta) { return 92.06 / delta; }
+double JupiterPolarSemidiameter(double delta) {
+    return 92.06 / delta;
+}
 
 double SaturnPolarSemidiameter(double delta, double ringB) {
     const double cb = std::cos(ringB);
     return 82.73 / delta * std::sqrt(1 - 0.2038 * cb * cb);
 }
 
-double MoonStandardAltitude(double lunarParallax) { return 0.7275 * lunarParallax + kH0Planet; }
+double MoonStandardAltitude(double lunarParallax) {
+    return 0.7275 * lunarParallax + kH0Planet;
+}
 
 // ---- The Sun's disk
 
@@ -89,8 +104,10 @@ double CarringtonStart(int rotation) {
 
 int CarringtonRotation(double jde) {
     int n = static_cast<int>(std::floor((jde - 2398140.227) / 27.2752316));
-    while (CarringtonStart(n) > jde) --n;
-    while (CarringtonStart(n + 1) <= jde) ++n;
+    while (CarringtonStart(n) > jde)
+        --n;
+    while (CarringtonStart(n + 1) <= jde)
+        ++n;
     return n;
 }
 
@@ -99,10 +116,10 @@ int CarringtonRotation(double jde) {
 namespace {
 
 struct Sighting {
-    Spherical earth;  // heliocentric, at the JDE
-    Spherical planet; // heliocentric, at the JDE less the light time
-    Rectangular geo;  // planet minus Earth, ecliptic
-    double delta = 0; // AU
+    Spherical earth;      // heliocentric, at the JDE
+    Spherical planet;     // heliocentric, at the JDE less the light time
+    Rectangular geo;      // planet minus Earth, ecliptic
+    double delta = 0;     // AU
     double lightTime = 0; // days
 };
 
@@ -125,7 +142,8 @@ Sighting Sight(const TermSlots& slots, int body, double jde, double firstDelta) 
 // Position angle of a pole (alpha0, delta0) at a place (alpha, delta).
 double PositionAngle(double alpha0, double delta0, double alpha, double delta) {
     return std::atan2(std::cos(delta0) * std::sin(alpha0 - alpha),
-                      std::sin(delta0) * std::cos(delta) - std::cos(delta0) * std::sin(delta) * std::cos(alpha0 - alpha));
+                      std::sin(delta0) * std::cos(delta) -
+                          std::cos(delta0) * std::sin(delta) * std::cos(alpha0 - alpha));
 }
 
 struct Equator {
@@ -140,7 +158,8 @@ Equator ToEquator(const Rectangular& g, double epsilon) {
 }
 
 double Zeta(double alpha0, double delta0, double alpha, double delta) {
-    return std::atan2(std::sin(delta0) * std::cos(delta) * std::cos(alpha0 - alpha) - std::sin(delta) * std::cos(delta0),
+    return std::atan2(std::sin(delta0) * std::cos(delta) * std::cos(alpha0 - alpha) -
+                          std::sin(delta) * std::cos(delta0),
                       std::cos(delta) * std::sin(alpha0 - alpha));
 }
 
@@ -156,11 +175,13 @@ MarsDisk MarsPhysical(double jde, const TermSlots& slots) {
     double beta = std::atan(s.geo.z / std::hypot(s.geo.x, s.geo.y));
 
     MarsDisk d;
-    d.DE = std::asin(-std::sin(beta0) * std::sin(beta) - std::cos(beta0) * std::cos(beta) * std::cos(lambda0 - lambda));
+    d.DE = std::asin(-std::sin(beta0) * std::sin(beta) -
+                     std::cos(beta0) * std::cos(beta) * std::cos(lambda0 - lambda));
     const double N = (49.5581 + 0.7721 * T) * kDegToRad;
     const double l1 = s.planet.lon - 0.00697 * kDegToRad / s.planet.radius;
     const double b1 = s.planet.lat - 0.000225 * kDegToRad * std::cos(s.planet.lon - N) / s.planet.radius;
-    d.DS = std::asin(-std::sin(beta0) * std::sin(b1) - std::cos(beta0) * std::cos(b1) * std::cos(lambda0 - l1));
+    d.DS =
+        std::asin(-std::sin(beta0) * std::sin(b1) - std::cos(beta0) * std::cos(b1) * std::cos(lambda0 - l1));
 
     const double W = (11.504 + 350.89200025 * (jde - s.lightTime - 2433282.5)) * kDegToRad;
     const double epsilon0 = MeanObliquity(T);
@@ -203,8 +224,10 @@ JupiterDisk JupiterPhysical(double jde, const TermSlots& slots) {
     const double l = s.planet.lon, b = s.planet.lat, r = s.planet.radius, R = s.earth.radius;
 
     JupiterDisk d;
-    const double alphaS = std::atan2(std::cos(epsilon0) * std::sin(l) - std::sin(epsilon0) * std::tan(b), std::cos(l));
-    const double deltaS = std::asin(std::cos(epsilon0) * std::sin(b) + std::sin(epsilon0) * std::cos(b) * std::sin(l));
+    const double alphaS =
+        std::atan2(std::cos(epsilon0) * std::sin(l) - std::sin(epsilon0) * std::tan(b), std::cos(l));
+    const double deltaS =
+        std::asin(std::cos(epsilon0) * std::sin(b) + std::sin(epsilon0) * std::cos(b) * std::sin(l));
     d.DS = std::asin(-std::sin(delta0) * std::sin(deltaS) -
                      std::cos(delta0) * std::cos(deltaS) * std::cos(alpha0 - alphaS));
 

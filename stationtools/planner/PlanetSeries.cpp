@@ -32,11 +32,14 @@ struct File {
     std::FILE* f;
 };
 
-int16_t Int16At(const unsigned char* p) { return static_cast<int16_t>(p[0] | (p[1] << 8)); }
+int16_t Int16At(const unsigned char* p) {
+    return static_cast<int16_t>(p[0] | (p[1] << 8));
+}
 
 double DoubleAt(const unsigned char* p) {
     uint64_t bits = 0;
-    for (int i = 7; i >= 0; --i) bits = (bits << 8) | p[i];
+    for (int i = 7; i >= 0; --i)
+        bits = (bits << 8) | p[i];
     double value;
     std::memcpy(&value, &bits, sizeof value);
     return value;
@@ -82,7 +85,8 @@ SeriesStatus TermSlots::LoadPlanetTerms(int body) {
 
     try {
         std::vector<unsigned char> raw(static_cast<std::size_t>(total) * kTermSize);
-        if (total > 0 && !data.ReadAt(first * kTermSize, raw.data(), raw.size())) return SeriesStatus::kCorrupt;
+        if (total > 0 && !data.ReadAt(first * kTermSize, raw.data(), raw.size()))
+            return SeriesStatus::kCorrupt;
         PlanetTerms terms;
         const unsigned char* p = raw.data();
         for (int i = 0; i < 3; ++i)
@@ -103,14 +107,17 @@ SeriesStatus TermSlots::LoadPlanetTerms(int body) {
     return SeriesStatus::kOk;
 }
 
-bool TermSlots::Loaded(int body) const { return body >= 0 && body < kSeriesBodies && slots_[body].has_value(); }
+bool TermSlots::Loaded(int body) const {
+    return body >= 0 && body < kSeriesBodies && slots_[body].has_value();
+}
 
 void TermSlots::ReleasePlanetTerms(int body) {
     if (body >= 0 && body < kSeriesBodies) slots_[body].reset();
 }
 
 void TermSlots::ReleaseAll() {
-    for (auto& slot : slots_) slot.reset();
+    for (auto& slot : slots_)
+        slot.reset();
 }
 
 Spherical TermSlots::Heliocentric(int body, double TD) const {
@@ -124,7 +131,8 @@ Spherical EvaluateSeries(const PlanetTerms& terms, double tau) {
         double sum = 0, power = 1;
         for (int j = 0; j < 6; ++j) {
             double block = 0;
-            for (const Term& t : terms.blocks[i][j]) block += t.a * std::cos(t.b + t.c * tau);
+            for (const Term& t : terms.blocks[i][j])
+                block += t.a * std::cos(t.b + t.c * tau);
             sum += block * power;
             power *= tau;
         }
@@ -157,7 +165,8 @@ ApparentPlace ApparentGeocentric(const TermSlots& slots, int body, double T, dou
     Spherical geo = Geocentric(slots, body, TD, TD);
     // The Sun's light time is part of its aberration; a planet is seen where it was.
     if (body != kSun) geo = Geocentric(slots, body, TD - geo.radius * kLightTimeAu, TD);
-    Equatorial place = EclipticToEquatorial(geo.lon + nutation.longitude, geo.lat, epsilon0 + nutation.obliquity);
+    Equatorial place =
+        EclipticToEquatorial(geo.lon + nutation.longitude, geo.lat, epsilon0 + nutation.obliquity);
     const Equatorial aberration = AnnualAberration(T, place, epsilon0);
     place.alpha = ReduceAngle(place.alpha + aberration.alpha);
     place.delta += aberration.delta;

@@ -29,7 +29,7 @@ enum class SeriesStatus { kOk, kIndexFileMissing, kTermsFileMissing, kOutOfMemor
 
 // One slot per body; a slot holds the loaded terms of its body or nothing.
 class TermSlots {
-public:
+  public:
     explicit TermSlots(std::string folder = "") : folder_(std::move(folder)) {}
 
     // Reads one body's terms from the two files (opened and closed here).
@@ -44,7 +44,7 @@ public:
     // dynamical time), of date, corrected to the FK5 frame.
     Spherical Heliocentric(int body, double TD) const;
 
-private:
+  private:
     std::string Path(const char* name) const;
 
     std::string folder_;

@@ -30,8 +30,9 @@ SchedulerSettings ReadSchedulerConfig(const std::string& path) {
 std::optional<SunEvents> ComputeSunEvents(const SchedulerSettings& settings, const ClockTime& c,
                                           const std::string& seriesFolder) {
     const double hour = c.hour + c.minute / 60.0 + c.second / 3600.0;
-    const ephem::EphemerisResult r = ephem::ComputeEphemeris(settings.longitude, settings.latitude, 0, settings.height,
-                                                             ephem::kSun, c.year, c.month, c.day, hour, seriesFolder);
+    const ephem::EphemerisResult r =
+        ephem::ComputeEphemeris(settings.longitude, settings.latitude, 0, settings.height, ephem::kSun,
+                                c.year, c.month, c.day, hour, seriesFolder);
     if (r.status != ephem::EphemerisStatus::kOk) return std::nullopt;
     SunEvents e;
     e.flag = r.day.flag;
@@ -59,7 +60,8 @@ std::string TimeText(int hour, int minute, int second) {
 // A grid value before 0 h (an event near midnight and a horizon that moves it
 // across) counts from the end of the day before.
 float Fold(float quarters) {
-    while (quarters < 0) quarters += 96;
+    while (quarters < 0)
+        quarters += 96;
     return quarters;
 }
 
@@ -112,14 +114,14 @@ std::vector<std::string> ScheduleEntries(const EntryTimes& t, const SchedulerSet
     const int focus = static_cast<int>(s.focusCode), mode = static_cast<int>(s.measureMode);
     std::snprintf(line, sizeof line, "%s,%02i,%01i   // nominal start", t.start.c_str(), focus, mode);
     entries.push_back(line);
-    std::snprintf(line, sizeof line, "%s,%02i,%01i   // restart just for security reason", t.restart.c_str(), focus,
-                  mode);
+    std::snprintf(line, sizeof line, "%s,%02i,%01i   // restart just for security reason", t.restart.c_str(),
+                  focus, mode);
     entries.push_back(line);
     std::snprintf(line, sizeof line, "%s,%02i,0   // nominal stop", t.stop.c_str(), focus);
     entries.push_back(line);
     if (s.monitoring == 1) {
-        std::snprintf(line, sizeof line, "%s,%02i,8   // radio monitoring (spectral overview)", t.monitor.c_str(),
-                      focus);
+        std::snprintf(line, sizeof line, "%s,%02i,8   // radio monitoring (spectral overview)",
+                      t.monitor.c_str(), focus);
         entries.push_back(line);
     }
     auto lessNoCase = [](const std::string& a, const std::string& b) {
@@ -169,7 +171,8 @@ std::string ScheduleFileText(const std::vector<std::string>& entries, const std:
     };
     lines.insert(lines.end(), entries.begin(), entries.end());
     std::string text;
-    for (const std::string& line : lines) text += line + "\r\n";
+    for (const std::string& line : lines)
+        text += line + "\r\n";
     return text;
 }
 
@@ -181,7 +184,8 @@ bool WriteScheduleFile(const std::string& path, const std::string& text) {
     return std::fclose(f) == 0 && written;
 }
 
-ObservationPlanner::ObservationPlanner(SchedulerSettings settings, Clock clock, Stamp stamp, std::string seriesFolder)
+ObservationPlanner::ObservationPlanner(SchedulerSettings settings, Clock clock, Stamp stamp,
+                                       std::string seriesFolder)
     : settings_(std::move(settings)), clock_(std::move(clock)), stamp_(std::move(stamp)),
       seriesFolder_(std::move(seriesFolder)) {}
 

@@ -13,12 +13,12 @@ namespace planner {
 struct SchedulerSettings {
     double longitude = 0; // degrees, west positive
     double latitude = 0;
-    double height = 0;         // metres
-    float horizonHours = 0;    // elevation of the local horizon / 15
-    unsigned focusCode = 63;   // written into every entry
-    unsigned measureMode = 3;  // of the start and restart entries
-    std::string cfgPath;       // the schedule file; empty: nothing is written
-    int monitoring = 0;        // 1 adds the monitoring entry
+    double height = 0;        // metres
+    float horizonHours = 0;   // elevation of the local horizon / 15
+    unsigned focusCode = 63;  // written into every entry
+    unsigned measureMode = 3; // of the start and restart entries
+    std::string cfgPath;      // the schedule file; empty: nothing is written
+    int monitoring = 0;       // 1 adds the monitoring entry
 };
 
 // Reads the settings file (the program passes "autosched.cfg"); a missing
@@ -69,7 +69,7 @@ bool WriteScheduleFile(const std::string& path, const std::string& text);
 
 // The program's state between timer ticks.
 class ObservationPlanner {
-public:
+  public:
     using Clock = std::function<ClockTime()>;
     using Stamp = std::function<std::string()>; // local date and time for the file's header
 
@@ -94,7 +94,7 @@ public:
     const SchedulerSettings& Settings() const { return settings_; }
     const std::optional<EntryTimes>& Entries() const { return entries_; }
 
-private:
+  private:
     SchedulerSettings settings_;
     Clock clock_;
     Stamp stamp_;

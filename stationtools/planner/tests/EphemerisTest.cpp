@@ -11,20 +11,27 @@ using namespace ephem::astro;
 
 namespace {
 
-double Deg(double rad) { return rad * kRadToDeg; }
-double Arcsec(double rad) { return rad / kArcsecToRad; }
-double Centuries(double jde) { return (jde - kJ2000) / 36525; }
+double Deg(double rad) {
+    return rad * kRadToDeg;
+}
+double Arcsec(double rad) {
+    return rad / kArcsecToRad;
+}
+double Centuries(double jde) {
+    return (jde - kJ2000) / 36525;
+}
 
 TEST(TimeScales, JulianDays) {
     struct Case {
         int y, m;
         double d, jd;
     } cases[] = {
-        {2000, 1, 1.5, 2451545.0},   {1582, 10, 4.0, 2299159.5}, {1582, 10, 15.0, 2299160.5},
-        {1957, 10, 4.81, 2436116.31}, {333, 1, 27.5, 1842713.0},  {1987, 6, 19.5, 2446966.0},
-        {1600, 1, 1.0, 2305447.5},   {-1000, 7, 12.5, 1356001.0},
+        {2000, 1, 1.5, 2451545.0},    {1582, 10, 4.0, 2299159.5},  {1582, 10, 15.0, 2299160.5},
+        {1957, 10, 4.81, 2436116.31}, {333, 1, 27.5, 1842713.0},   {1987, 6, 19.5, 2446966.0},
+        {1600, 1, 1.0, 2305447.5},    {-1000, 7, 12.5, 1356001.0},
     };
-    for (const Case& c : cases) EXPECT_NEAR(JulianDay(c.y, c.m, c.d), c.jd, 1e-6) << c.y << "-" << c.m;
+    for (const Case& c : cases)
+        EXPECT_NEAR(JulianDay(c.y, c.m, c.d), c.jd, 1e-6) << c.y << "-" << c.m;
     EXPECT_DOUBLE_EQ(CenturiesToJulianDay(Centuries(2448908.5)), 2448908.5);
     for (int year : {1500, 1582, 1583, 1900, 2000, 2024})
         EXPECT_DOUBLE_EQ(JulianDayOfJanuary0(year), JulianDay(year, 1, 0.0)) << year;
@@ -34,13 +41,26 @@ TEST(TimeScales, DeltaTTableAndFormulae) {
     struct Case {
         double year, seconds;
     } cases[] = {
-        {1620, 124.0}, {1622, 115.0}, {1624, 106.0}, {1626, 98.0}, {1700, 9.0},  {1800, 13.7},
-        {1900, -2.7},  {1950, 29.1},  {1986, 54.9},  {1988, 55.8}, {1990, 56.9}, {1992, 58.0},
+        {1620, 124.0},
+        {1622, 115.0},
+        {1624, 106.0},
+        {1626, 98.0},
+        {1700, 9.0},
+        {1800, 13.7},
+        {1900, -2.7},
+        {1950, 29.1},
+        {1986, 54.9},
+        {1988, 55.8},
+        {1990, 56.9},
+        {1992, 58.0},
         {1991, 57.45}, // halfway between the 1990 and 1992 rows
         {1999, 61.85}, // the last interval carried on
-        {2010, 102.3 + 12.35 + 0.325}, {1000, 50.6 - 675 + 2250}, {500, 2715.6 - 8600.4 + 10462.5},
+        {2010, 102.3 + 12.35 + 0.325},
+        {1000, 50.6 - 675 + 2250},
+        {500, 2715.6 - 8600.4 + 10462.5},
     };
-    for (const Case& c : cases) EXPECT_NEAR(DeltaT((c.year - 2000) / 100), c.seconds, 1e-9) << c.year;
+    for (const Case& c : cases)
+        EXPECT_NEAR(DeltaT((c.year - 2000) / 100), c.seconds, 1e-9) << c.year;
 }
 
 TEST(EarthOrientation, ObliquityAndNutationOf1987April10) {
@@ -111,8 +131,8 @@ TEST(Places, AberrationAndNutationOfThetaPersei2028) {
     for (double dec : {1.5399, 1.5401}) {
         const Equatorial nearPole{1.0, dec};
         const Equatorial d = NutationInEquatorial(nearPole, n, eps);
-        EXPECT_NEAR(Arcsec(d.delta), Arcsec(std::sin(eps) * std::cos(1.0) * n.longitude + std::sin(1.0) * n.obliquity),
-                    0.01);
+        EXPECT_NEAR(Arcsec(d.delta),
+                    Arcsec(std::sin(eps) * std::cos(1.0) * n.longitude + std::sin(1.0) * n.obliquity), 0.01);
     }
 
     // The ecliptic form of the same aberration moves the star by as much.
@@ -140,8 +160,10 @@ TEST(Places, TopocentricMarsFromPalomar) {
     const TopocentricPlace rect = TopocentricRectangular(geo, parallax, H, palomar);
     EXPECT_NEAR(Deg(rect.place.alpha), 339.535600, 2e-6);
     EXPECT_NEAR(Deg(rect.place.delta), -15.775012, 2e-6);
-    EXPECT_NEAR(rect.distanceRatio, 1 - palomar.rhoCosPhi * parallax * std::cos(geo.delta) * std::cos(H) -
-                                        palomar.rhoSinPhi * parallax * std::sin(geo.delta), 1e-8);
+    EXPECT_NEAR(rect.distanceRatio,
+                1 - palomar.rhoCosPhi * parallax * std::cos(geo.delta) * std::cos(H) -
+                    palomar.rhoSinPhi * parallax * std::sin(geo.delta),
+                1e-8);
     const Equatorial shortForm = TopocentricShort(geo, parallax, H, palomar);
     EXPECT_NEAR(Arcsec(shortForm.alpha - rigorous.alpha), 0, 0.05);
     EXPECT_NEAR(Arcsec(shortForm.delta - rigorous.delta), 0, 0.05);
@@ -179,7 +201,8 @@ TEST(SunPlace, DriverGivesThePlaceSeenFromTheStation) {
     // Greenwich, 2024 June 21 at the transit, 12:01:56 UT: the Sun on the
     // meridian at its highest, 90 - 51.4769 + 23.44 degrees, refraction on top.
     const double transit = 12 + 1 / 60.0 + 56 / 3600.0;
-    const EphemerisResult r = ComputeEphemeris(0, 51.4769, 0, 46, kSun, 2024, 6, 21, transit, testdata::kSunSeries);
+    const EphemerisResult r =
+        ComputeEphemeris(0, 51.4769, 0, 46, kSun, 2024, 6, 21, transit, testdata::kSunSeries);
     ASSERT_EQ(r.status, EphemerisStatus::kOk);
     EXPECT_NEAR(r.julianDay, 2460483.0 + (transit - 12) / 24, 1e-9);
     EXPECT_NEAR(r.altitudeDeg, 90 - 51.4769 + 23.438 + 0.013, 0.02);

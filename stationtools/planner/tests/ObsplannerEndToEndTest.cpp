@@ -21,7 +21,7 @@ std::vector<std::string> TodaysEntries(const planner::SchedulerSettings& setting
 }
 
 class Obsplanner : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         exe = box.Copy(BinDir() + "\\obsplanner.exe");
         box.Copy(kSeries + "\\PLANETS.NDX");
@@ -43,9 +43,12 @@ TEST_F(Obsplanner, WritesTheScheduleAtStartAndOnSaveNow) {
               "[horizon]=4.5    // elevation of horizon [\xb0]\r\n"
               "[focuscode]=7   // focus-code = number of instrument per location\r\n"
               "[measuremode]=3    // 0=stop, 2=calibrated, 3=raw data, 8=rfi-monitoring\r\n"
-              "[cfgpath]=" + schedule + "    // Sorvanta configuration path\r\n"
-              "[monitoring]=1    // Radiomonitoring (rfi): 1=on, 2=off\r\n");
-    const std::vector<std::string> entries = TodaysEntries(planner::ReadSchedulerConfig(box.Path("autosched.cfg")));
+              "[cfgpath]=" +
+                  schedule +
+                  "    // Sorvanta configuration path\r\n"
+                  "[monitoring]=1    // Radiomonitoring (rfi): 1=on, 2=off\r\n");
+    const std::vector<std::string> entries =
+        TodaysEntries(planner::ReadSchedulerConfig(box.Path("autosched.cfg")));
     ASSERT_EQ(entries.size(), 4u);
 
     Program program(exe, {}, box.Dir());

@@ -10,13 +10,18 @@ using namespace ephem::astro;
 
 namespace {
 
-double Deg(double rad) { return rad * kRadToDeg; }
-double Arcsec(double rad) { return rad / kArcsecToRad; }
+double Deg(double rad) {
+    return rad * kRadToDeg;
+}
+double Arcsec(double rad) {
+    return rad / kArcsecToRad;
+}
 
 class Physical : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
-        for (int body : {kEarth, kMars, kJupiter, kSaturn}) ASSERT_EQ(slots.LoadPlanetTerms(body), SeriesStatus::kOk);
+        for (int body : {kEarth, kMars, kJupiter, kSaturn})
+            ASSERT_EQ(slots.LoadPlanetTerms(body), SeriesStatus::kOk);
     }
     TermSlots slots{testdata::kPlanetSeries};
 };

@@ -53,7 +53,7 @@ TEST(PlanetSeries, LoadsTheEarthFromTheFixture) {
 }
 
 class BrokenSeries : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         index = ReadAll(testdata::kSunSeries + "/PLANETS.NDX");
         data = ReadAll(testdata::kSunSeries + "/PLANETS.DAT");
@@ -98,7 +98,8 @@ TEST_F(BrokenSeries, CountsOrIndexesThatDoNotFitAreRefused) {
     } cases[] = {
         {"count beyond the data", [](auto& ndx, auto&) { PutInt16(ndx, Count(kEarth, 0, 0), 30000); }},
         {"negative count", [](auto& ndx, auto&) { PutInt16(ndx, Count(kEarth, 2, 1), -3); }},
-        {"first term beyond the data", [](auto& ndx, auto&) { PutInt16(ndx, kEarth * kIndexRecordSize, 32000); }},
+        {"first term beyond the data",
+         [](auto& ndx, auto&) { PutInt16(ndx, kEarth * kIndexRecordSize, 32000); }},
         {"negative first term", [](auto& ndx, auto&) { PutInt16(ndx, kEarth * kIndexRecordSize, -1); }},
         {"index cut short", [](auto& ndx, auto&) { ndx.resize(kEarth * kIndexRecordSize + 10); }},
         {"empty index", [](auto& ndx, auto&) { ndx.clear(); }},

@@ -24,7 +24,9 @@ void WriteText(const std::string& path, const std::string& text) {
     out << text;
 }
 
-float Hms(int h, int m, int s) { return h + m / 60.0f + s / 3600.0f; }
+float Hms(int h, int m, int s) {
+    return h + m / 60.0f + s / 3600.0f;
+}
 
 TEST(SchedulerConfig, ReadsTheKeysTheInstallerWrites) {
     testdata::ScratchDir dir;
@@ -63,10 +65,10 @@ TEST(Grid, QuarterHoursOfTheEntries) {
         float rise, transit, set, horizon;
         const char *start, *restart, *stop, *monitor;
     } cases[] = {
-        {"rise 05:20 and a 4.5 degree horizon", Hms(5, 20, 0), 12, 18, 0.3f, "05:30:00", "12:00:00", "17:45:00",
-         "18:30:00"},
-        {"set 18:10 and a 4.5 degree horizon", 6, 12, Hms(18, 10, 0), 0.3f, "06:15:00", "12:00:00", "17:45:00",
-         "18:30:00"},
+        {"rise 05:20 and a 4.5 degree horizon", Hms(5, 20, 0), 12, 18, 0.3f, "05:30:00", "12:00:00",
+         "17:45:00", "18:30:00"},
+        {"set 18:10 and a 4.5 degree horizon", 6, 12, Hms(18, 10, 0), 0.3f, "06:15:00", "12:00:00",
+         "17:45:00", "18:30:00"},
         {"transit 12:07:30", 6, Hms(12, 7, 30), 18, 0, "06:00:00", "12:00:00", "18:00:00", "18:30:00"},
         {"set 23:40, monitoring past midnight", 6, 12, Hms(23, 40, 0), 0, "06:00:00", "12:00:00", "23:45:00",
          "00:00:00"},
@@ -180,12 +182,14 @@ TEST(SunEventsOfTheDay, PolarDayAndNightUseTheTransit) {
     SchedulerSettings s;
     s.longitude = -18.96;
     s.latitude = 69.65;
-    const std::optional<SunEvents> summer = ComputeSunEvents(s, {2025, 6, 21, 10, 0, 0}, testdata::kSunSeries);
+    const std::optional<SunEvents> summer =
+        ComputeSunEvents(s, {2025, 6, 21, 10, 0, 0}, testdata::kSunSeries);
     ASSERT_TRUE(summer);
     EXPECT_EQ(summer->flag, 16);
     EXPECT_NEAR(summer->rise, std::fmod(summer->transit + 12, 24.0f), 0.01);
     EXPECT_NEAR(summer->set, std::fmod(summer->transit + 12, 24.0f), 0.01);
-    const std::optional<SunEvents> winter = ComputeSunEvents(s, {2025, 12, 21, 10, 0, 0}, testdata::kSunSeries);
+    const std::optional<SunEvents> winter =
+        ComputeSunEvents(s, {2025, 12, 21, 10, 0, 0}, testdata::kSunSeries);
     ASSERT_TRUE(winter);
     EXPECT_EQ(winter->flag, 32);
     EXPECT_NEAR(winter->rise, winter->transit, 0.01);
@@ -194,7 +198,7 @@ TEST(SunEventsOfTheDay, PolarDayAndNightUseTheTransit) {
 }
 
 class PlannerRun : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         settings.longitude = -8.54; // Zurich
         settings.latitude = 47.37;
@@ -204,7 +208,8 @@ protected:
     }
     ObservationPlanner Make(const std::string& series = testdata::kSunSeries) {
         return ObservationPlanner(
-            settings, [this] { return clock; }, [this] { return "stamp " + std::to_string(++stamps); }, series);
+            settings, [this] { return clock; }, [this] { return "stamp " + std::to_string(++stamps); },
+            series);
     }
 
     testdata::ScratchDir dir;
@@ -235,10 +240,11 @@ TEST_F(PlannerRun, ScheduleIsWrittenOnRequestAndInTheEveningOnlyWhenItChanges) {
     ASSERT_TRUE(p.SaveNow()); // as at program start
     std::string text = ReadText(settings.cfgPath);
     EXPECT_NE(text.find("on stamp 1\r\n"), std::string::npos);
-    EXPECT_NE(text.find("\r\n05:30:00,63,3   // nominal start\r\n11:30:00,63,3   // restart just for security "
-                        "reason\r\n17:30:00,63,0   // nominal stop\r\n18:00:00,63,8   // radio monitoring "
-                        "(spectral overview)\r\n"),
-              std::string::npos);
+    EXPECT_NE(
+        text.find("\r\n05:30:00,63,3   // nominal start\r\n11:30:00,63,3   // restart just for security "
+                  "reason\r\n17:30:00,63,0   // nominal stop\r\n18:00:00,63,8   // radio monitoring "
+                  "(spectral overview)\r\n"),
+        std::string::npos);
 
     // From half an hour before the monitoring run the ticks would write, but
     // the entries are those already on disk.

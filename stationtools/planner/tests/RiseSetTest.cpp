@@ -24,8 +24,12 @@ TEST(RiseTransitSet, VenusAtBoston1988March20) {
     EXPECT_NEAR(r.set, 0.12130, 0.0003);
 }
 
-double Hours(const std::optional<double>& angle) { return *angle / kTwoPi * 24; }
-double Hms(int h, int m, int s) { return h + m / 60.0 + s / 3600.0; }
+double Hours(const std::optional<double>& angle) {
+    return *angle / kTwoPi * 24;
+}
+double Hms(int h, int m, int s) {
+    return h + m / 60.0 + s / 3600.0;
+}
 
 TEST(RiseTransitSet, SunAtPlacesAndDatesWithinAMinute) {
     struct Case {
@@ -88,8 +92,8 @@ TEST(RiseTransitSet, StaysBoundedAcrossThePolarCircle) {
         for (int day = 1; day <= 31; day += 3)
             for (int month : {5, 6, 7, 11, 12, 1}) {
                 const EphemerisResult r =
-                    ComputeEphemeris(-20, latitude, 0, 0, kSun, 2025, month, day > 28 && month != 1 ? 28 : day, 12,
-                                     testdata::kSunSeries);
+                    ComputeEphemeris(-20, latitude, 0, 0, kSun, 2025, month,
+                                     day > 28 && month != 1 ? 28 : day, 12, testdata::kSunSeries);
                 ASSERT_EQ(r.status, EphemerisStatus::kOk);
                 for (double m : {r.day.rise, r.day.transit, r.day.set}) {
                     ASSERT_TRUE(std::isfinite(m));

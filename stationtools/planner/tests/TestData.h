@@ -8,12 +8,12 @@
 
 namespace testdata {
 
-inline const std::string kSunSeries = "testdata/sun";         // the Earth's terms only
+inline const std::string kSunSeries = "testdata/sun";        // the Earth's terms only
 inline const std::string kPlanetSeries = "testdata/planets"; // coarse terms of five planets
 
 // A fresh folder under the temporary folder, removed with its contents.
 class ScratchDir {
-public:
+  public:
     ScratchDir() {
         // Test programs run side by side: a random name keeps them apart.
         std::random_device random;
@@ -32,7 +32,7 @@ public:
     std::string Path() const { return path_.string(); }
     std::string File(const std::string& name) const { return (path_ / name).string(); }
 
-private:
+  private:
     std::filesystem::path path_;
 };
 
