@@ -31,7 +31,7 @@ __attribute__((format(printf, 1, 2))) std::string Format(const char* fmt, ...) {
 
 // Collects lines and ends each with CR LF, as a text-mode write would.
 class Lines {
-public:
+  public:
     Lines& operator<<(std::string_view line) {
         text_.append(line);
         text_.append("\r\n");
@@ -39,13 +39,15 @@ public:
     }
     std::string Take() { return std::move(text_); }
 
-private:
+  private:
     std::string text_;
 };
 
 constexpr std::string_view kDegree = "\xB0";
-constexpr std::string_view kAuthorLine = "/* Station set-up tools, written by the station team, version 2.1 */";
-constexpr std::string_view kBlankComment = "/*                                                                */";
+constexpr std::string_view kAuthorLine =
+    "/* Station set-up tools, written by the station team, version 2.1 */";
+constexpr std::string_view kBlankComment =
+    "/*                                                                */";
 static_assert(kAuthorLine.size() == kBlankComment.size());
 
 void Header(Lines& out, std::string_view title, const Stamp& t) {
@@ -74,7 +76,9 @@ unsigned InstrumentNumber(const std::string& text) {
     return static_cast<unsigned>(static_cast<int>(n));
 }
 
-std::string StationRoot(unsigned instrument) { return Format("SORVANTA-%02u", instrument); }
+std::string StationRoot(unsigned instrument) {
+    return Format("SORVANTA-%02u", instrument);
+}
 
 StationSite MakeSite(char drive, unsigned instrument) {
     if (!std::isalpha(static_cast<unsigned char>(drive))) throw std::invalid_argument("not a drive letter");
@@ -84,11 +88,13 @@ StationSite MakeSite(char drive, unsigned instrument) {
 float LeadingNumber(const std::string& text) {
     // Only a decimal number counts: no "inf", "nan" or hexadecimal forms.
     std::size_t i = 0;
-    while (i < text.size() && std::isspace(static_cast<unsigned char>(text[i]))) ++i;
+    while (i < text.size() && std::isspace(static_cast<unsigned char>(text[i])))
+        ++i;
     std::size_t start = i;
     auto digits = [&] {
         std::size_t from = i;
-        while (i < text.size() && std::isdigit(static_cast<unsigned char>(text[i]))) ++i;
+        while (i < text.size() && std::isdigit(static_cast<unsigned char>(text[i])))
+            ++i;
         return i - from;
     };
     if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
@@ -251,10 +257,11 @@ std::string UploadScriptText(const std::string& templateText, const StationSite&
         } else if (line.find("my $today = ") != std::string::npos) {
             out += "  my $today = sprintf('%04i%02i%02i', $tnow[5]+1900, $tnow[4]+1, $tnow[3]);\n\r";
         } else if (line.find("$ftp->login") != std::string::npos) {
-            out += std::string("        $ftp->login(\"") + kUploadAccount + "\",\"" + PerlDoubleQuoted(password) +
-                   "\") or die 'Cannot login ', $ftp->message;\n\r\n\n";
+            out += std::string("        $ftp->login(\"") + kUploadAccount + "\",\"" +
+                   PerlDoubleQuoted(password) + "\") or die 'Cannot login ', $ftp->message;\n\r\n\n";
         } else if (line.find("if ($filename =") != std::string::npos) {
-            out += "     if ($filename =~ /^" + fitName + "_(\\d\\d\\d\\d)(\\d\\d)(\\d\\d)_.*\\.fit?$/)\n\n\n";
+            out +=
+                "     if ($filename =~ /^" + fitName + "_(\\d\\d\\d\\d)(\\d\\d)(\\d\\d)_.*\\.fit?$/)\n\n\n";
         } else {
             out += line;
         }

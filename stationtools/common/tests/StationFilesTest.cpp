@@ -67,10 +67,13 @@ TEST(StationFiles, CoordinatesTakeHemisphereAndRounding) {
         const char *latLine, *lonLine, *heightLine; // instrument file
         const char* schedLat;                       // scheduler file
     } cases[] = {
-        {"-40.5", "-60.2", "430", "[latitude]=S,040.50 ", "[longitude]=E,060.20 ", "[height]=0430.0 ", "-40.50"},
+        {"-40.5", "-60.2", "430", "[latitude]=S,040.50 ", "[longitude]=E,060.20 ", "[height]=0430.0 ",
+         "-40.50"},
         {"0", "0", "0", "[latitude]=N,000.00 ", "[longitude]=W,000.00 ", "[height]=0000.0 ", "  0.00"},
-        {"12.345", "8.1", "1234.56", "[latitude]=N,012.35 ", "[longitude]=W,008.10 ", "[height]=1234.6 ", " 12.35"},
-        {"-0.004", "179.999", "-3", "[latitude]=S,000.00 ", "[longitude]=W,180.00 ", "[height]=-003.0 ", " -0.00"},
+        {"12.345", "8.1", "1234.56", "[latitude]=N,012.35 ", "[longitude]=W,008.10 ", "[height]=1234.6 ",
+         " 12.35"},
+        {"-0.004", "179.999", "-3", "[latitude]=S,000.00 ", "[longitude]=W,180.00 ", "[height]=-003.0 ",
+         " -0.00"},
     };
     StationSite site = MakeSite('c', 1);
     for (const auto& c : cases) {
@@ -84,7 +87,8 @@ TEST(StationFiles, CoordinatesTakeHemisphereAndRounding) {
         EXPECT_NE(inst.find(std::string("\r\n") + c.latLine), std::string::npos) << c.lat;
         EXPECT_NE(inst.find(std::string("\r\n") + c.lonLine), std::string::npos) << c.lon;
         EXPECT_NE(inst.find(std::string("\r\n") + c.heightLine), std::string::npos) << c.alt;
-        EXPECT_NE(sched.find(std::string("\r\n[latitude]=") + c.schedLat + "    //"), std::string::npos) << c.lat;
+        EXPECT_NE(sched.find(std::string("\r\n[latitude]=") + c.schedLat + "    //"), std::string::npos)
+            << c.lat;
     }
 }
 
@@ -93,16 +97,18 @@ TEST(StationFiles, TextsBecomeNumbersAsAtofAndAtolRead) {
         const char* text;
         float number;
     } numbers[] = {{"-40.5", -40.5f}, {"  7.25abc", 7.25f}, {"12,5", 12}, {".5", 0.5f}, {"-.5e1", -5},
-                   {"3e", 3},         {"abc", 0},           {"", 0},      {"nan", 0},  {"inf", 0},
+                   {"3e", 3},         {"abc", 0},           {"", 0},      {"nan", 0},   {"inf", 0},
                    {"0x10", 0},       {"1e400", 0},         {"-", 0}};
-    for (const auto& c : numbers) EXPECT_FLOAT_EQ(LeadingNumber(c.text), c.number) << c.text;
+    for (const auto& c : numbers)
+        EXPECT_FLOAT_EQ(LeadingNumber(c.text), c.number) << c.text;
 
     struct Root {
         const char* text;
         const char* root;
-    } roots[] = {{"01", "SORVANTA-01"}, {"7", "SORVANTA-07"}, {"abc", "SORVANTA-00"},
+    } roots[] = {{"01", "SORVANTA-01"},   {"7", "SORVANTA-07"},    {"abc", "SORVANTA-00"},
                  {" 05x", "SORVANTA-05"}, {"123", "SORVANTA-123"}, {"", "SORVANTA-00"}};
-    for (const auto& c : roots) EXPECT_EQ(StationRoot(InstrumentNumber(c.text)), c.root) << c.text;
+    for (const auto& c : roots)
+        EXPECT_EQ(StationRoot(InstrumentNumber(c.text)), c.root) << c.text;
 
     EXPECT_EQ(MakeSite('E', 2).drive, 'e');
     EXPECT_THROW(MakeSite('1', 2), std::invalid_argument);
@@ -112,7 +118,8 @@ TEST(StationFiles, TextsBecomeNumbersAsAtofAndAtolRead) {
 TEST(StationFiles, UploadScriptLinesOutsideTheMarkersPassUnchanged) {
     StationSite site = MakeSite('c', 1);
     EXPECT_EQ(UploadScriptText("", site, "X", "p"), "");
-    EXPECT_EQ(UploadScriptText("a 100%d %s\r\nb\rc\n\nlast", site, "X", "p"), "a 100%d %s\n\nb\rc\n\n\n\nlast\n");
+    EXPECT_EQ(UploadScriptText("a 100%d %s\r\nb\rc\n\nlast", site, "X", "p"),
+              "a 100%d %s\n\nb\rc\n\n\n\nlast\n");
     // The first marker in the table decides, wherever the others are.
     EXPECT_EQ(UploadScriptText("$ftp->login my $SourcePath = 1\n", site, "X", "p"),
               "  my $SourcePath = 'c:/SORVANTA-01/FITfiles';\n\r\n");
@@ -121,10 +128,12 @@ TEST(StationFiles, UploadScriptLinesOutsideTheMarkersPassUnchanged) {
 TEST(StationFiles, PasswordIsEscapedForAPerlDoubleQuotedString) {
     struct Case {
         const char *typed, *escaped;
-    } cases[] = {{"qqqqqqq", "qqqqqqq"},     {"50%off", "50%off"},     {"a\"b", "a\\\"b"},
-                 {"$HOME@x", "\\$HOME\\@x"}, {"back\\", "back\\\\"},   {"t\tn\nr\r", "t\\x{09}n\\x{0a}r\\x{0d}"},
+    } cases[] = {{"qqqqqqq", "qqqqqqq"},      {"50%off", "50%off"},
+                 {"a\"b", "a\\\"b"},          {"$HOME@x", "\\$HOME\\@x"},
+                 {"back\\", "back\\\\"},      {"t\tn\nr\r", "t\\x{09}n\\x{0a}r\\x{0d}"},
                  {"\x7f\xe9", "\\x{7f}\xe9"}, {"'single'", "'single'"}};
-    for (const auto& c : cases) EXPECT_EQ(PerlDoubleQuoted(c.typed), c.escaped) << c.typed;
+    for (const auto& c : cases)
+        EXPECT_EQ(PerlDoubleQuoted(c.typed), c.escaped) << c.typed;
 }
 
 TEST(StationFiles, ReadersFindWhatTheWritersWrote) {

@@ -11,7 +11,8 @@ namespace {
 bool Parse(std::vector<std::string> args, Options& opts) {
     args.insert(args.begin(), "shellpin");
     std::vector<const char*> argv;
-    for (const auto& a : args) argv.push_back(a.c_str());
+    for (const auto& a : args)
+        argv.push_back(a.c_str());
     return shellpin::ParseOptions(static_cast<int>(argv.size()), argv.data(), opts);
 }
 } // namespace
@@ -26,9 +27,9 @@ TEST(ShellPinOptions, OptionLettersSeparatorsAndRepeats) {
         {{"/q:c:\\x.exe", "-z:l.lnk"}, "c:\\x.exe"},
         {{"-q=c:\\x.exe", "-z:l.lnk"}, "c:\\x.exe"}, // the separator is skipped whatever it is
         {{"-q:", "-z:l.lnk"}, ""},
-        {{"-q:a", "-q:b", "-z:l.lnk"}, "b"},        // the later one wins
-        {{"-q:a", "-q", "-z:l.lnk"}, "a"},          // too short to hold a value
-        {{"stray", "-q:a", "-z:l.lnk"}, "a"},       // not an option: ignored
+        {{"-q:a", "-q:b", "-z:l.lnk"}, "b"},  // the later one wins
+        {{"-q:a", "-q", "-z:l.lnk"}, "a"},    // too short to hold a value
+        {{"stray", "-q:a", "-z:l.lnk"}, "a"}, // not an option: ignored
     };
     for (const auto& c : cases) {
         Options o;
@@ -46,10 +47,10 @@ TEST(ShellPinOptions, OptionLettersSeparatorsAndRepeats) {
 TEST(ShellPinOptions, UsageIsDueForBadCommandLines) {
     std::vector<std::vector<std::string>> bad = {
         {},
-        {"-q:c:\\x.exe"},                              // a single argument
-        {"-x:abc", "-q:c:\\x.exe"},                    // unknown letter
-        {"-q:c:\\x.exe", "-"},                         // no letter at all
-        {"-q:" + std::string(260, 'a'), "-z:l.lnk"},   // longer than a path
+        {"-q:c:\\x.exe"},                            // a single argument
+        {"-x:abc", "-q:c:\\x.exe"},                  // unknown letter
+        {"-q:c:\\x.exe", "-"},                       // no letter at all
+        {"-q:" + std::string(260, 'a'), "-z:l.lnk"}, // longer than a path
     };
     for (const auto& args : bad) {
         Options o;
@@ -62,8 +63,9 @@ TEST(ShellPinOptions, UsageIsDueForBadCommandLines) {
 
 TEST(ShellPinOptions, UsageTextPrintsPercentSignsSingle) {
     std::string usage = shellpin::kUsage;
-    EXPECT_NE(usage.find("\nAufruf: shellpin -q:Quelldatei -z:Ziel [-i:Icon] [-a:Argumente] [-w:WorkDir] \n\n"),
-              std::string::npos);
+    EXPECT_NE(
+        usage.find("\nAufruf: shellpin -q:Quelldatei -z:Ziel [-i:Icon] [-a:Argumente] [-w:WorkDir] \n\n"),
+        std::string::npos);
     EXPECT_NE(usage.find("-q:\"\\\\%PDC%\\Gemeinsame Ablage\\Inhalt.pdf\" -z:\"%USERPROFILE%\\desktop"),
               std::string::npos);
     EXPECT_EQ(usage.find("%%"), std::string::npos);

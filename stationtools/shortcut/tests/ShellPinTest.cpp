@@ -22,7 +22,8 @@ PinRun ShellPin(const Sandbox& box, const std::string& args, const std::string& 
     static int runs = 0;
     std::string outFile = box.Path("shellpin" + std::to_string(++runs) + ".out");
     SECURITY_ATTRIBUTES sa{sizeof sa, nullptr, TRUE};
-    HANDLE out = CreateFileA(outFile.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, &sa, CREATE_ALWAYS, 0, nullptr);
+    HANDLE out = CreateFileA(outFile.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, &sa,
+                             CREATE_ALWAYS, 0, nullptr);
     EXPECT_NE(out, INVALID_HANDLE_VALUE);
     STARTUPINFOA si{};
     si.cb = sizeof si;
@@ -84,7 +85,9 @@ Link ReadLink(const std::string& file) {
     return link;
 }
 
-bool Has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+bool Has(const std::string& text, const std::string& part) {
+    return text.find(part) != std::string::npos;
+}
 
 } // namespace
 
@@ -93,8 +96,8 @@ TEST(ShellPin, WritesTheShortcutItsCommandLineDescribes) {
     WriteFile(box.Path("sorvanta.exe"), "MZ");
     WriteFile(box.Path("station.ico"), "icon");
     std::string lnk = box.Path("SORVANTA 01.lnk");
-    PinRun run = ShellPin(box, "-q:\"" + box.Path("sorvanta.exe") + "\" -w:\"" + box.Dir() + "\" -z:\"" + lnk +
-                                "\" /A:\"--port COM11\" -i:\"" + box.Path("station.ico") + "\"");
+    PinRun run = ShellPin(box, "-q:\"" + box.Path("sorvanta.exe") + "\" -w:\"" + box.Dir() + "\" -z:\"" +
+                                   lnk + "\" /A:\"--port COM11\" -i:\"" + box.Path("station.ico") + "\"");
     EXPECT_EQ(run.exitCode, 1u);
     EXPECT_EQ(run.output, "");
     Link link = ReadLink(lnk);
@@ -109,8 +112,8 @@ TEST(ShellPin, WritesTheShortcutItsCommandLineDescribes) {
 TEST(ShellPin, BadCommandLinesPrintTheUsageAndMakeNothing) {
     Sandbox box;
     const std::string lnk = box.Path("x.lnk");
-    for (const std::string& args : std::vector<std::string>{"", "-q:c:\\x.exe", "-x:abc -q:c:\\x.exe -z:" + lnk,
-                                   "-q:c:\\x.exe -a:arg", "-q: -z:" + lnk}) {
+    for (const std::string& args : std::vector<std::string>{
+             "", "-q:c:\\x.exe", "-x:abc -q:c:\\x.exe -z:" + lnk, "-q:c:\\x.exe -a:arg", "-q: -z:" + lnk}) {
         PinRun run = ShellPin(box, args);
         EXPECT_EQ(run.exitCode, 1u) << args;
         EXPECT_TRUE(Has(run.output, "Aufruf: shellpin -q:Quelldatei")) << args;
@@ -120,14 +123,16 @@ TEST(ShellPin, BadCommandLinesPrintTheUsageAndMakeNothing) {
 
 TEST(ShellPin, AMissingFolderTargetIsCreatedOneLevelDeep) {
     Sandbox box;
-    PinRun made = ShellPin(box, "-q:\"" + box.Path("New Folder") + "\\\\\" -z:\"" + box.Path("folder.lnk") + "\"");
+    PinRun made =
+        ShellPin(box, "-q:\"" + box.Path("New Folder") + "\\\\\" -z:\"" + box.Path("folder.lnk") + "\"");
     EXPECT_EQ(made.exitCode, 1u);
     EXPECT_TRUE(Has(made.output, "Verzeichnis nicht da, lege Verzeichnis an...\r"));
     EXPECT_EQ(GetFileAttributesA(box.Path("New Folder").c_str()) & FILE_ATTRIBUTE_DIRECTORY,
               static_cast<DWORD>(FILE_ATTRIBUTE_DIRECTORY));
     EXPECT_TRUE(ReadLink(box.Path("folder.lnk")).loaded);
 
-    PinRun failed = ShellPin(box, "-q:\"" + box.Path("no\\deeper") + "\\\\\" -z:\"" + box.Path("deep.lnk") + "\"");
+    PinRun failed =
+        ShellPin(box, "-q:\"" + box.Path("no\\deeper") + "\\\\\" -z:\"" + box.Path("deep.lnk") + "\"");
     EXPECT_EQ(failed.exitCode, 1u);
     EXPECT_TRUE(Has(failed.output, "Fehler 3 bei CreateDirectory()\r")) << failed.output;
     EXPECT_FALSE(FileExists(box.Path("deep.lnk")));
