@@ -1,6 +1,7 @@
 #include "core/Logs.h"
 
 #include "core/AppGlobal.h"
+#include "core/ScheduleTypes.h"
 
 #include "rtl/DateFormat.h"
 #include "rtl/Numbers.h"
@@ -84,35 +85,8 @@ std::string LogLine(vcl::TDateTime moment, const std::string& text) {
 }
 
 std::string HistoryTypeName(const std::string& typeCode) {
-    switch (vcl::StrToIntDef(typeCode, 1)) {
-    case 0:
-        return "Reminder";
-    case 1:
-        return "Run Application";
-    case 2:
-        return "Window Watcher";
-    case 3:
-        return "Shutdown/Restart";
-    case 4:
-        return "Reminder Clicked";
-    case 5:
-        return "Logoff/Logon Computer";
-    case 6:
-        return "Lock/Unlock Computer";
-    case 7:
-        return "Sequence of Events";
-    case 8:
-        return "File Watcher";
-    case 9:
-        return "Enable/Disable Event";
-    case 10:
-        return "Process Watcher";
-    case 11:
-        return "Send Email";
-    case 12:
-        return "Wakeup Computer";
-    case 13:
-        return "Service Watcher";
+    // The event types' own names, plus the lines that privilege and logon tests leave.
+    switch (int code = vcl::StrToIntDef(typeCode, ctRunApplication)) {
     case 252:
         return "Disable Privilege";
     case 253:
@@ -120,7 +94,7 @@ std::string HistoryTypeName(const std::string& typeCode) {
     case 254:
         return "Logon Test";
     default:
-        return "";
+        return CronTypeHistoryName(code);
     }
 }
 
