@@ -9,8 +9,7 @@ namespace scheduler {
 
 int WeekdayNumber(vcl::TDateTime date) {
     vcl::TDateTime day = DatePart(date);
-    if (!(day > -693594.0 && day < 2958466.0))
-        return 0;
+    if (!(day > -693594.0 && day < 2958466.0)) return 0;
     // Serial 0 (30 December 1899) was a Saturday.
     return static_cast<int>((static_cast<int64_t>(day) % 7 + 12) % 7) + 1;
 }
@@ -21,12 +20,10 @@ bool IsWeekdayInMask(unsigned mask, vcl::TDateTime date) {
 }
 
 bool TDayTypes::IsHoliday(vcl::TDateTime date) const {
-    if (Holidays.empty())
-        return false;
+    if (Holidays.empty()) return false;
     vcl::TDateTime day = DatePart(date);
     for (vcl::TDateTime holiday : Holidays)
-        if (DatePart(holiday) == day)
-            return true;
+        if (DatePart(holiday) == day) return true;
     return false;
 }
 
@@ -54,8 +51,7 @@ void TDayTypes::SetHolidayList(const std::string& text) {
         } catch (const vcl::EConvertError&) {
             return;
         }
-        if (comma == std::string::npos)
-            break;
+        if (comma == std::string::npos) break;
         pos = comma + 1;
     }
 }

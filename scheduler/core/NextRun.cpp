@@ -38,8 +38,7 @@ int64_t FloorDiv(int64_t a, int64_t b) {
 // time of day, so that comparing them is exact. Before 1899 a serial's time of day
 // counts away from zero; on this scale it counts forward like on any other day.
 bool ToLinear(vcl::TDateTime value, int64_t& linear) {
-    if (!(value > LowestSerial && value < HighestSerial))
-        return false;
+    if (!(value > LowestSerial && value < HighestSerial)) return false;
     int64_t total = std::llround(std::fabs(value) * DayMs);
     int64_t days = total / DayMs;
     linear = (value < 0 ? -days : days) * DayMs + total % DayMs;
@@ -48,18 +47,25 @@ bool ToLinear(vcl::TDateTime value, int64_t& linear) {
 
 int64_t LinearOf(vcl::TDateTime value) {
     int64_t linear;
-    if (!ToLinear(value, linear))
-        throw NoMoment{};
+    if (!ToLinear(value, linear)) throw NoMoment{};
     return linear;
 }
 
-int64_t DayOf(vcl::TDateTime value) { return FloorDiv(LinearOf(value), DayMs); }
+int64_t DayOf(vcl::TDateTime value) {
+    return FloorDiv(LinearOf(value), DayMs);
+}
 
-int MinuteOfDay(int64_t linear) { return static_cast<int>((linear - FloorDiv(linear, DayMs) * DayMs) / MinuteMs); }
+int MinuteOfDay(int64_t linear) {
+    return static_cast<int>((linear - FloorDiv(linear, DayMs) * DayMs) / MinuteMs);
+}
 
-int Weekday(int64_t day) { return static_cast<int>(((day + 5) % 7 + 7) % 7) + 1; } // serial 0 was a Saturday
+int Weekday(int64_t day) {
+    return static_cast<int>(((day + 5) % 7 + 7) % 7) + 1;
+} // serial 0 was a Saturday
 
-bool WeekdayInMask(unsigned mask, int64_t day) { return (mask >> (Weekday(day) - 1) & 1u) != 0; }
+bool WeekdayInMask(unsigned mask, int64_t day) {
+    return (mask >> (Weekday(day) - 1) & 1u) != 0;
+}
 
 void YearMonthDay(int64_t day, int& year, int& month, int& dayOfMonth) {
     try {
@@ -71,15 +77,13 @@ void YearMonthDay(int64_t day, int& year, int& month, int& dayOfMonth) {
 
 bool TryDay(int year, int month, int dayOfMonth, int64_t& day) {
     vcl::TDateTime date;
-    if (!vcl::TryEncodeDate(year, month, dayOfMonth, date))
-        return false;
+    if (!vcl::TryEncodeDate(year, month, dayOfMonth, date)) return false;
     day = std::llround(date);
     return true;
 }
 
 int64_t MomentOn(int64_t day, int hour, int minute) {
-    if (hour > 23 || minute > 59)
-        throw NoMoment{};
+    if (hour > 23 || minute > 59) throw NoMoment{};
     return day * DayMs + hour * HourMs + minute * MinuteMs;
 }
 
@@ -102,11 +106,9 @@ template <class Fn> void ForEachItem(const std::string& list, int max, Fn fn) {
     for (int n = 0; n < max && pos < list.size(); ++n) {
         size_t comma = list.find(',', pos);
         size_t end = comma == std::string::npos ? list.size() : comma;
-        if (end == pos)
-            return;
+        if (end == pos) return;
         fn(std::string_view(list).substr(pos, end - pos));
-        if (comma == std::string::npos)
-            return;
+        if (comma == std::string::npos) return;
         pos = comma + 1;
     }
 }
@@ -119,7 +121,7 @@ int ItemNumber(std::string_view item) {
 // The hours or minutes of a list; -1 stands for an item that is no number.
 struct TNumbers {
     int Count = 0;
-    int Values[60];
+    int Values[60] = {};
 
     void Add(int value) { Values[Count++] = value; }
 };
@@ -147,12 +149,10 @@ bool Earliest(const TNumbers& hours, const TNumbers& minutes, int64_t start, int
     bool found = false;
     for (int i = 0; i < hours.Count; ++i) {
         int hour = hours.Values[i];
-        if (hour < 0 || hour > 23)
-            continue;
+        if (hour < 0 || hour > 23) continue;
         for (int j = 0; j < minutes.Count; ++j) {
             int minute = minutes.Values[j];
-            if (minute < 0 || minute > 59)
-                continue;
+            if (minute < 0 || minute > 59) continue;
             int64_t moment = day * DayMs + hour * HourMs + minute * MinuteMs;
             if (moment > start && (!found || moment < at)) {
                 at = moment;
@@ -177,16 +177,14 @@ void ListRule(const TScheduleRec& r, const TStart& s, TNumbers& hours, TNumbers&
     }
     if (r.MinsRepeatType == 0) {
         minutes.Add(0);
-        if (s.Minute < 59)
-            minutes.Add(s.Minute + 1);
+        if (s.Minute < 59) minutes.Add(s.Minute + 1);
     } else {
         minutes = NumbersOf(r.SelectedMins, 60);
     }
 }
 
 void TimeRule(const TScheduleRec& r, const TStart& s, TNumbers& hours, TNumbers& minutes) {
-    if (r.TimeType != 0)
-        return ListRule(r, s, hours, minutes);
+    if (r.TimeType != 0) return ListRule(r, s, hours, minutes);
     hours = TNumbers();
     minutes = TNumbers();
     hours.Add(r.TimeHH);
@@ -204,17 +202,17 @@ struct TCandidate {
 
 TCandidate Once(const TScheduleRec& r, const TStart& s) {
     int64_t date = DayOf(r.Date);
-    if (s.Day < date)
-        return TCandidate::Moment(MomentOn(date, r.TimeHH, r.TimeMM));
-    if (s.Day > date)
-        return TCandidate::Text("<Past");
+    if (s.Day < date) return TCandidate::Moment(MomentOn(date, r.TimeHH, r.TimeMM));
+    if (s.Day > date) return TCandidate::Text("<Past");
     // Due in the current minute counts as past.
     if (r.TimeHH > s.Hour || (r.TimeHH == s.Hour && s.Minute < r.TimeMM))
         return TCandidate::Moment(MomentOn(date, r.TimeHH, r.TimeMM));
     return TCandidate::Text("<Past");
 }
 
-TCandidate EveryMinute(const TStart& s) { return TCandidate::Moment(FloorDiv(s.At, MinuteMs) * MinuteMs + MinuteMs); }
+TCandidate EveryMinute(const TStart& s) {
+    return TCandidate::Moment(FloorDiv(s.At, MinuteMs) * MinuteMs + MinuteMs);
+}
 
 TCandidate EveryHour(const TScheduleRec& r, const TStart& s) {
     TNumbers hours, minutes;
@@ -247,8 +245,7 @@ bool MonthPass(const TScheduleRec& r, const TStart& s, const TDayTypes& days, in
         return found;
     }
     int ordinal = r.SpecialMonth1 == 4 ? 99 : r.SpecialMonth1;
-    if (ordinal > 30 && ordinal != 99)
-        return false;
+    if (ordinal > 30 && ordinal != 99) return false;
     int dayOfMonth = MonthDayFor(year, month, r.SpecialMonth2, ordinal, days);
     int64_t day;
     return dayOfMonth != 0 && TryDay(year, month, dayOfMonth, day) && Earliest(hours, minutes, s.At, day, at);
@@ -260,8 +257,7 @@ TCandidate EveryMonth(const TScheduleRec& r, const TStart& s, const TDayTypes& d
     // Both searches share the year: the second goes on from where the first left it.
     auto selectedFrom = [&](int month) {
         for (int tested = 0; tested < 12; ++tested) {
-            if (IsMonthSelected(month, r.MultiMonths))
-                return month;
+            if (IsMonthSelected(month, r.MultiMonths)) return month;
             if (++month > 12) {
                 month = 1;
                 ++year;
@@ -270,74 +266,61 @@ TCandidate EveryMonth(const TScheduleRec& r, const TStart& s, const TDayTypes& d
         return 0;
     };
     int month = selectedFrom(startMonth);
-    if (month == 0)
-        return TCandidate::Text("<Past");
+    if (month == 0) return TCandidate::Text("<Past");
     TNumbers hours, minutes;
     TimeRule(r, s, hours, minutes);
     int64_t at;
-    if (MonthPass(r, s, days, year, month, hours, minutes, at))
-        return TCandidate::Moment(at);
+    if (MonthPass(r, s, days, year, month, hours, minutes, at)) return TCandidate::Moment(at);
     int next = startMonth + 1;
     if (next > 12) {
         next = 1;
         ++year;
     }
     month = selectedFrom(next);
-    if (month != 0 && MonthPass(r, s, days, year, month, hours, minutes, at))
-        return TCandidate::Moment(at);
+    if (month != 0 && MonthPass(r, s, days, year, month, hours, minutes, at)) return TCandidate::Moment(at);
     return {};
 }
 
 TCandidate EveryYear(const TScheduleRec& r, const TStart& s) {
     int64_t date = DayOf(r.Date);
-    if (date > s.Day)
-        return TCandidate::Moment(MomentOn(date, r.TimeHH, r.TimeMM));
+    if (date > s.Day) return TCandidate::Moment(MomentOn(date, r.TimeHH, r.TimeMM));
     int year, month, dayOfMonth;
     YearMonthDay(date, year, month, dayOfMonth);
     if (date < s.Day) {
         // Stepping a year at a time from 29 February meets a year without that
         // day at the first step.
-        if (month == 2 && dayOfMonth == 29)
-            throw NoMoment{};
+        if (month == 2 && dayOfMonth == 29) throw NoMoment{};
         int startYear, ignoredMonth, ignoredDay;
         YearMonthDay(s.Day, startYear, ignoredMonth, ignoredDay);
         year = startYear;
-        if (!TryDay(year, month, dayOfMonth, date))
-            throw NoMoment{};
-        if (date < s.Day && !TryDay(++year, month, dayOfMonth, date))
-            throw NoMoment{};
+        if (!TryDay(year, month, dayOfMonth, date)) throw NoMoment{};
+        if (date < s.Day && !TryDay(++year, month, dayOfMonth, date)) throw NoMoment{};
     }
     if (date > s.Day || r.TimeHH > s.Hour || (r.TimeHH == s.Hour && s.Minute < r.TimeMM))
         return TCandidate::Moment(MomentOn(date, r.TimeHH, r.TimeMM));
-    if (!TryDay(year + 1, month, dayOfMonth, date))
-        throw NoMoment{};
+    if (!TryDay(year + 1, month, dayOfMonth, date)) throw NoMoment{};
     return TCandidate::Moment(MomentOn(date, r.TimeHH, r.TimeMM));
 }
 
 TCandidate EveryXDays(const TScheduleRec& r, const TStart& s) {
     const int64_t n = r.EveryXDays;
-    if (n < 1)
-        return {};
+    if (n < 1) return {};
     TNumbers hours, minutes;
     TimeRule(r, s, hours, minutes);
     // The run days are StartDate plus whole multiples of n; begin with the last
     // one that lies less than n days back.
     int64_t c = DayOf(r.StartDate) - s.Day;
-    if (c < -n)
-        c += ((-n - c) / n + 1) * n;
+    if (c < -n) c += ((-n - c) / n + 1) * n;
     int64_t at;
     for (int64_t k = 0; k <= 2 * n + 1; k += n)
-        if (Earliest(hours, minutes, s.At, s.Day + c + k, at))
-            return TCandidate::Moment(at);
+        if (Earliest(hours, minutes, s.At, s.Day + c + k, at)) return TCandidate::Moment(at);
     return {};
 }
 
 TCandidate Candidate(const TScheduleRec& r, int64_t start, const TDayTypes& days, bool runNowFlag) {
     int type = r.RepeatType;
-    if (r.Enabled == 0 && type != rtOneShotReminder)
-        type = rtNotScheduled;
-    if (runNowFlag)
-        type = rtOneShotReminder;
+    if (r.Enabled == 0 && type != rtOneShotReminder) type = rtNotScheduled;
+    if (runNowFlag) type = rtOneShotReminder;
     const TStart s(start);
     switch (type) {
     case rtOneShotReminder:
@@ -377,32 +360,25 @@ TVerdict Judge(const TScheduleRec& r, bool runNowFlag, int64_t moment, const TDa
     const int64_t day = FloorDiv(moment, DayMs);
     const TVerdict nextDay = TVerdict::RetryFrom((day + 1) * DayMs - RetryLeadMs);
     const bool allIncluded = r.IncludeWorkDays == 1 && r.IncludeNonWorkDays == 1 && r.IncludeHolidays == 1;
-    if (allIncluded && r.BetweenDate == 0 && r.BetweenTime == 0)
-        return TVerdict::Accepted();
-    if (runNowFlag)
-        return TVerdict::Accepted();
+    if (allIncluded && r.BetweenDate == 0 && r.BetweenTime == 0) return TVerdict::Accepted();
+    if (runNowFlag) return TVerdict::Accepted();
     try {
         if (r.BetweenDate == 1) {
-            if (day > DayOf(r.BetweenEndDate))
-                return TVerdict::Ends(">Date Range");
-            if (moment < DayOf(r.BetweenStartDate) * DayMs)
-                return nextDay;
+            if (day > DayOf(r.BetweenEndDate)) return TVerdict::Ends(">Date Range");
+            if (moment < DayOf(r.BetweenStartDate) * DayMs) return nextDay;
         }
         if (r.BetweenTime == 1) {
             const int minute = MinuteOfDay(moment);
             const int first = MinuteOfDay(LinearOf(r.BetweenStartTime));
             const int last = MinuteOfDay(LinearOf(r.BetweenEndTime));
-            if (minute > last)
-                return TVerdict::RetryFrom((day + 1) * DayMs + first * MinuteMs - RetryLeadMs);
-            if (minute < first)
-                return TVerdict::RetryFrom(day * DayMs + first * MinuteMs - RetryLeadMs);
+            if (minute > last) return TVerdict::RetryFrom((day + 1) * DayMs + first * MinuteMs - RetryLeadMs);
+            if (minute < first) return TVerdict::RetryFrom(day * DayMs + first * MinuteMs - RetryLeadMs);
         }
         if (r.IncludeWorkDays == 0 && r.IncludeNonWorkDays == 0 && r.IncludeHolidays == 0)
             return TVerdict::Ends(">1 Year");
         const double date = static_cast<double>(day);
         const bool holiday = days.IsHoliday(date);
-        if (r.IncludeHolidays == 0 && holiday)
-            return nextDay;
+        if (r.IncludeHolidays == 0 && holiday) return nextDay;
         if ((r.IncludeWorkDays == 1 && days.IsDayOfType(dtWorkingDay, date)) ||
             (r.IncludeNonWorkDays == 1 && days.IsDayOfType(dtNonWorkingDay, date)) ||
             (r.IncludeHolidays == 1 && holiday))
@@ -416,16 +392,12 @@ std::string Search(const TScheduleRec& r, bool runNowFlag, int64_t start, const 
     int64_t from = start;
     for (int round = 1;; ++round) {
         TCandidate c = Candidate(r, from, days, runNowFlag);
-        if (!c.IsMoment)
-            return c.Marker;
+        if (!c.IsMoment) return c.Marker;
         TVerdict verdict = Judge(r, runNowFlag, c.At, days);
-        if (verdict.Kind == TVerdict::Accept)
-            return MomentText(c.At);
-        if (verdict.Kind == TVerdict::Result)
-            return verdict.Text;
+        if (verdict.Kind == TVerdict::Accept) return MomentText(c.At);
+        if (verdict.Kind == TVerdict::Result) return verdict.Text;
         from = verdict.From;
-        if (from > start + SearchDays * DayMs || round > SearchRounds)
-            return ">1 Year";
+        if (from > start + SearchDays * DayMs || round > SearchRounds) return ">1 Year";
     }
 }
 
@@ -437,8 +409,7 @@ class TKeyReading {
 
     int Number(const std::string& key, const char* def) const {
         int value;
-        if (!TryStoredTextToInt(read_(key, def), value))
-            throw NoMoment{};
+        if (!TryStoredTextToInt(read_(key, def), value)) throw NoMoment{};
         return value;
     }
     vcl::TDateTime DateOrDayZero(const std::string& key) const {
@@ -447,8 +418,7 @@ class TKeyReading {
     }
     vcl::TDateTime Serial(const std::string& key) const {
         double value;
-        if (!TryStoredTextToFloat(read_(key, "01/01/2001"), value))
-            throw NoMoment{};
+        if (!TryStoredTextToFloat(read_(key, "01/01/2001"), value)) throw NoMoment{};
         return value;
     }
     std::string Text(const std::string& key) const { return read_(key, ""); }
@@ -467,8 +437,7 @@ std::string NextRunCandidate(const TScheduleRec& schedule, vcl::TDateTime start,
                              bool runNowFlag) {
     try {
         int64_t at;
-        if (!ToLinear(start, at))
-            return "";
+        if (!ToLinear(start, at)) return "";
         TCandidate c = Candidate(schedule, at, days, runNowFlag);
         return c.IsMoment ? MomentText(c.At) : c.Marker;
     } catch (const NoMoment&) {
@@ -476,8 +445,8 @@ std::string NextRunCandidate(const TScheduleRec& schedule, vcl::TDateTime start,
     }
 }
 
-std::string SearchNextRun(const TScheduleRec& schedule, bool runNowFlag, vcl::TDateTime start,
-                          const TDayTypes& days) {
+std::string SearchNextRun(const TScheduleRec& schedule, vcl::TDateTime start, const TDayTypes& days,
+                          bool runNowFlag) {
     try {
         int64_t at;
         return ToLinear(start, at) ? Search(schedule, runNowFlag, at, days) : "";
@@ -491,8 +460,7 @@ std::string NextRunFromKeys(const TEventKeyReader& read, vcl::TDateTime start, c
         const TKeyReading keys(read);
         TScheduleRec r;
         r.CronType = static_cast<uint8_t>(keys.Number("CronType", "99"));
-        if (r.CronType == ctNone)
-            return "";
+        if (r.CronType == ctNone) return "";
         r.RepeatType = static_cast<uint8_t>(keys.Number("RepeatType", "8"));
         r.Enabled = static_cast<uint8_t>(keys.Number("Enabled", "1"));
         const bool runNowFlag = keys.Flag("RunNowFlag");
@@ -527,7 +495,7 @@ std::string NextRunFromKeys(const TEventKeyReader& read, vcl::TDateTime start, c
             r.BetweenStartTime = keys.Serial("BetweenStartTime");
             r.BetweenEndTime = keys.Serial("BetweenEndTime");
         }
-        return SearchNextRun(r, runNowFlag, start, days);
+        return SearchNextRun(r, start, days, runNowFlag);
     } catch (const NoMoment&) {
         return "";
     } catch (const std::exception&) {
@@ -551,8 +519,7 @@ std::string CommaListItem(const std::string& list, int n) {
     std::string result;
     int number = 0;
     ForEachItem(list, n, [&](std::string_view item) {
-        if (++number == n)
-            result = item.size() == 1 ? "0" + std::string(item) : std::string(item);
+        if (++number == n) result = item.size() == 1 ? "0" + std::string(item) : std::string(item);
     });
     return result;
 }
@@ -560,17 +527,14 @@ std::string CommaListItem(const std::string& list, int n) {
 int MonthDayFor(int year, int month, int kind, int ordinal, const TDayTypes& days) {
     const int last = DaysInMonth(year, month);
     int64_t first;
-    if (last == 0 || !TryDay(year, month, 1, first))
-        return 0;
+    if (last == 0 || !TryDay(year, month, 1, first)) return 0;
     if (kind == 7) {
-        if (ordinal >= 0 && ordinal <= 3)
-            return ordinal + 1;
+        if (ordinal >= 0 && ordinal <= 3) return ordinal + 1;
         return ordinal == 99 ? last : ordinal;
     }
     if (kind >= 0 && kind <= 6) {
         const int firstSuch = 1 + ((kind + 1 - Weekday(first)) % 7 + 7) % 7;
-        if (ordinal == 99)
-            return firstSuch + 28 <= last ? firstSuch + 28 : firstSuch + 21;
+        if (ordinal == 99) return firstSuch + 28 <= last ? firstSuch + 28 : firstSuch + 21;
         const int64_t dayOfMonth = firstSuch + 7LL * ordinal;
         return dayOfMonth < 0 || dayOfMonth > 99 ? 0 : static_cast<int>(dayOfMonth);
     }
@@ -585,16 +549,14 @@ int MonthDayFor(int year, int month, int kind, int ordinal, const TDayTypes& day
         int found = 0;
         if (target == 99) {
             for (int d = last; d >= 1 && found == 0; --d)
-                if (matches(d))
-                    found = d;
+                if (matches(d)) found = d;
             return found;
         }
         int count = 0;
         for (int d = 1; d <= last; ++d)
             if (matches(d)) {
                 found = d;
-                if (++count == target)
-                    break;
+                if (++count == target) break;
             }
         return found;
     }
@@ -603,20 +565,22 @@ int MonthDayFor(int year, int month, int kind, int ordinal, const TDayTypes& day
 
 vcl::TDateTime DatePart(vcl::TDateTime moment) {
     int64_t linear;
-    if (!ToLinear(moment, linear))
-        return std::trunc(moment);
+    if (!ToLinear(moment, linear)) return std::trunc(moment);
     return static_cast<double>(FloorDiv(linear, DayMs));
 }
 
 vcl::TDateTime HourMinuteOf(vcl::TDateTime moment) {
     int64_t linear;
-    if (!ToLinear(moment, linear))
-        return 0;
+    if (!ToLinear(moment, linear)) return 0;
     return MinuteOfDay(linear) / vcl::MinsPerDay;
 }
 
-int DaysInMonth(int year, int month) { return vcl::DaysInAMonth(year, month); }
+int DaysInMonth(int year, int month) {
+    return vcl::DaysInAMonth(year, month);
+}
 
-bool IsMonthSelected(int month, unsigned mask) { return month >= 1 && month <= 12 && (mask >> (month - 1) & 1u) != 0; }
+bool IsMonthSelected(int month, unsigned mask) {
+    return month >= 1 && month <= 12 && (mask >> (month - 1) & 1u) != 0;
+}
 
 } // namespace scheduler

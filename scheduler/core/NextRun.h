@@ -22,8 +22,8 @@ std::string NextRunCandidate(const TScheduleRec& schedule, vcl::TDateTime start,
 // The candidate search with the day-type and range filter: candidates that the
 // filter refuses move the search start on, for at most 366 days and 1806 rounds
 // (then ">1 Year").
-std::string SearchNextRun(const TScheduleRec& schedule, bool runNowFlag, vcl::TDateTime start,
-                          const TDayTypes& days);
+std::string SearchNextRun(const TScheduleRec& schedule, vcl::TDateTime start, const TDayTypes& days,
+                          bool runNowFlag = false);
 
 // One [EventInfo] key of an event file: its value, or def when it is missing.
 using TEventKeyReader = std::function<std::string(const std::string& key, const std::string& def)>;

@@ -6,7 +6,9 @@ using namespace scheduler;
 
 namespace {
 
-vcl::TDateTime Day(int year, int month, int day) { return vcl::EncodeDate(year, month, day); }
+vcl::TDateTime Day(int year, int month, int day) {
+    return vcl::EncodeDate(year, month, day);
+}
 
 } // namespace
 
@@ -64,8 +66,8 @@ TEST(DayTypes, HolidayMatchesEveryMomentOfItsDayAndKeepsTheWeekdayType) {
 }
 
 TEST(DayTypes, WeekdayNumbersAndMasks) {
-    EXPECT_EQ(WeekdayNumber(0), 6);                     // 30/12/1899, a Saturday
-    EXPECT_EQ(WeekdayNumber(-1.25), 5);                 // 29/12/1899 06:00
+    EXPECT_EQ(WeekdayNumber(0), 6);                      // 30/12/1899, a Saturday
+    EXPECT_EQ(WeekdayNumber(-1.25), 5);                  // 29/12/1899 06:00
     EXPECT_EQ(WeekdayNumber(Day(2025, 3, 10) + 0.9), 1); // Monday
     EXPECT_EQ(WeekdayNumber(Day(2025, 3, 16)), 7);
     EXPECT_EQ(WeekdayNumber(1e300), 0);

@@ -17,8 +17,7 @@ namespace {
 // "dd/MM/yyyy HH:mm[:ss]"
 vcl::TDateTime Moment(const std::string& text) {
     vcl::TDateTime value;
-    if (!TryStoredTextToDateTime(text, value))
-        throw vcl::EConvertError("bad moment in test: " + text);
+    if (!TryStoredTextToDateTime(text, value)) throw vcl::EConvertError("bad moment in test: " + text);
     return value;
 }
 
@@ -30,8 +29,7 @@ std::map<std::string, std::string> Keys(const std::string& text) {
     size_t pos = 0;
     while (pos < text.size()) {
         size_t end = text.find(';', pos);
-        if (end == std::string::npos)
-            end = text.size();
+        if (end == std::string::npos) end = text.size();
         std::string pair = text.substr(pos, end - pos);
         pos = end + 1;
         if (pair[0] == '-') {
@@ -42,9 +40,10 @@ std::map<std::string, std::string> Keys(const std::string& text) {
         std::string key = pair.substr(0, eq), value = pair.substr(eq + 1);
         if (!value.empty() && value[0] == '@') {
             std::string when = value.substr(1);
-            value = FloatToStoredText(when.find('/') != std::string::npos
-                                          ? Moment(when)
-                                          : vcl::EncodeTime(std::stoi(when), std::stoi(when.substr(3)), 0, 0));
+            value =
+                FloatToStoredText(when.find('/') != std::string::npos
+                                      ? Moment(when)
+                                      : vcl::EncodeTime(std::stoi(when), std::stoi(when.substr(3)), 0, 0));
         }
         keys[key] = value;
     }
@@ -57,8 +56,7 @@ TDayTypes Days(int workDays, const std::string& holidays) {
     size_t pos = 0;
     while (pos < holidays.size()) {
         size_t end = holidays.find(',', pos);
-        if (end == std::string::npos)
-            end = holidays.size();
+        if (end == std::string::npos) end = holidays.size();
         days.AddHoliday(Moment(holidays.substr(pos, end - pos)));
         pos = end + 1;
     }
@@ -115,9 +113,11 @@ TEST(NextRun, EdgeCasesOfTheSchedules) {
          "12/03/25 23:59:00"},
         {"12/03/2025 09:00", "RepeatType=5;MultiMonths=0;SelectedDays=1", "<Past"},
         {"12/03/2025 09:00", "RepeatType=5;MultiMonths=2;SelectedDays=30", ""},
-        {"01/04/2027 00:00", "RepeatType=5;MultiMonths=4095;MonthRepeatType=1;SpecialMonth1=4;SpecialMonth2=4;TimeHH=9",
+        {"01/04/2027 00:00",
+         "RepeatType=5;MultiMonths=4095;MonthRepeatType=1;SpecialMonth1=4;SpecialMonth2=4;TimeHH=9",
          "30/04/27 09:00:00"},
-        {"01/03/2025 00:00", "RepeatType=5;MultiMonths=4095;MonthRepeatType=1;SpecialMonth1=1;SpecialMonth2=8;TimeHH=9",
+        {"01/03/2025 00:00",
+         "RepeatType=5;MultiMonths=4095;MonthRepeatType=1;SpecialMonth1=1;SpecialMonth2=8;TimeHH=9",
          "04/03/25 09:00:00"},
         {"12/03/2025 09:00", "RepeatType=6;Date=29/02/2024;TimeHH=8", ""},
         // Run days 06/03, 13/03 and 20/03.
@@ -128,11 +128,13 @@ TEST(NextRun, EdgeCasesOfTheSchedules) {
         {"12/03/2025 12:00", "RepeatType=8;RunNowFlag=1", ">Run Now"},
         {"12/03/2025 07:00", "RepeatType=3;MultiDays=127;TimeHH=8;IncludeHolidays=0", "13/03/25 08:00:00", 31,
          "12/03/2025"},
-        {"12/03/2025 07:00", "RepeatType=1;BetweenDate=1;BetweenStartDate=@01/01/2025;BetweenEndDate=@08/02/2025",
-         ">Date Range"},
-        {"12/03/2025 07:00", "RepeatType=1;IncludeWorkDays=0;IncludeNonWorkDays=0;IncludeHolidays=0", ">1 Year"},
+        {"12/03/2025 07:00",
+         "RepeatType=1;BetweenDate=1;BetweenStartDate=@01/01/2025;BetweenEndDate=@08/02/2025", ">Date Range"},
+        {"12/03/2025 07:00", "RepeatType=1;IncludeWorkDays=0;IncludeNonWorkDays=0;IncludeHolidays=0",
+         ">1 Year"},
         {"12/03/2025 17:30",
-         "RepeatType=2;MinsRepeatType=1;SelectedMins=00;BetweenTime=1;BetweenStartTime=@09:00;BetweenEndTime=@17:00",
+         "RepeatType=2;MinsRepeatType=1;SelectedMins=00;BetweenTime=1;BetweenStartTime=@09:00;BetweenEndTime="
+         "@17:00",
          "13/03/25 09:00:00"},
         {"12/03/2025 07:00", "RepeatType=1;IncludeNonWorkDays=0;IncludeHolidays=0", ">1 Year", 0},
     });
@@ -149,16 +151,20 @@ TEST(NextRun, WhereTheRulesMeet) {
         // over midnight accepts no moment at all.
         {"12/03/2025 06:00", "RepeatType=1" + range, "12/03/25 09:00:00"},
         {"12/03/2025 16:59", "RepeatType=1" + range, "12/03/25 17:00:00"},
-        {"12/03/2025 23:30", "RepeatType=1;BetweenTime=1;BetweenStartTime=@22:00;BetweenEndTime=@02:00", ">1 Year"},
+        {"12/03/2025 23:30", "RepeatType=1;BetweenTime=1;BetweenStartTime=@22:00;BetweenEndTime=@02:00",
+         ">1 Year"},
         // Date range: the search walks up to its first day, but no further than a year.
         {"12/03/2025 07:00",
-         "RepeatType=3;MultiDays=127;TimeHH=8;BetweenDate=1;BetweenStartDate=@20/03/2025;BetweenEndDate=@31/12/2025",
+         "RepeatType=3;MultiDays=127;TimeHH=8;BetweenDate=1;BetweenStartDate=@20/03/2025;BetweenEndDate=@31/"
+         "12/2025",
          "20/03/25 08:00:00"},
         {"12/03/2025 07:00",
-         "RepeatType=3;MultiDays=127;TimeHH=8;BetweenDate=1;BetweenStartDate=@01/06/2026;BetweenEndDate=@31/12/2026",
+         "RepeatType=3;MultiDays=127;TimeHH=8;BetweenDate=1;BetweenStartDate=@01/06/2026;BetweenEndDate=@31/"
+         "12/2026",
          ">1 Year"},
         {"12/03/2025 07:00",
-         "RepeatType=3;MultiDays=127;TimeHH=8;BetweenDate=1;BetweenStartDate=@01/03/2025;BetweenEndDate=@12/03/2025",
+         "RepeatType=3;MultiDays=127;TimeHH=8;BetweenDate=1;BetweenStartDate=@01/03/2025;BetweenEndDate=@12/"
+         "03/2025",
          "12/03/25 08:00:00"},
         // Holidays on the candidate day.
         {"12/03/2025 07:00", "RepeatType=3;MultiDays=127;TimeHH=8;IncludeWorkDays=0;IncludeNonWorkDays=0",
@@ -168,8 +174,8 @@ TEST(NextRun, WhereTheRulesMeet) {
         {"12/03/2025 07:00", "RepeatType=3;MultiDays=127;TimeHH=8;IncludeHolidays=0", "14/03/25 08:00:00", 31,
          "12/03/2025,13/03/2025"},
         // A holiday keeps its weekday type: included holidays are accepted on any weekday.
-        {"14/03/2025 09:00", "RepeatType=3;MultiDays=127;TimeHH=8;IncludeNonWorkDays=0", "15/03/25 08:00:00", 31,
-         "15/03/2025"},
+        {"14/03/2025 09:00", "RepeatType=3;MultiDays=127;TimeHH=8;IncludeNonWorkDays=0", "15/03/25 08:00:00",
+         31, "15/03/2025"},
         {"14/03/2025 09:00", "RepeatType=3;MultiDays=127;TimeHH=8;IncludeWorkDays=0;IncludeHolidays=0",
          "16/03/25 08:00:00", 31, "15/03/2025"},
         {"01/03/2025 00:00",
@@ -192,7 +198,8 @@ TEST(NextRun, WhereTheRulesMeet) {
         {"10/11/2026 00:00", "RepeatType=5;MultiMonths=2;SelectedDays=29;TimeHH=9", "29/02/28 09:00:00"},
         {"10/01/2027 00:00", "RepeatType=5;MultiMonths=2;SelectedDays=29;TimeHH=9", ""},
         {"12/03/2025 10:00",
-         "RepeatType=3;MultiDays=32;TimeType=1;HoursRepeatType=1;SelectedHours=8,20;MinsRepeatType=1;SelectedMins=5",
+         "RepeatType=3;MultiDays=32;TimeType=1;HoursRepeatType=1;SelectedHours=8,20;MinsRepeatType=1;"
+         "SelectedMins=5",
          "15/03/25 08:05:00"},
         // Yearly and once-only.
         {"12/03/2025 09:00", "RepeatType=6;Date=15/03/2020;TimeHH=8", "15/03/25 08:00:00"},
@@ -204,7 +211,8 @@ TEST(NextRun, WhereTheRulesMeet) {
         {"12/03/2025 09:00", "RepeatType=0;Date=01/04/2025;TimeHH=7;TimeMM=5", "01/04/25 07:05:00"},
         {"12/03/2025 09:00", "RepeatType=0;Date=11/03/2025;TimeHH=23", "<Past"},
         // Every x days.
-        {"12/03/2025 12:00", "RepeatType=7;EveryXDays=14;StartDate=20/03/2025;TimeHH=10", "20/03/25 10:00:00"},
+        {"12/03/2025 12:00", "RepeatType=7;EveryXDays=14;StartDate=20/03/2025;TimeHH=10",
+         "20/03/25 10:00:00"},
         {"12/03/2025 12:00", "RepeatType=7;EveryXDays=1;StartDate=01/01/2001;TimeHH=10", "13/03/25 10:00:00"},
         {"12/03/2025 12:00", "RepeatType=7;EveryXDays=0;StartDate=01/01/2001;TimeHH=10", ""},
         {"12/03/2025 12:00", "RepeatType=7;EveryXDays=-5;StartDate=01/01/2001;TimeHH=10", ""},
@@ -220,11 +228,13 @@ TEST(NextRun, ReadingTheKeys) {
         {"12/03/2025 12:00", "RepeatType=1;Executed=x", ""},
         {"12/03/2025 12:00", "RepeatType=1;RunNowFlag=x", "12/03/25 12:01:00"},
         {"12/03/2025 12:00", "RepeatType=0;Date=never;TimeHH=8", "<Past"},
-        {"12/03/2025 12:00", "RepeatType=7;StartDate=never;TimeHH=13", "22/03/25 13:00:00"}, // from 30/12/1899
+        {"12/03/2025 12:00", "RepeatType=7;StartDate=never;TimeHH=13",
+         "22/03/25 13:00:00"},                                         // from 30/12/1899
         {"12/03/2025 12:00", "RepeatType=5;SelectedDays=20", "<Past"}, // MultiMonths reads as none here
         {"12/03/2025 12:00", "RepeatType=1;BetweenDate=1", ""},
         {"12/03/2025 12:00", "RepeatType=1;BetweenTime=1;BetweenStartTime=@09:00;BetweenEndTime=five", ""},
-        {"12/03/2025 12:00", "RepeatType=1;BetweenTime=0;BetweenStartTime=x;BetweenEndTime=y", "12/03/25 12:01:00"},
+        {"12/03/2025 12:00", "RepeatType=1;BetweenTime=0;BetweenStartTime=x;BetweenEndTime=y",
+         "12/03/25 12:01:00"},
         {"12/03/2025 12:00", "-RepeatType", ""},
     });
 }
@@ -247,7 +257,7 @@ TEST(NextRun, CandidateIsNotFiltered) {
     TDayTypes days;
     days.AddHoliday(Moment("12/03/2025"));
     EXPECT_EQ(NextRunCandidate(r, Moment("12/03/2025 07:00"), days), "12/03/25 08:00:00");
-    EXPECT_EQ(SearchNextRun(r, false, Moment("12/03/2025 07:00"), days), "13/03/25 08:00:00");
+    EXPECT_EQ(SearchNextRun(r, Moment("12/03/2025 07:00"), days), "13/03/25 08:00:00");
     EXPECT_EQ(NextRunCandidate(r, Moment("12/03/2025 07:00"), days, true), ">Run Now");
 }
 
@@ -260,7 +270,7 @@ TEST(NextRun, NothingEscapesForMomentsThatCannotBeFormed) {
     r.RepeatType = rtEveryMinute;
     EXPECT_EQ(NextRunCandidate(r, Moment("31/12/9999 23:59"), days), "");
     EXPECT_EQ(NextRunCandidate(r, NAN, days), "");
-    EXPECT_EQ(SearchNextRun(r, false, 1e300, days), "");
+    EXPECT_EQ(SearchNextRun(r, 1e300, days), "");
     r.RepeatType = rtOnce;
     r.Date = Moment("13/03/2025");
     r.TimeHH = 24;
@@ -272,7 +282,7 @@ TEST(NextRun, NothingEscapesForMomentsThatCannotBeFormed) {
     r.BetweenTime = 1;
     r.BetweenEndTime = 1e300; // the filter's error retries day by day until the bound
     r.RepeatType = rtEveryMinute;
-    EXPECT_EQ(SearchNextRun(r, false, Moment("12/03/2025 12:00"), days), ">1 Year");
+    EXPECT_EQ(SearchNextRun(r, Moment("12/03/2025 12:00"), days), ">1 Year");
 }
 
 TEST(NextRunHelpers, CommaListItem) {
@@ -281,9 +291,9 @@ TEST(NextRunHelpers, CommaListItem) {
         int n;
         const char* item;
     } cases[] = {
-        {"", 1, ""},       {"5,10", 1, "05"}, {"5,10", 2, "10"}, {",5,10", 2, "10"}, {",,5", 1, ""},
-        {"1,,3", 2, ""},   {"1,,3", 3, ""},   {"12,", 2, ""},    {"a,b", 2, "0b"},   {"1,2", 3, ""},
-        {"1,2", 0, ""},    {"007", 1, "007"},
+        {"", 1, ""},      {"5,10", 1, "05"}, {"5,10", 2, "10"}, {",5,10", 2, "10"},
+        {",,5", 1, ""},   {"1,,3", 2, ""},   {"1,,3", 3, ""},   {"12,", 2, ""},
+        {"a,b", 2, "0b"}, {"1,2", 3, ""},    {"1,2", 0, ""},    {"007", 1, "007"},
     };
     for (auto& c : cases)
         EXPECT_EQ(CommaListItem(c.list, c.n), c.item) << '"' << c.list << "\" " << c.n;
@@ -308,9 +318,9 @@ TEST(NextRunHelpers, MonthDayFor) {
         {2027, 4, 0, 99, 26}, {2027, 4, 0, 0, 5},   {2027, 4, 3, 0, 1},   // Mondays, Thursdays
         {2027, 4, 0, 4, 33},                                              // past the month's end
         {2027, 4, 7, 0, 1},   {2027, 4, 7, 3, 4},   {2027, 4, 7, 99, 30}, {2027, 4, 7, 15, 15},
-        {2028, 2, 7, 99, 29}, {2027, 2, 7, 99, 28},
-        {2025, 3, 8, 0, 3},   {2025, 3, 8, 1, 4},   {2025, 3, 8, 99, 31}, {2025, 3, 8, 30, 31}, // Working Day
-        {2025, 3, 9, 0, 1},   {2025, 3, 9, 3, 9},   {2025, 3, 9, 99, 30},                       // Non-Working Day
+        {2028, 2, 7, 99, 29}, {2027, 2, 7, 99, 28}, {2025, 3, 8, 0, 3},   {2025, 3, 8, 1, 4},
+        {2025, 3, 8, 99, 31}, {2025, 3, 8, 30, 31},                       // Working Day
+        {2025, 3, 9, 0, 1},   {2025, 3, 9, 3, 9},   {2025, 3, 9, 99, 30}, // Non-Working Day
         {2025, 3, 10, 0, 0},  {2025, 13, 7, 0, 0},
     };
     for (auto& c : cases)
