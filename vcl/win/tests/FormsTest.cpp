@@ -1,0 +1,370 @@
+// Forms and the application: window classes, showing, modal loops, close events,
+// exceptions, timers and the application's window.
+#include "win/ExtCtrls.h"
+#include "win/Forms.h"
+#include "win/MessageBox.h"
+#include "win/StdCtrls.h"
+
+#include "FormTesting.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+using namespace vcl;
+using namespace formtest;
+
+namespace {
+
+// A dialog as the programs build them: an owner first, the class name of the window.
+class TfmSample : public TForm {
+  public:
+    explicit TfmSample(TComponent* owner, const std::string& className = "TfmSample")
+        : TForm(owner, className) {
+        SetCaption("Sample");
+        SetClientWidth(300);
+        SetClientHeight(120);
+        Edit1 = new TEdit(this);
+        Edit1->SetBounds(8, 8, 120, 21);
+        Button1 = new TButton(this);
+        Button1->SetCaption("&Ok");
+        Button1->SetBounds(8, 80, 75, 25);
+        Button1->SetModalResult(mrOk);
+        Button2 = new TButton(this);
+        Button2->SetCaption("Cancel");
+        Button2->SetBounds(90, 80, 75, 25);
+        Button2->SetModalResult(mrCancel);
+    }
+    TEdit* Edit1;
+    TButton* Button1;
+    TButton* Button2;
+};
+
+// A window procedure and creation parameters of the program's own.
+class TfmOwnProc : public TForm {
+  public:
+    explicit TfmOwnProc(TComponent* owner) : TForm(owner, "TfmOwnProc") { new TLabel(this); }
+    std::vector<UINT> received;
+
+  protected:
+    void CreateParams(TCreateParams& params) override {
+        TForm::CreateParams(params);
+        params.Style &= ~static_cast<DWORD>(WS_THICKFRAME);
+        params.ExStyle |= WS_EX_TOOLWINDOW;
+    }
+    LRESULT WndProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+        if (message == 2025 || message == 2126) {
+            received.push_back(message);
+            return 0;
+        }
+        return TForm::WndProc(message, wParam, lParam);
+    }
+};
+
+LONG_PTR StyleOf(HWND wnd) {
+    return GetWindowLongPtrA(wnd, GWL_STYLE);
+}
+
+LONG_PTR ExStyleOf(HWND wnd) {
+    return GetWindowLongPtrA(wnd, GWL_EXSTYLE);
+}
+
+} // namespace
+
+TEST(Form, RegistersItsWindowClassUnderTheClassNameSoThatOtherProcessesFindIt) {
+    auto form = MakeForm<TfmSample>(nullptr, "TfmReminder");
+    form->SetCaption("Vantick - List");
+    form->Show();
+    HWND found = FindWindowA("TfmReminder", nullptr);
+    EXPECT_EQ(found, form->Handle());
+    EXPECT_EQ(FindWindowA("TfmReminder", "Vantick - List"), form->Handle());
+    EXPECT_EQ(form->WindowClassName(), "TfmReminder");
+}
+
+TEST(Form, OverriddenCreationParametersAndWindowProcedureTakeEffect) {
+    auto form = MakeForm<TfmOwnProc>(nullptr);
+    HWND wnd = form->Handle();
+    EXPECT_FALSE(StyleOf(wnd) & WS_THICKFRAME);
+    EXPECT_TRUE(ExStyleOf(wnd) & WS_EX_TOOLWINDOW);
+    PostMessageA(wnd, 2025, 0, 0);
+    SendMessageA(wnd, 2126, 0, 0);
+    Pump();
+    EXPECT_EQ(form->received, (std::vector<UINT>{2126, 2025}));
+}
+
+TEST(Form, BorderStylesIconsAndStayOnTopGiveTheWindowStyles) {
+    auto form = MakeForm<TForm>(nullptr, "TfmStyles");
+    HWND wnd = form->Handle();
+    EXPECT_TRUE(StyleOf(wnd) & WS_THICKFRAME);
+    EXPECT_TRUE(StyleOf(wnd) & WS_MAXIMIZEBOX);
+    form->SetBorderStyle(bsSingle);
+    EXPECT_FALSE(StyleOf(wnd) & WS_THICKFRAME);
+    EXPECT_TRUE(StyleOf(wnd) & WS_CAPTION);
+    form->SetBorderIcons(biSystemMenu | biMinimize);
+    EXPECT_TRUE(StyleOf(wnd) & WS_MINIMIZEBOX);
+    EXPECT_FALSE(StyleOf(wnd) & WS_MAXIMIZEBOX);
+    form->SetBorderStyle(bsDialog);
+    EXPECT_TRUE(ExStyleOf(wnd) & WS_EX_DLGMODALFRAME);
+    EXPECT_FALSE(StyleOf(wnd) & WS_MINIMIZEBOX);
+    form->SetBorderStyle(bsNone);
+    EXPECT_TRUE(StyleOf(wnd) & WS_POPUP);
+    EXPECT_FALSE((StyleOf(wnd) & WS_CAPTION) == WS_CAPTION);
+    form->SetBorderStyle(bsToolWindow);
+    EXPECT_TRUE(ExStyleOf(wnd) & WS_EX_TOOLWINDOW);
+    form->SetFormStyle(fsStayOnTop);
+    EXPECT_TRUE(ExStyleOf(wnd) & WS_EX_TOPMOST);
+    form->SetFormStyle(fsNormal);
+    EXPECT_FALSE(ExStyleOf(wnd) & WS_EX_TOPMOST);
+}
+
+TEST(Form, ClientSizeAskedBeforeTheBorderStyleSurvivesIt) {
+    auto form = MakeForm<TForm>(nullptr, "TfmClient");
+    form->SetClientWidth(324);
+    form->SetClientHeight(105);
+    form->SetBorderStyle(bsSingle);
+    form->Show();
+    EXPECT_EQ(form->ClientWidth(), 324);
+    EXPECT_EQ(form->ClientHeight(), 105);
+    form->SetClientHeight(136);
+    EXPECT_EQ(form->ClientHeight(), 136);
+}
+
+TEST(Form, ScreenCentreAndOwnerCentrePositionsApplyWhenFirstShown) {
+    auto owner = MakeForm<TForm>(nullptr, "TfmOwner");
+    owner->SetBounds(100, 50, 500, 400);
+    owner->Show();
+    auto centred = MakeForm<TForm>(nullptr, "TfmCentred");
+    centred->SetBounds(0, 0, 200, 100);
+    centred->SetPosition(poScreenCenter);
+    centred->Show();
+    EXPECT_EQ(centred->Left(), (Screen->Width() - 200) / 2);
+    EXPECT_EQ(centred->Top(), (Screen->Height() - 100) / 2);
+    auto dialog = MakeForm<TForm>(owner.get(), "TfmDialog");
+    dialog->SetBounds(0, 0, 200, 100);
+    dialog->SetPosition(poOwnerFormCenter);
+    dialog->Show();
+    EXPECT_EQ(dialog->Left(), 100 + (500 - 200) / 2);
+    EXPECT_EQ(dialog->Top(), 50 + (400 - 100) / 2);
+    EXPECT_EQ(GetWindow(dialog->Handle(), GW_OWNER), owner->Handle());
+}
+
+TEST(Form, ShowModalReturnsTheResultOfTheButtonTheTitleBarAndAnyValue) {
+    auto form = MakeForm<TfmSample>(nullptr);
+    std::vector<std::string> events;
+    form->OnShow = [&](TObject*) { events.push_back("show"); };
+    form->OnClose = [&](TObject*, TCloseAction& action) {
+        events.push_back("close");
+        EXPECT_EQ(action, caHide);
+    };
+    form->OnHide = [&](TObject*) { events.push_back("hide"); };
+    {
+        ModalHook previous = SetModalHook([&](TForm& shown) {
+            EXPECT_EQ(&shown, form.get());
+            EXPECT_TRUE(shown.Visible());
+            SendMessageA(form->Button1->Handle(), BM_CLICK, 0, 0);
+        });
+        EXPECT_EQ(form->ShowModal(), mrOk);
+        SetModalHook([&](TForm&) { PostMessageA(form->Handle(), WM_CLOSE, 0, 0); });
+        EXPECT_EQ(form->ShowModal(), mrCancel);
+        SetModalHook([&](TForm& shown) { shown.SetModalResult(6); });
+        EXPECT_EQ(form->ShowModal(), 6);
+        SetModalHook(std::move(previous));
+    }
+    EXPECT_FALSE(form->Visible());
+    EXPECT_FALSE(IsWindowVisible(form->Handle()));
+    EXPECT_EQ(events, (std::vector<std::string>{"show", "close", "hide", "show", "close", "hide", "show",
+                                                "close", "hide"}));
+}
+
+TEST(Form, AModalLoopDisablesTheOtherWindowsAndCloseQueryCanKeepItOpen) {
+    auto main = MakeForm<TForm>(nullptr, "TfmMainWindow");
+    main->Show();
+    auto dialog = MakeForm<TfmSample>(main.get());
+    int queries = 0;
+    dialog->OnCloseQuery = [&](TObject*, bool& canClose) { canClose = ++queries > 1; };
+    bool mainEnabledDuringLoop = true;
+    ModalHook previous = SetModalHook([&](TForm&) {
+        mainEnabledDuringLoop = IsWindowEnabled(main->Handle());
+        PostMessageA(dialog->Handle(), WM_CLOSE, 0, 0);
+        PostMessageA(dialog->Button1->Handle(), BM_CLICK, 0, 0);
+    });
+    EXPECT_EQ(dialog->ShowModal(), mrOk);
+    SetModalHook(std::move(previous));
+    EXPECT_EQ(queries, 2);
+    EXPECT_FALSE(mainEnabledDuringLoop);
+    EXPECT_TRUE(IsWindowEnabled(main->Handle()));
+    dialog->Show();
+    EXPECT_THROW(dialog->ShowModal(), EInvalidOperation);
+}
+
+TEST(Form, AFormShownWithoutALoopKeepsTheModalResultForItsCallerToPoll) {
+    auto form = MakeForm<TfmSample>(nullptr);
+    form->Show();
+    EXPECT_EQ(form->ModalResult(), mrNone);
+    PostMessageA(form->Button1->Handle(), BM_CLICK, 0, 0);
+    EXPECT_TRUE(PumpUntil([&] { return form->ModalResult() != mrNone; }));
+    EXPECT_EQ(form->ModalResult(), mrOk);
+    EXPECT_TRUE(form->Visible());
+}
+
+TEST(Form, CloseAsksCloseQueryThenCloseWithItsAction) {
+    auto form = MakeForm<TfmSample>(nullptr);
+    bool allow = false;
+    TCloseAction chosen = caHide;
+    std::vector<std::string> events;
+    form->OnCloseQuery = [&](TObject*, bool& canClose) {
+        events.push_back("query");
+        canClose = allow;
+    };
+    form->OnClose = [&](TObject*, TCloseAction& action) {
+        events.push_back("close");
+        action = chosen;
+    };
+    form->OnDestroy = [&](TObject*) { events.push_back("destroy"); };
+    form->Show();
+    SendMessageA(form->Handle(), WM_CLOSE, 0, 0);
+    EXPECT_TRUE(form->Visible());
+    allow = true;
+    chosen = caNone;
+    form->Close();
+    EXPECT_TRUE(form->Visible());
+    chosen = caHide;
+    form->Close();
+    EXPECT_FALSE(form->Visible());
+    EXPECT_EQ(events, (std::vector<std::string>{"query", "query", "close", "query", "close"}));
+
+    // caFree frees the form once the queued messages are handled.
+    auto* owned = new TfmSample(Application);
+    bool destroyed = false;
+    owned->OnClose = [](TObject*, TCloseAction& action) { action = caFree; };
+    owned->OnDestroy = [&](TObject*) { destroyed = true; };
+    owned->Show();
+    owned->Close();
+    EXPECT_FALSE(destroyed);
+    EXPECT_TRUE(PumpUntil([&] { return destroyed; }));
+}
+
+TEST(Application, AnExceptionEscapingAHandlerShowsTheErrorBoxAndTheProgramGoesOn) {
+    ScriptedMessageBoxes boxes;
+    auto form = MakeForm<TfmSample>(nullptr);
+    int clicks = 0;
+    form->Button1->OnClick = [&](TObject*) {
+        if (++clicks == 1) throw EConvertError("'abc' is not a valid integer value");
+    };
+    form->Show();
+    SendMessageA(form->Button1->Handle(), BM_CLICK, 0, 0);
+    SendMessageA(form->Button1->Handle(), BM_CLICK, 0, 0);
+    EXPECT_EQ(clicks, 2);
+    ASSERT_EQ(boxes.Calls().size(), 1u);
+    EXPECT_EQ(boxes.Calls()[0].Text, "'abc' is not a valid integer value.");
+    EXPECT_EQ(boxes.Calls()[0].Caption, Application->Title());
+    EXPECT_EQ(boxes.Calls()[0].Flags, UINT(MB_OK | MB_ICONSTOP));
+
+    // From a timer and from a modal loop's hook alike.
+    TTimer timer(nullptr);
+    timer.SetInterval(10);
+    timer.OnTimer = [&](TObject*) {
+        timer.SetEnabled(false);
+        throw Exception("Timer failed.");
+    };
+    EXPECT_TRUE(PumpUntil([&] { return boxes.Calls().size() == 2; }));
+    EXPECT_EQ(boxes.Calls()[1].Text, "Timer failed.");
+}
+
+TEST(Application, TheTitleIsTheOwnerWindowsCaptionWhateverTheFormsAreCalled) {
+    Application->Initialize();
+    Application->SetTitle("WWW plotter Sorvanta");
+    auto form = MakeForm<TfmSample>(nullptr);
+    form->SetCaption("Form1");
+    form->Show();
+    HWND owner = GetWindow(form->Handle(), GW_OWNER);
+    EXPECT_EQ(owner, Application->Handle());
+    EXPECT_EQ(ClassOf(owner), "TApplication");
+    EXPECT_EQ(TextOf(owner), "WWW plotter Sorvanta");
+    EXPECT_EQ(TextOf(form->Handle()), "Form1");
+}
+
+TEST(Application, MinimizeHidesEveryFormAndRestoreBringsThemBack) {
+    auto a = MakeForm<TfmSample>(nullptr);
+    auto b = MakeForm<TfmSample>(nullptr);
+    auto hidden = MakeForm<TfmSample>(nullptr);
+    a->Show();
+    b->Show();
+    int minimized = 0, restored = 0;
+    Application->OnMinimize = [&](TObject*) { ++minimized; };
+    Application->OnRestore = [&](TObject*) { ++restored; };
+    Application->Minimize();
+    EXPECT_TRUE(Application->Minimized());
+    EXPECT_FALSE(IsWindowVisible(a->Handle()));
+    EXPECT_FALSE(IsWindowVisible(b->Handle()));
+    EXPECT_TRUE(IsIconic(Application->Handle()));
+    Application->Restore();
+    EXPECT_TRUE(IsWindowVisible(a->Handle()));
+    EXPECT_TRUE(IsWindowVisible(b->Handle()));
+    EXPECT_FALSE(IsWindowVisible(hidden->Handle()));
+    EXPECT_EQ(minimized, 1);
+    EXPECT_EQ(restored, 1);
+    Application->OnMinimize = nullptr;
+    Application->OnRestore = nullptr;
+}
+
+TEST(Application, TheMessageHookSeesKeysBeforeTheFormsAndCanBlankThem) {
+    auto form = MakeForm<TfmSample>(nullptr);
+    form->Button2->SetCancel(true);
+    int cancels = 0;
+    form->Button2->OnClick = [&](TObject*) { ++cancels; };
+    form->Show();
+    form->Edit1->SetFocus();
+    std::vector<WPARAM> seen;
+    Application->OnMessage = [&](MSG& message, bool&) {
+        if (message.message == WM_KEYDOWN) {
+            seen.push_back(message.wParam);
+            if (message.wParam == VK_ESCAPE) message.wParam = 0;
+        }
+    };
+    PressKey(VK_ESCAPE);
+    Application->OnMessage = nullptr;
+    EXPECT_EQ(seen, (std::vector<WPARAM>{VK_ESCAPE}));
+    EXPECT_EQ(cancels, 0);
+    PressKey(VK_ESCAPE);
+    EXPECT_EQ(cancels, 1);
+}
+
+TEST(Timer, TicksOnTheProgramsThreadWhileEnabled) {
+    TTimer timer(nullptr);
+    int ticks = 0;
+    DWORD thread = 0;
+    timer.OnTimer = [&](TObject* sender) {
+        EXPECT_EQ(sender, &timer);
+        thread = GetCurrentThreadId();
+        ++ticks;
+    };
+    timer.SetInterval(20);
+    EXPECT_TRUE(PumpUntil([&] { return ticks >= 3; }));
+    EXPECT_EQ(thread, GetCurrentThreadId());
+    timer.SetEnabled(false);
+    Pump(10);
+    int stopped = ticks;
+    Pump(100);
+    EXPECT_EQ(ticks, stopped);
+    timer.SetInterval(0);
+    timer.SetEnabled(true);
+    Pump(100);
+    EXPECT_EQ(ticks, stopped);
+}
+
+TEST(Screen, SizeResolutionCursorAndActiveForm) {
+    EXPECT_GT(Screen->Width(), 0);
+    EXPECT_GT(Screen->Height(), 0);
+    EXPECT_EQ(Screen->PixelsPerInch(), 96);
+    Screen->SetCursor(crHourGlass);
+    EXPECT_EQ(Screen->Cursor(), crHourGlass);
+    Screen->SetCursor(crDefault);
+    auto form = MakeForm<TfmSample>(nullptr);
+    form->Show();
+    EXPECT_TRUE(PumpUntil([&] { return Screen->ActiveForm() == form.get(); }));
+    bool listed = false;
+    for (int i = 0; i < Screen->FormCount(); ++i)
+        listed |= Screen->Forms(i) == form.get();
+    EXPECT_TRUE(listed);
+}

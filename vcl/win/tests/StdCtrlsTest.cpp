@@ -1,0 +1,304 @@
+// Standard controls: the change and click rules, driven through window messages.
+#include "win/Forms.h"
+#include "win/StdCtrls.h"
+
+#include "FormTesting.h"
+
+#include <gtest/gtest.h>
+
+using namespace vcl;
+using namespace formtest;
+
+namespace {
+
+class StdControls : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        form = MakeForm<TForm>(nullptr, "TfmStdControls");
+        form->SetClientWidth(500);
+        form->SetClientHeight(400);
+        form->Show();
+    }
+    // The notification a control sends its parent, as the system sends it.
+    static void Notify(TControl* control, WORD code) {
+        SendMessageA(GetParent(control->Handle()), WM_COMMAND,
+                     MAKEWPARAM(GetDlgCtrlID(control->Handle()), code),
+                     reinterpret_cast<LPARAM>(control->Handle()));
+    }
+    FormPtr<TForm> form;
+};
+
+} // namespace
+
+TEST_F(StdControls, LabelSizesToItsTextAndWrapsWhenAsked) {
+    auto* label = new TLabel(form.get());
+    label->SetLeft(10);
+    label->SetCaption("Sunrise");
+    int narrow = label->Width();
+    label->SetCaption("Sunrise=06:12:00 -> scheduler.start 06:15:00");
+    EXPECT_GT(label->Width(), narrow);
+    int oneLine = label->Height();
+    label->SetWordWrap(true);
+    label->SetWidth(80);
+    label->AdjustSize();
+    EXPECT_EQ(label->Width(), 80);
+    EXPECT_GT(label->Height(), oneLine);
+    label->Font().SetStyle(fsBold);
+    label->Font().SetColor(clRed);
+    EXPECT_FALSE(label->ParentFont());
+    HDC dc = GetDC(label->Handle());
+    SendMessageA(form->Handle(), WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(dc),
+                 reinterpret_cast<LPARAM>(label->Handle()));
+    EXPECT_EQ(GetTextColor(dc), RGB(255, 0, 0));
+    ReleaseDC(label->Handle(), dc);
+}
+
+TEST_F(StdControls, EditFiresOnChangeForTypingAndForTextSetFromCodeButNotForTheSameText) {
+    auto* edit = new TEdit(form.get());
+    std::vector<std::string> changes;
+    edit->OnChange = [&](TObject*) { changes.push_back(edit->Text()); };
+    edit->SetText("COM11");
+    edit->SetText("COM11");
+    edit->SetSelStart(5);
+    TypeText(edit->Handle(), "2");
+    EXPECT_EQ(changes, (std::vector<std::string>{"COM11", "COM112"}));
+    edit->Clear();
+    EXPECT_EQ(changes.back(), "");
+
+    edit->SetReadOnly(true);
+    TypeText(edit->Handle(), "x");
+    EXPECT_EQ(edit->Text(), "");
+    edit->SetReadOnly(false);
+
+    edit->SetPasswordChar('*');
+    EXPECT_EQ(SendMessageA(edit->Handle(), EM_GETPASSWORDCHAR, 0, 0), '*');
+    edit->SetText("secret");
+    EXPECT_EQ(edit->Text(), "secret");
+
+    edit->SetColor(clYellow);
+    HDC dc = GetDC(edit->Handle());
+    auto brush = SendMessageA(form->Handle(), WM_CTLCOLOREDIT, reinterpret_cast<WPARAM>(dc),
+                              reinterpret_cast<LPARAM>(edit->Handle()));
+    EXPECT_EQ(reinterpret_cast<HBRUSH>(brush), ColorBrush(clYellow));
+    EXPECT_EQ(GetBkColor(dc), RGB(255, 255, 0));
+    ReleaseDC(edit->Handle(), dc);
+}
+
+TEST_F(StdControls, MemoLinesChangeTheTextAndFireOnChangeOncePerChange) {
+    auto* memo = new TMemo(form.get());
+    int changes = 0;
+    memo->OnChange = [&](TObject*) { ++changes; };
+    TStrings& lines = memo->Lines();
+    lines.Add("Sorvanta-xx Installation script:");
+    lines.Add("second");
+    lines.Insert(1, "between");
+    EXPECT_EQ(lines.Count(), 3);
+    EXPECT_EQ(memo->Text(), "Sorvanta-xx Installation script:\r\nbetween\r\nsecond\r\n");
+    lines.Delete(0);
+    lines.Put(0, "first");
+    EXPECT_EQ(lines[0], "first");
+    EXPECT_EQ(lines[1], "second");
+    EXPECT_EQ(changes, 5);
+    lines.Clear();
+    EXPECT_EQ(lines.Count(), 0);
+    EXPECT_EQ(changes, 6);
+    memo->SetText("a\r\nb");
+    lines.Add("c");
+    EXPECT_EQ(memo->Text(), "a\r\nb\r\nc");
+    lines.SetText("x\ny\n");
+    EXPECT_EQ(memo->Text(), "x\r\ny\r\n");
+    EXPECT_EQ(lines.Count(), 2);
+    EXPECT_THROW(lines[2], EStringListError);
+    // Typing counts as a change too.
+    int before = changes;
+    TypeText(memo->Handle(), "z");
+    EXPECT_EQ(changes, before + 1);
+}
+
+TEST_F(StdControls, MemoScrollBarsAndWordWrapSwitchAtRunTimeKeepingTheText) {
+    auto* memo = new TMemo(form.get());
+    memo->SetBounds(10, 10, 200, 100);
+    memo->SetReadOnly(true);
+    for (int i = 0; i < 12; ++i)
+        memo->Lines().Add("line " + std::to_string(i));
+    std::string text = memo->Text();
+    EXPECT_FALSE(GetWindowLongPtrA(memo->Handle(), GWL_STYLE) & WS_VSCROLL);
+    memo->SetScrollBars(ssVertical);
+    EXPECT_TRUE(GetWindowLongPtrA(memo->Handle(), GWL_STYLE) & WS_VSCROLL);
+    EXPECT_EQ(memo->Text(), text);
+    EXPECT_EQ(memo->Left(), 10);
+    EXPECT_EQ(memo->Width(), 200);
+    TypeText(memo->Handle(), "x");
+    EXPECT_EQ(memo->Text(), text);
+    memo->SetWordWrap(false);
+    EXPECT_TRUE(GetWindowLongPtrA(memo->Handle(), GWL_STYLE) & ES_AUTOHSCROLL);
+    EXPECT_EQ(memo->Lines().Count(), 12);
+}
+
+TEST_F(StdControls, ButtonClickSetsTheFormsModalResultAndFiresOnClick) {
+    auto* button = new TButton(form.get());
+    button->SetModalResult(5);
+    int clicks = 0;
+    button->OnClick = [&](TObject* sender) {
+        EXPECT_EQ(sender, button);
+        ++clicks;
+    };
+    SendMessageA(button->Handle(), BM_CLICK, 0, 0);
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(form->ModalResult(), 5);
+}
+
+TEST_F(StdControls, CheckBoxFiresOnClickForClicksAndForCheckedSetFromCode) {
+    auto* box = new TCheckBox(form.get());
+    std::vector<bool> clicks;
+    box->OnClick = [&](TObject*) { clicks.push_back(box->Checked()); };
+    SendMessageA(box->Handle(), BM_CLICK, 0, 0);
+    box->SetChecked(false);
+    box->SetChecked(false);
+    box->SetChecked(true);
+    EXPECT_EQ(clicks, (std::vector<bool>{true, false, true}));
+    box->SetAllowGrayed(true);
+    EXPECT_TRUE(box->Checked());
+    box->SetState(cbGrayed);
+    EXPECT_EQ(box->State(), cbGrayed);
+}
+
+TEST_F(StdControls, CheckingARadioButtonUnchecksItsSiblingsAndOnlyTurningOnFires) {
+    auto* group = new TGroupBox(form.get());
+    group->SetCaption("Computer");
+    auto* local = new TRadioButton(group);
+    auto* remote = new TRadioButton(group);
+    remote->SetTop(20);
+    auto* elsewhere = new TRadioButton(form.get());
+    elsewhere->SetTop(200);
+    elsewhere->SetChecked(true);
+    std::vector<std::string> clicks;
+    local->OnClick = [&](TObject*) { clicks.push_back("local"); };
+    remote->OnClick = [&](TObject*) { clicks.push_back("remote"); };
+    local->SetChecked(true);
+    SendMessageA(remote->Handle(), BM_CLICK, 0, 0);
+    EXPECT_FALSE(local->Checked());
+    EXPECT_TRUE(remote->Checked());
+    EXPECT_EQ(SendMessageA(local->Handle(), BM_GETCHECK, 0, 0), BST_UNCHECKED);
+    SendMessageA(remote->Handle(), BM_CLICK, 0, 0);
+    remote->SetChecked(false);
+    EXPECT_EQ(clicks, (std::vector<std::string>{"local", "remote"}));
+    EXPECT_TRUE(elsewhere->Checked());
+    // Only the checked button of a group takes the focus with Tab.
+    local->SetChecked(true);
+    EXPECT_TRUE(local->TabStop());
+    EXPECT_FALSE(remote->TabStop());
+}
+
+TEST_F(StdControls, ComboBoxItemIndexFiresNothingAndMinusOneReadsAsNoText) {
+    auto* combo = new TComboBox(form.get());
+    combo->SetStyle(csDropDownList);
+    for (const char* item : {"Restart", "Shutdown", "Stand by", "Hibernate"})
+        combo->Items().Add(item);
+    int changes = 0, clicks = 0;
+    combo->OnChange = [&](TObject*) { ++changes; };
+    combo->OnClick = [&](TObject*) { ++clicks; };
+    combo->SetItemIndex(2);
+    EXPECT_EQ(combo->Text(), "Stand by");
+    combo->SetItemIndex(-1);
+    EXPECT_EQ(combo->Text(), "");
+    EXPECT_EQ(changes, 0);
+    // A choice of the user.
+    SendMessageA(combo->Handle(), CB_SETCURSEL, 1, 0);
+    Notify(combo, CBN_SELCHANGE);
+    EXPECT_EQ(changes, 1);
+    EXPECT_EQ(clicks, 1);
+    // Text set from code selects that item and fires OnChange.
+    combo->SetText("hibernate");
+    EXPECT_EQ(combo->ItemIndex(), 3);
+    EXPECT_EQ(changes, 2);
+    combo->SetText("Missing");
+    EXPECT_EQ(combo->ItemIndex(), -1);
+    EXPECT_EQ(changes, 3);
+    // Items deleted from the end, as the remote shutdown does.
+    combo->SetItemIndex(0);
+    while (combo->Items().Count() > 2)
+        combo->Items().Delete(combo->Items().Count() - 1);
+    EXPECT_EQ(combo->Items().Count(), 2);
+    EXPECT_EQ(combo->Text(), "Restart");
+    combo->SetDropDownCount(combo->Items().Count());
+    EXPECT_EQ(combo->DropDownCount(), 2);
+    EXPECT_EQ(changes, 3);
+}
+
+TEST_F(StdControls, DropDownComboTakesTypedTextAndSurvivesAStyleChange) {
+    auto* combo = new TComboBox(form.get());
+    combo->Items().Add("Normal");
+    combo->Items().Add("Hidden");
+    std::vector<std::string> changes;
+    combo->OnChange = [&](TObject*) { changes.push_back(combo->Text()); };
+    combo->SetText("typed");
+    EXPECT_EQ(combo->Text(), "typed");
+    combo->SetItemIndex(1);
+    EXPECT_EQ(combo->Text(), "Hidden");
+    combo->SetStyle(csDropDownList);
+    EXPECT_EQ(combo->Items().Count(), 2);
+    EXPECT_EQ(combo->ItemIndex(), 1);
+    EXPECT_EQ(changes, (std::vector<std::string>{"typed"}));
+}
+
+TEST_F(StdControls, ListBoxSelectionRulesForSingleAndMultipleSelection) {
+    auto* list = new TListBox(form.get());
+    for (const char* name : {"OVS_a.prn", "OVS_b.prn", "OVS_c.prn"})
+        list->Items().Add(name);
+    int clicks = 0, doubles = 0;
+    list->OnClick = [&](TObject*) { ++clicks; };
+    list->OnDblClick = [&](TObject*) { ++doubles; };
+    list->SetItemIndex(1);
+    EXPECT_EQ(list->ItemIndex(), 1);
+    EXPECT_TRUE(list->Selected(1));
+    EXPECT_EQ(list->SelCount(), 1);
+    EXPECT_EQ(clicks, 0);
+    Notify(list, LBN_SELCHANGE);
+    Notify(list, LBN_DBLCLK);
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(doubles, 1);
+    list->SetMultiSelect(true);
+    EXPECT_EQ(list->Items().Count(), 3);
+    list->SetSelected(0, true);
+    list->SetSelected(2, true);
+    EXPECT_EQ(list->SelCount(), 2);
+    EXPECT_TRUE(list->Selected(2));
+    EXPECT_FALSE(list->Selected(1));
+    list->Items().Delete(0);
+    EXPECT_EQ(list->Items()[0], "OVS_b.prn");
+    list->SetSorted(true);
+    list->Items().Add("OVS_a.prn");
+    EXPECT_EQ(list->Items()[0], "OVS_a.prn");
+}
+
+TEST_F(StdControls, ScrollBarKeepsThirtyTwoBitPositionsAndFiresOnChange) {
+    auto* bar = new TScrollBar(form.get());
+    bar->SetParams(449999, 449999, 8700000);
+    bar->SetSmallChange(625);
+    bar->SetLargeChange(25000);
+    std::vector<int> positions;
+    bar->OnChange = [&](TObject*) { positions.push_back(bar->Position()); };
+    bar->SetPosition(1000000);
+    SendMessageA(form->Handle(), WM_HSCROLL, SB_LINERIGHT, reinterpret_cast<LPARAM>(bar->Handle()));
+    SendMessageA(form->Handle(), WM_HSCROLL, SB_PAGELEFT, reinterpret_cast<LPARAM>(bar->Handle()));
+    SendMessageA(form->Handle(), WM_HSCROLL, SB_BOTTOM, reinterpret_cast<LPARAM>(bar->Handle()));
+    bar->SetPosition(9000000);
+    bar->SetPosition(0);
+    EXPECT_EQ(positions, (std::vector<int>{1000000, 1000625, 975625, 8700000, 449999}));
+    SCROLLINFO info{};
+    info.cbSize = sizeof info;
+    info.fMask = SIF_POS | SIF_RANGE;
+    GetScrollInfo(bar->Handle(), SB_CTL, &info);
+    EXPECT_EQ(info.nPos, 449999);
+    EXPECT_EQ(info.nMax, 8700000);
+    // A handler that moves the bar runs again for that move.
+    bar->OnChange = [&](TObject*) {
+        positions.push_back(bar->Position());
+        bar->SetPosition(bar->Position() - bar->Position() % 625);
+    };
+    positions.clear();
+    bar->SetPosition(1000001);
+    EXPECT_EQ(positions, (std::vector<int>{1000001, 1000000}));
+    EXPECT_THROW(bar->SetParams(0, 10, 5), EInvalidOperation);
+}
