@@ -1,0 +1,623 @@
+#include "win/ListViews.h"
+
+#include "rtl/Strings.h"
+
+#include <algorithm>
+
+namespace vcl {
+
+// Sub-items kept in the item; every change redraws the row.
+class TSubItems : public TStrings {
+  public:
+    explicit TSubItems(TListItem& item) : item_(item) {}
+    int Count() const override { return static_cast<int>(lines_.size()); }
+    std::string Get(int index) const override {
+        CheckIndex(index, Count());
+        return lines_[static_cast<size_t>(index)];
+    }
+    void Put(int index, const std::string& text) override {
+        CheckIndex(index, Count());
+        lines_[static_cast<size_t>(index)] = text;
+        Changed();
+    }
+    void Insert(int index, const std::string& text) override {
+        CheckIndex(index, Count() + 1);
+        lines_.insert(lines_.begin() + index, text);
+        Changed();
+    }
+    void Delete(int index) override {
+        CheckIndex(index, Count());
+        lines_.erase(lines_.begin() + index);
+        Changed();
+    }
+    void Clear() override {
+        lines_.clear();
+        Changed();
+    }
+    const std::string* Find(int index) const {
+        return index >= 0 && index < Count() ? &lines_[static_cast<size_t>(index)] : nullptr;
+    }
+
+  private:
+    void Changed();
+    TListItem& item_;
+    std::vector<std::string> lines_;
+};
+
+namespace {
+
+// Stable, bottom-up: every merge step compares two elements and moves one, so
+// any answers of the comparison, even contradicting ones, end in a permutation.
+void MergeSort(std::vector<size_t>& order, const std::function<int(size_t, size_t)>& compare) {
+    size_t n = order.size();
+    std::vector<size_t> merged(n);
+    for (size_t width = 1; width < n; width *= 2) {
+        for (size_t lo = 0; lo < n; lo += 2 * width) {
+            size_t mid = std::min(lo + width, n), hi = std::min(lo + 2 * width, n);
+            size_t i = lo, j = mid, k = lo;
+            while (i < mid && j < hi)
+                merged[k++] = compare(order[i], order[j]) > 0 ? order[j++] : order[i++];
+            while (i < mid)
+                merged[k++] = order[i++];
+            while (j < hi)
+                merged[k++] = order[j++];
+        }
+        order.swap(merged);
+    }
+}
+
+int CALLBACK CompareByIndex(LPARAM a, LPARAM b, LPARAM) {
+    return reinterpret_cast<TListItem*>(a)->Index() - reinterpret_cast<TListItem*>(b)->Index();
+}
+
+bool SameFont(TFont& a, TFont& b) {
+    return a.Name() == b.Name() && a.Height() == b.Height() && a.Style() == b.Style() &&
+           a.Charset() == b.Charset();
+}
+
+} // namespace
+
+// ---- TListColumn, TListColumns ----
+
+void TListColumn::Apply() {
+    HWND wnd = view_.Handle();
+    if (!wnd) return;
+    LVCOLUMNA column{};
+    column.mask = LVCF_TEXT | LVCF_WIDTH | LVCF_FMT;
+    column.pszText = const_cast<char*>(caption_.c_str());
+    column.cx = width_;
+    column.fmt = alignment_ == taRightJustify ? LVCFMT_RIGHT
+                 : alignment_ == taCenter     ? LVCFMT_CENTER
+                                              : LVCFMT_LEFT;
+    SendMessageA(wnd, LVM_SETCOLUMNA, static_cast<WPARAM>(index_), reinterpret_cast<LPARAM>(&column));
+}
+
+void TListColumn::SetCaption(const std::string& caption) {
+    caption_ = caption;
+    Apply();
+}
+
+int TListColumn::Width() const {
+    HWND wnd = view_.hwnd_;
+    return wnd ? static_cast<int>(SendMessageA(wnd, LVM_GETCOLUMNWIDTH, static_cast<WPARAM>(index_), 0))
+               : width_;
+}
+
+void TListColumn::SetWidth(int width) {
+    width_ = width;
+    if (HWND wnd = view_.Handle()) SendMessageA(wnd, LVM_SETCOLUMNWIDTH, static_cast<WPARAM>(index_), width);
+}
+
+void TListColumn::SetAlignment(TAlignment alignment) {
+    width_ = Width();
+    alignment_ = alignment;
+    Apply();
+}
+
+TListColumn* TListColumns::Add() {
+    int index = Count();
+    columns_.push_back(std::unique_ptr<TListColumn>(new TListColumn(view_, index)));
+    TListColumn* column = columns_.back().get();
+    LVCOLUMNA info{};
+    info.mask = LVCF_TEXT | LVCF_WIDTH | LVCF_FMT;
+    info.pszText = const_cast<char*>("");
+    info.cx = column->width_;
+    info.fmt = LVCFMT_LEFT;
+    SendMessageA(view_.Handle(), LVM_INSERTCOLUMNA, static_cast<WPARAM>(index),
+                 reinterpret_cast<LPARAM>(&info));
+    return column;
+}
+
+TListColumn* TListColumns::Items(int index) const {
+    if (index < 0 || index >= Count())
+        throw EStringListError("List index out of bounds (" + std::to_string(index) + ")");
+    return columns_[static_cast<size_t>(index)].get();
+}
+
+void TListColumns::Clear() {
+    for (int i = Count() - 1; i >= 0; --i)
+        SendMessageA(view_.Handle(), LVM_DELETECOLUMN, static_cast<WPARAM>(i), 0);
+    columns_.clear();
+}
+
+// ---- TListItem ----
+
+void TSubItems::Changed() {
+    item_.Redraw();
+}
+
+TListItem::TListItem(TListView& view) : view_(view), subItems_(std::make_unique<TSubItems>(*this)) {}
+
+TListItem::~TListItem() = default;
+
+void TListItem::Redraw() {
+    if (view_.hwnd_ && !view_.items_.updating_)
+        SendMessageA(view_.hwnd_, LVM_REDRAWITEMS, static_cast<WPARAM>(index_), index_);
+}
+
+void TListItem::SetCaption(const std::string& caption) {
+    if (caption == caption_) return;
+    caption_ = caption;
+    Redraw();
+}
+
+void TListItem::SetImageIndex(int index) {
+    if (index == imageIndex_) return;
+    imageIndex_ = index;
+    Redraw();
+}
+
+bool TListItem::Selected() const {
+    return view_.hwnd_ &&
+           (SendMessageA(view_.hwnd_, LVM_GETITEMSTATE, static_cast<WPARAM>(index_), LVIS_SELECTED) &
+            LVIS_SELECTED);
+}
+
+void TListItem::SetSelected(bool selected) {
+    LVITEMA state{};
+    state.stateMask = LVIS_SELECTED;
+    state.state = selected ? LVIS_SELECTED : 0;
+    SendMessageA(view_.Handle(), LVM_SETITEMSTATE, static_cast<WPARAM>(index_),
+                 reinterpret_cast<LPARAM>(&state));
+}
+
+bool TListItem::Focused() const {
+    return view_.hwnd_ &&
+           (SendMessageA(view_.hwnd_, LVM_GETITEMSTATE, static_cast<WPARAM>(index_), LVIS_FOCUSED) &
+            LVIS_FOCUSED);
+}
+
+void TListItem::SetFocused(bool focused) {
+    LVITEMA state{};
+    state.stateMask = LVIS_FOCUSED;
+    state.state = focused ? LVIS_FOCUSED : 0;
+    SendMessageA(view_.Handle(), LVM_SETITEMSTATE, static_cast<WPARAM>(index_),
+                 reinterpret_cast<LPARAM>(&state));
+}
+
+bool TListItem::Checked() const {
+    if (!view_.hwnd_) return false;
+    LRESULT state =
+        SendMessageA(view_.hwnd_, LVM_GETITEMSTATE, static_cast<WPARAM>(index_), LVIS_STATEIMAGEMASK);
+    return ((state & LVIS_STATEIMAGEMASK) >> 12) == 2;
+}
+
+void TListItem::SetChecked(bool checked) {
+    LVITEMA state{};
+    state.stateMask = LVIS_STATEIMAGEMASK;
+    state.state = INDEXTOSTATEIMAGEMASK(checked ? 2 : 1);
+    SendMessageA(view_.Handle(), LVM_SETITEMSTATE, static_cast<WPARAM>(index_),
+                 reinterpret_cast<LPARAM>(&state));
+}
+
+void TListItem::MakeVisible(bool partialOk) {
+    SendMessageA(view_.Handle(), LVM_ENSUREVISIBLE, static_cast<WPARAM>(index_), partialOk);
+}
+
+void TListItem::Delete() {
+    view_.items_.Delete(index_);
+}
+
+// ---- TListItems ----
+
+void TListItems::Renumber(size_t from) {
+    for (size_t i = from; i < items_.size(); ++i)
+        items_[i]->index_ = static_cast<int>(i);
+}
+
+TListItem* TListItems::Insert(int index) {
+    if (index < 0 || index > Count())
+        throw EStringListError("List index out of bounds (" + std::to_string(index) + ")");
+    auto owned = std::unique_ptr<TListItem>(new TListItem(view_));
+    TListItem* item = owned.get();
+    items_.insert(items_.begin() + index, std::move(owned));
+    Renumber(static_cast<size_t>(index));
+    LVITEMA info{};
+    info.mask = LVIF_TEXT | LVIF_IMAGE | LVIF_PARAM;
+    info.iItem = index;
+    info.pszText = LPSTR_TEXTCALLBACKA;
+    info.iImage = I_IMAGECALLBACK;
+    info.lParam = reinterpret_cast<LPARAM>(item);
+    if (SendMessageA(view_.Handle(), LVM_INSERTITEMA, 0, reinterpret_cast<LPARAM>(&info)) != index) {
+        items_.erase(items_.begin() + index);
+        Renumber(static_cast<size_t>(index));
+        throw Exception("Cannot insert a list view item");
+    }
+    return item;
+}
+
+void TListItems::Delete(int index) {
+    if (index < 0 || index >= Count())
+        throw EStringListError("List index out of bounds (" + std::to_string(index) + ")");
+    SendMessageA(view_.Handle(), LVM_DELETEITEM, static_cast<WPARAM>(index), 0);
+    items_.erase(items_.begin() + index);
+    Renumber(static_cast<size_t>(index));
+}
+
+void TListItems::Clear() {
+    view_.changingItems_ = true;
+    SendMessageA(view_.Handle(), LVM_DELETEALLITEMS, 0, 0);
+    view_.changingItems_ = false;
+    items_.clear();
+}
+
+TListItem* TListItems::Item(int index) const {
+    if (index < 0 || index >= Count())
+        throw EStringListError("List index out of bounds (" + std::to_string(index) + ")");
+    return items_[static_cast<size_t>(index)].get();
+}
+
+void TListItems::BeginUpdate() {
+    if (updating_++ == 0) SendMessageA(view_.Handle(), WM_SETREDRAW, FALSE, 0);
+}
+
+void TListItems::EndUpdate() {
+    if (updating_ == 0 || --updating_ > 0) return;
+    SendMessageA(view_.Handle(), WM_SETREDRAW, TRUE, 0);
+    InvalidateRect(view_.Handle(), nullptr, TRUE);
+}
+
+// ---- TListView ----
+
+TListView::TListView(TControl* parent) : TControl(parent, parent), columns_(*this), items_(*this) {
+    width_ = 250;
+    height_ = 150;
+    tabStop_ = true;
+    parentColor_ = false;
+    color_ = clWindow;
+    CreateHandle();
+    ApplyExtendedStyle();
+}
+
+TListView::~TListView() {
+    EndDrag();
+}
+
+void TListView::CreateParams(TCreateParams& params) {
+    TControl::CreateParams(params);
+    params.WinClassName = WC_LISTVIEWA;
+    params.SystemClass = true;
+    static const DWORD styles[] = {LVS_ICON, LVS_SMALLICON, LVS_LIST, LVS_REPORT};
+    params.Style |= styles[viewStyle_] | LVS_SHAREIMAGELISTS | (multiSelect_ ? 0 : LVS_SINGLESEL) |
+                    (hideSelection_ ? 0 : LVS_SHOWSELALWAYS) | (columnClick_ ? 0 : LVS_NOSORTHEADER) |
+                    (showColumnHeaders_ ? 0 : LVS_NOCOLUMNHEADER);
+    params.ExStyle |= WS_EX_CLIENTEDGE;
+}
+
+void TListView::UpdateStyle() {
+    if (!hwnd_) return;
+    TCreateParams params;
+    CreateParams(params);
+    const DWORD ours =
+        LVS_TYPEMASK | LVS_SINGLESEL | LVS_SHOWSELALWAYS | LVS_NOSORTHEADER | LVS_NOCOLUMNHEADER;
+    LONG_PTR style = GetWindowLongPtrA(hwnd_, GWL_STYLE) & ~static_cast<LONG_PTR>(ours);
+    SetWindowLongPtrA(hwnd_, GWL_STYLE, style | static_cast<LONG_PTR>(params.Style & ours));
+    InvalidateRect(hwnd_, nullptr, TRUE);
+}
+
+void TListView::ApplyExtendedStyle() {
+    if (!hwnd_) return;
+    DWORD mask = LVS_EX_FULLROWSELECT | LVS_EX_CHECKBOXES | LVS_EX_GRIDLINES;
+    DWORD value = (rowSelect_ ? LVS_EX_FULLROWSELECT : 0) | (checkboxes_ ? LVS_EX_CHECKBOXES : 0) |
+                  (gridLines_ ? LVS_EX_GRIDLINES : 0);
+    SendMessageA(hwnd_, LVM_SETEXTENDEDLISTVIEWSTYLE, mask, value);
+}
+
+void TListView::SetViewStyle(TViewStyle style) {
+    viewStyle_ = style;
+    UpdateStyle();
+}
+
+void TListView::SetMultiSelect(bool value) {
+    multiSelect_ = value;
+    UpdateStyle();
+}
+
+void TListView::SetHideSelection(bool value) {
+    hideSelection_ = value;
+    UpdateStyle();
+}
+
+void TListView::SetColumnClick(bool value) {
+    columnClick_ = value;
+    UpdateStyle();
+}
+
+void TListView::SetShowColumnHeaders(bool value) {
+    showColumnHeaders_ = value;
+    UpdateStyle();
+}
+
+void TListView::SetRowSelect(bool value) {
+    rowSelect_ = value;
+    ApplyExtendedStyle();
+}
+
+void TListView::SetCheckboxes(bool value) {
+    checkboxes_ = value;
+    ApplyExtendedStyle();
+}
+
+void TListView::SetGridLines(bool value) {
+    gridLines_ = value;
+    ApplyExtendedStyle();
+}
+
+void TListView::SetSortType(TSortType type) {
+    sortType_ = type;
+    if (type == stText || type == stBoth) AlphaSort();
+}
+
+TListItem* TListView::ItemOf(int index, LPARAM lParam) const {
+    const auto& items = items_.items_;
+    auto* wanted = reinterpret_cast<TListItem*>(lParam);
+    if (index >= 0 && static_cast<size_t>(index) < items.size()) {
+        TListItem* item = items[static_cast<size_t>(index)].get();
+        if (!wanted || item == wanted) return item;
+    }
+    // The control's numbering can run ahead of ours while items come or go.
+    for (const auto& item : items)
+        if (item.get() == wanted) return item.get();
+    return nullptr;
+}
+
+TListItem* TListView::Selected() const {
+    if (!hwnd_) return nullptr;
+    int index =
+        static_cast<int>(SendMessageA(hwnd_, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED));
+    return index >= 0 && index < items_.Count() ? items_.Item(index) : nullptr;
+}
+
+int TListView::SelCount() const {
+    return hwnd_ ? static_cast<int>(SendMessageA(hwnd_, LVM_GETSELECTEDCOUNT, 0, 0)) : 0;
+}
+
+TListItem* TListView::ItemFocused() const {
+    if (!hwnd_) return nullptr;
+    int index = static_cast<int>(SendMessageA(hwnd_, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_FOCUSED));
+    return index >= 0 && index < items_.Count() ? items_.Item(index) : nullptr;
+}
+
+void TListView::SetItemFocused(TListItem* item) {
+    if (item) {
+        item->SetFocused(true);
+    } else if (TListItem* focused = ItemFocused()) {
+        focused->SetFocused(false);
+    }
+}
+
+void TListView::SelectAll() {
+    if (!multiSelect_) return;
+    LVITEMA state{};
+    state.stateMask = LVIS_SELECTED;
+    state.state = LVIS_SELECTED;
+    SendMessageA(Handle(), LVM_SETITEMSTATE, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(&state));
+}
+
+void TListView::ClearSelection() {
+    LVITEMA state{};
+    state.stateMask = LVIS_SELECTED;
+    SendMessageA(Handle(), LVM_SETITEMSTATE, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(&state));
+}
+
+TListItem* TListView::GetItemAt(int x, int y) const {
+    if (!hwnd_) return nullptr;
+    LVHITTESTINFO hit{};
+    hit.pt = POINT{x, y};
+    int index = static_cast<int>(SendMessageA(hwnd_, LVM_HITTEST, 0, reinterpret_cast<LPARAM>(&hit)));
+    return index >= 0 && index < items_.Count() ? items_.Item(index) : nullptr;
+}
+
+TListItem* TListView::TopItem() const {
+    if (!hwnd_ || items_.Count() == 0) return nullptr;
+    int index = static_cast<int>(SendMessageA(hwnd_, LVM_GETTOPINDEX, 0, 0));
+    return index >= 0 && index < items_.Count() ? items_.Item(index) : nullptr;
+}
+
+void TListView::AlphaSort() {
+    if (OnCompare) {
+        CustomSort([this](TListItem* a, TListItem* b) {
+            int compare = 0;
+            OnCompare(this, a, b, 0, compare);
+            return compare;
+        });
+    } else {
+        CustomSort([](TListItem* a, TListItem* b) { return AnsiCompareText(a->Caption(), b->Caption()); });
+    }
+}
+
+void TListView::CustomSort(const std::function<int(TListItem*, TListItem*)>& compare) {
+    auto& items = items_.items_;
+    std::vector<size_t> order(items.size());
+    for (size_t i = 0; i < order.size(); ++i)
+        order[i] = i;
+    MergeSort(order, [&](size_t a, size_t b) { return compare(items[a].get(), items[b].get()); });
+    std::vector<std::unique_ptr<TListItem>> sorted;
+    sorted.reserve(items.size());
+    for (size_t i : order)
+        sorted.push_back(std::move(items[i]));
+    items.swap(sorted);
+    items_.Renumber(0);
+    // The control takes the same order; comparing positions is a proper order.
+    SendMessageA(Handle(), LVM_SORTITEMS, 0, reinterpret_cast<LPARAM>(&CompareByIndex));
+}
+
+LRESULT TListView::CustomDraw(NMLVCUSTOMDRAW& draw) {
+    if (draw.nmcd.dwDrawStage == CDDS_PREPAINT)
+        return OnAdvancedCustomDrawItem ? CDRF_NOTIFYITEMDRAW : CDRF_DODEFAULT;
+    if (draw.nmcd.dwDrawStage != CDDS_ITEMPREPAINT || !OnAdvancedCustomDrawItem) return CDRF_DODEFAULT;
+    TListItem* item = ItemOf(static_cast<int>(draw.nmcd.dwItemSpec), draw.nmcd.lItemlParam);
+    if (!item) return CDRF_DODEFAULT;
+    struct Release {
+        TCanvas& canvas;
+        ~Release() { canvas.SetHandle(nullptr); }
+    } release{canvas_};
+    canvas_.SetHandle(draw.nmcd.hdc);
+    canvas_.Font().Assign(Font());
+    canvas_.Brush().SetColor(EffectiveColor());
+    TCustomDrawState state = (item->Selected() ? cdsSelected : 0) | (item->Focused() ? cdsFocused : 0);
+    bool defaultDraw = true;
+    OnAdvancedCustomDrawItem(this, item, state, cdPrePaint, defaultDraw);
+    if (!defaultDraw) return CDRF_SKIPDEFAULT;
+    draw.clrText = ColorToRGB(canvas_.Font().Color());
+    draw.clrTextBk = canvas_.Brush().Style() == bsClear ? CLR_NONE : ColorToRGB(canvas_.Brush().Color());
+    if (SameFont(canvas_.Font(), Font())) return CDRF_DODEFAULT;
+    HFONT font = canvas_.Font().Handle();
+    canvas_.SetHandle(nullptr);
+    SelectObject(draw.nmcd.hdc, font);
+    return CDRF_NEWFONT;
+}
+
+bool TListView::Notify(UINT message, WPARAM, LPARAM lParam, LRESULT& result) {
+    if (message != WM_NOTIFY) return false;
+    auto* header = reinterpret_cast<NMHDR*>(lParam);
+    switch (header->code) {
+    case LVN_GETDISPINFOA:
+    case LVN_GETDISPINFOW: {
+        // The text and image of an item, asked for whenever the control draws it.
+        auto* info = reinterpret_cast<NMLVDISPINFOA*>(lParam);
+        TListItem* item = ItemOf(info->item.iItem, info->item.lParam);
+        if (!item) return true;
+        if (info->item.mask & LVIF_TEXT) {
+            const std::string* text = &item->caption_;
+            if (info->item.iSubItem > 0)
+                text = static_cast<TSubItems&>(*item->subItems_).Find(info->item.iSubItem - 1);
+            std::string value = text ? *text : std::string();
+            if (header->code == LVN_GETDISPINFOA) {
+                if (info->item.cchTextMax > 0)
+                    lstrcpynA(info->item.pszText, value.c_str(), info->item.cchTextMax);
+            } else {
+                auto* wide = reinterpret_cast<NMLVDISPINFOW*>(lParam);
+                if (wide->item.cchTextMax > 0) {
+                    int n = MultiByteToWideChar(CP_ACP, 0, value.c_str(), static_cast<int>(value.size()),
+                                                wide->item.pszText, wide->item.cchTextMax - 1);
+                    wide->item.pszText[std::max(n, 0)] = L'\0';
+                }
+            }
+        }
+        if ((info->item.mask & LVIF_IMAGE) && info->item.iSubItem == 0) info->item.iImage = item->imageIndex_;
+        return true;
+    }
+    case LVN_ITEMCHANGED: {
+        auto* change = reinterpret_cast<NMLISTVIEW*>(lParam);
+        if (changingItems_ || !(change->uChanged & LVIF_STATE) ||
+            !((change->uNewState ^ change->uOldState) & LVIS_SELECTED))
+            return true;
+        if (TListItem* item = ItemOf(change->iItem, change->lParam))
+            if (OnSelectItem) OnSelectItem(this, item, (change->uNewState & LVIS_SELECTED) != 0);
+        return true;
+    }
+    case LVN_COLUMNCLICK: {
+        auto* click = reinterpret_cast<NMLISTVIEW*>(lParam);
+        if (OnColumnClick && click->iSubItem >= 0 && click->iSubItem < columns_.Count())
+            OnColumnClick(this, columns_.Items(click->iSubItem));
+        return true;
+    }
+    case LVN_BEGINDRAG:
+        if (dragMode_ == dmAutomatic) BeginDrag();
+        return true;
+    case NM_CLICK:
+        Click();
+        return true;
+    case NM_DBLCLK:
+        if (OnDblClick) OnDblClick(this);
+        return true;
+    case NM_CUSTOMDRAW:
+        result = CustomDraw(*reinterpret_cast<NMLVCUSTOMDRAW*>(lParam));
+        return true;
+    default:
+        return false;
+    }
+}
+
+// ---- Dragging ----
+
+void TListView::BeginDrag() {
+    if (dragging_ || !hwnd_ || SelCount() == 0) return;
+    dragging_ = true;
+    dragTarget_ = nullptr;
+    dragAccepted_ = false;
+    SetCapture(hwnd_);
+}
+
+void TListView::EndDrag() {
+    if (!dragging_) return;
+    dragging_ = false;
+    if (auto* target = dynamic_cast<TDropTarget*>(dragTarget_)) {
+        POINT at;
+        GetCursorPos(&at);
+        target->DragOver(this, at, dsDragLeave);
+    }
+    dragTarget_ = nullptr;
+    if (hwnd_ && GetCapture() == hwnd_) ReleaseCapture();
+}
+
+void TListView::DragTo(POINT screen, bool drop) {
+    TControl* control = TControl::FindControl(WindowFromPoint(screen));
+    TDragState state = dsDragMove;
+    if (control != dragTarget_) {
+        if (auto* old = dynamic_cast<TDropTarget*>(dragTarget_)) old->DragOver(this, screen, dsDragLeave);
+        dragTarget_ = control;
+        state = dsDragEnter;
+    }
+    auto* target = dynamic_cast<TDropTarget*>(control);
+    dragAccepted_ = target && target->DragOver(this, screen, state);
+    ::SetCursor(LoadCursorA(nullptr, dragAccepted_ ? IDC_ARROW : IDC_NO));
+    if (!drop) return;
+    bool accepted = dragAccepted_;
+    dragTarget_ = nullptr; // the drop ends the drag without a leave
+    dragging_ = false;
+    if (GetCapture() == hwnd_) ReleaseCapture();
+    if (accepted) target->DragDrop(this, screen);
+}
+
+LRESULT TListView::WndProc(UINT message, WPARAM wParam, LPARAM lParam) {
+    if (dragging_) {
+        switch (message) {
+        case WM_MOUSEMOVE:
+        case WM_LBUTTONUP: {
+            POINT at{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
+            ::ClientToScreen(hwnd_, &at);
+            DragTo(at, message == WM_LBUTTONUP);
+            return 0;
+        }
+        case WM_KEYDOWN:
+            if (wParam == VK_ESCAPE) {
+                EndDrag();
+                return 0;
+            }
+            break;
+        case WM_CAPTURECHANGED:
+            if (reinterpret_cast<HWND>(lParam) != hwnd_) EndDrag();
+            break;
+        case WM_CANCELMODE:
+            EndDrag();
+            break;
+        default:
+            break;
+        }
+    }
+    return TControl::WndProc(message, wParam, lParam);
+}
+
+} // namespace vcl
