@@ -30,45 +30,46 @@ std::string Narrow(const wchar_t* text, int length) {
 }
 
 // The text drawn on a page, with the font selected at the time.
+struct PageReader {
+    std::map<DWORD, LOGFONTW> fonts;
+    LOGFONTW current{};
+    std::vector<Line> lines;
+};
+
+int CALLBACK ReadRecord(HDC, HANDLETABLE*, const ENHMETARECORD* record, int, LPARAM data) {
+    auto& s = *reinterpret_cast<PageReader*>(data);
+    switch (record->iType) {
+    case EMR_EXTCREATEFONTINDIRECTW: {
+        auto* font = reinterpret_cast<const EMREXTCREATEFONTINDIRECTW*>(record);
+        s.fonts[font->ihFont] = font->elfw.elfLogFont;
+        break;
+    }
+    case EMR_SELECTOBJECT: {
+        auto it = s.fonts.find(reinterpret_cast<const EMRSELECTOBJECT*>(record)->ihObject);
+        if (it != s.fonts.end()) s.current = it->second;
+        break;
+    }
+    case EMR_EXTTEXTOUTW: {
+        auto* text = reinterpret_cast<const EMREXTTEXTOUTW*>(record);
+        auto* chars =
+            reinterpret_cast<const wchar_t*>(reinterpret_cast<const BYTE*>(record) + text->emrtext.offString);
+        s.lines.push_back({Narrow(chars, static_cast<int>(text->emrtext.nChars)),
+                           Narrow(s.current.lfFaceName, static_cast<int>(wcslen(s.current.lfFaceName))),
+                           static_cast<int>(text->emrtext.ptlReference.x),
+                           static_cast<int>(text->emrtext.ptlReference.y),
+                           static_cast<int>(s.current.lfHeight), static_cast<int>(s.current.lfWeight)});
+        break;
+    }
+    default:
+        break;
+    }
+    return 1;
+}
+
 std::vector<Line> ReadPage(HENHMETAFILE page) {
-    struct State {
-        std::map<DWORD, LOGFONTW> fonts;
-        LOGFONTW current{};
-        std::vector<Line> lines;
-    } state;
-    EnumEnhMetaFile(
-        nullptr, page,
-        [](HDC, HANDLETABLE*, const ENHMETARECORD* record, int, LPARAM data) -> int {
-            auto& s = *reinterpret_cast<State*>(data);
-            switch (record->iType) {
-            case EMR_EXTCREATEFONTINDIRECTW: {
-                auto* font = reinterpret_cast<const EMREXTCREATEFONTINDIRECTW*>(record);
-                s.fonts[font->ihFont] = font->elfw.elfLogFont;
-                break;
-            }
-            case EMR_SELECTOBJECT: {
-                auto it = s.fonts.find(reinterpret_cast<const EMRSELECTOBJECT*>(record)->ihObject);
-                if (it != s.fonts.end()) s.current = it->second;
-                break;
-            }
-            case EMR_EXTTEXTOUTW: {
-                auto* text = reinterpret_cast<const EMREXTTEXTOUTW*>(record);
-                auto* chars = reinterpret_cast<const wchar_t*>(reinterpret_cast<const BYTE*>(record) +
-                                                               text->emrtext.offString);
-                s.lines.push_back(
-                    {Narrow(chars, static_cast<int>(text->emrtext.nChars)),
-                     Narrow(s.current.lfFaceName, static_cast<int>(wcslen(s.current.lfFaceName))),
-                     text->emrtext.ptlReference.x, text->emrtext.ptlReference.y,
-                     static_cast<int>(s.current.lfHeight), static_cast<int>(s.current.lfWeight)});
-                break;
-            }
-            default:
-                break;
-            }
-            return 1;
-        },
-        &state, nullptr);
-    return state.lines;
+    PageReader reader;
+    EnumEnhMetaFile(nullptr, page, &ReadRecord, &reader, nullptr);
+    return reader.lines;
 }
 
 // Pages of 400 x 200 pixels of the screen, each kept as a metafile.
