@@ -194,6 +194,11 @@ void TControl::CreateHandle() {
     if (!ownClass_) Attach(wnd, true);
     ApplyFont();
     RememberAnchors();
+    if (parent_)
+        for (TControl* sibling : parent_->children_)
+            if (sibling->hwnd_ && sibling->StaysBehind())
+                SetWindowPos(sibling->hwnd_, HWND_BOTTOM, 0, 0, 0, 0,
+                             SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
 }
 
 void TControl::RecreateWnd() {
