@@ -289,6 +289,20 @@ TEST(Form, ScaleByScalesEveryControlsPlaceAndSize) {
     EXPECT_EQ(form->ClientHeight(), 150);
 }
 
+TEST(Form, FreeingAFormLeavesNoControlHoldingAStaleWindow) {
+    struct TProbe : TEdit {
+        explicit TProbe(TControl* parent, bool& stale) : TEdit(parent), stale_(stale) {}
+        ~TProbe() override { stale_ = HandleAllocated(); }
+        bool& stale_;
+    };
+    bool stale = true;
+    auto* form = new TfmSample(nullptr);
+    new TProbe(form, stale);
+    form->Show();
+    form->Free();
+    EXPECT_FALSE(stale);
+}
+
 TEST(Application, AnExceptionEscapingAHandlerShowsTheErrorBoxAndTheProgramGoesOn) {
     ScriptedMessageBoxes boxes;
     auto form = MakeForm<TfmSample>(nullptr);
