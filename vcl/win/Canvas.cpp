@@ -85,6 +85,7 @@ void TCanvas::ReleaseObjects() {
 }
 
 bool TCanvas::Ready() {
+    if (!dc_) CreateHandle();
     return dc_ != nullptr;
 }
 
@@ -265,6 +266,10 @@ TControlCanvas::~TControlCanvas() {
 
 // ---- TBitmap ----
 
+void TBitmapCanvas::CreateHandle() {
+    bitmap_.Select();
+}
+
 TBitmap::~TBitmap() {
     canvas_.SetHandle(nullptr);
     if (dc_) {
@@ -272,6 +277,25 @@ TBitmap::~TBitmap() {
         DeleteDC(dc_);
     }
     if (bitmap_) DeleteObject(bitmap_);
+}
+
+void TBitmap::Select() {
+    if (selected_ || !bitmap_) return;
+    SelectObject(dc_, bitmap_);
+    selected_ = true;
+    canvas_.SetHandle(dc_);
+}
+
+void TBitmap::Deselect() {
+    if (!selected_) return;
+    canvas_.SetHandle(nullptr);
+    SelectObject(dc_, oldBitmap_);
+    selected_ = false;
+}
+
+HBITMAP TBitmap::Handle() {
+    Deselect();
+    return bitmap_;
 }
 
 void TBitmap::SetSize(int width, int height) {
@@ -299,21 +323,21 @@ void TBitmap::SetSize(int width, int height) {
         dc_ = CreateCompatibleDC(nullptr);
         oldBitmap_ = GetCurrentObject(dc_, OBJ_BITMAP);
     }
-    canvas_.SetHandle(nullptr);
+    Deselect();
     if (bitmap_ && bitmap) {
-        HDC target = CreateCompatibleDC(nullptr);
-        HGDIOBJ saved = SelectObject(target, bitmap);
-        BitBlt(target, 0, 0, std::min(width, width_), std::min(height, height_), dc_, 0, 0, SRCCOPY);
-        SelectObject(target, saved);
+        HDC source = CreateCompatibleDC(nullptr), target = CreateCompatibleDC(nullptr);
+        HGDIOBJ savedSource = SelectObject(source, bitmap_), savedTarget = SelectObject(target, bitmap);
+        BitBlt(target, 0, 0, std::min(width, width_), std::min(height, height_), source, 0, 0, SRCCOPY);
+        SelectObject(source, savedSource);
+        SelectObject(target, savedTarget);
+        DeleteDC(source);
         DeleteDC(target);
     }
-    SelectObject(dc_, bitmap ? static_cast<HGDIOBJ>(bitmap) : oldBitmap_);
     if (bitmap_) DeleteObject(bitmap_);
     bitmap_ = bitmap;
     bits_ = bits;
     width_ = bitmap ? width : 0;
     height_ = bitmap ? height : 0;
-    canvas_.SetHandle(bitmap ? dc_ : nullptr);
 }
 
 void TBitmap::SaveToFile(const std::string& path) {

@@ -66,7 +66,11 @@ class TCanvas {
     TCanvas(const TCanvas&) = delete;
     TCanvas& operator=(const TCanvas&) = delete;
 
-    HDC Handle() const { return dc_; }
+    // The context, made on demand by canvases that make their own.
+    HDC Handle() {
+        Ready();
+        return dc_;
+    }
     // The canvas does not own the context; it takes its objects out again before
     // it lets go of it.
     void SetHandle(HDC dc);
@@ -109,6 +113,8 @@ class TCanvas {
 
   protected:
     void Changed();
+    // Called before drawing when there is no context.
+    virtual void CreateHandle() {}
 
   private:
     bool Ready();
@@ -139,6 +145,20 @@ class TControlCanvas : public TCanvas {
     HWND wnd_;
 };
 
+class TBitmap;
+
+// Draws on its bitmap, which it takes back from whoever used its handle.
+class TBitmapCanvas : public TCanvas {
+  public:
+    explicit TBitmapCanvas(TBitmap& bitmap) : bitmap_(bitmap) {}
+
+  protected:
+    void CreateHandle() override;
+
+  private:
+    TBitmap& bitmap_;
+};
+
 // A picture in memory of 24 bits per pixel, white when made or enlarged.
 class TBitmap {
   public:
@@ -157,17 +177,24 @@ class TBitmap {
     bool Empty() const { return !bitmap_; }
 
     TCanvas& Canvas() { return canvas_; }
-    HBITMAP Handle() const { return bitmap_; }
+    // The bitmap free for other uses (an image list copying it); the canvas takes
+    // it back when it next draws.
+    HBITMAP Handle();
     // A Windows bitmap file; raises EFCreateError when it cannot be written.
     void SaveToFile(const std::string& path);
 
   private:
+    friend class TBitmapCanvas;
+    void Select();
+    void Deselect();
+
     int width_ = 0, height_ = 0;
     HBITMAP bitmap_ = nullptr;
     HDC dc_ = nullptr;
     HGDIOBJ oldBitmap_ = nullptr;
+    bool selected_ = false;
     void* bits_ = nullptr;
-    TCanvas canvas_;
+    TBitmapCanvas canvas_{*this};
 };
 
 } // namespace vcl

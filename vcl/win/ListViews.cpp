@@ -1,6 +1,7 @@
 #include "win/ListViews.h"
 
 #include "rtl/Strings.h"
+#include "win/ImgList.h"
 
 #include <algorithm>
 
@@ -361,6 +362,12 @@ void TListView::SetCheckboxes(bool value) {
 void TListView::SetGridLines(bool value) {
     gridLines_ = value;
     ApplyExtendedStyle();
+}
+
+void TListView::SetSmallImages(TImageList* images) {
+    smallImages_ = images;
+    SendMessageA(Handle(), LVM_SETIMAGELIST, LVSIL_SMALL,
+                 reinterpret_cast<LPARAM>(images ? images->Handle() : nullptr));
 }
 
 void TListView::SetSortType(TSortType type) {

@@ -2,6 +2,7 @@
 // any comparison, selection, keys and clicks, custom-draw colours read back
 // from the screen.
 #include "win/Forms.h"
+#include "win/ImgList.h"
 #include "win/ListViews.h"
 
 #include "FormTesting.h"
@@ -243,6 +244,16 @@ TEST_F(ListViews, CheckBoxesKeepTheirStatePerItem) {
 
 TEST_F(ListViews, CustomDrawColoursShowOnTheScreenAndImageChangesWhileDrawingStay) {
     const COLORREF pink = RGB(0xE1, 0xB7, 0xBA), greyBlue = RGB(0x73, 0x74, 0x85);
+    // Pictures of one colour each, so the screen tells which one a row shows.
+    const TColor pictures[] = {clSilver, clBlack, clRed, clNavy, clGreen};
+    TImageList images(nullptr, 12, 12);
+    for (TColor colour : pictures) {
+        TBitmap picture(12, 12);
+        picture.Canvas().Brush().SetColor(colour);
+        picture.Canvas().FillRect(RECT{0, 0, 12, 12});
+        images.Add(picture.Handle());
+    }
+    view->SetSmallImages(&images);
     AddRow("Reminder", {"failed", "", "", "", "", "", "", "", "", "0"})->SetImageIndex(1);
     AddRow("Application", {"disabled", "", "", "", "", "", "", "", "", "1"})->SetImageIndex(0);
     AddRow("Sequence", {"fine", "", "", "", "", "", "", "", "", "1"})->SetImageIndex(1);
@@ -270,6 +281,14 @@ TEST_F(ListViews, CustomDrawColoursShowOnTheScreenAndImageChangesWhileDrawingSta
     SendMessageA(view->Handle(), LVM_GETITEMA, 0, reinterpret_cast<LPARAM>(&info));
     EXPECT_EQ(info.iImage, 4);
 
+    auto iconCentre = [&](int row) {
+        RECT r{};
+        r.left = LVIR_ICON;
+        SendMessageA(view->Handle(), LVM_GETITEMRECT, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&r));
+        return POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+    };
+    EXPECT_EQ(ScreenPixel(iconCentre(0)), ColorToRGB(clGreen)); // changed while drawn, shown
+    EXPECT_EQ(ScreenPixel(iconCentre(1)), ColorToRGB(clSilver));
     EXPECT_EQ(ScreenPixel(CellPoint(0, 2, 5)), pink);
     EXPECT_EQ(ScreenPixel(CellPoint(0, 0, 5)), pink);
     EXPECT_EQ(ScreenPixel(CellPoint(2, 2, 5)), GetSysColor(COLOR_WINDOW));
@@ -282,4 +301,5 @@ TEST_F(ListViews, CustomDrawColoursShowOnTheScreenAndImageChangesWhileDrawingSta
             coloured += GetPixel(dc, x, y) == greyBlue;
     ReleaseDC(view->Handle(), dc);
     EXPECT_GT(coloured, 5);
+    view->SetSmallImages(nullptr);
 }
