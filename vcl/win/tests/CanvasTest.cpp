@@ -81,6 +81,8 @@ void DrawScene(TCanvas& canvas, int width, int height) {
     canvas.Rectangle(25, 15, 35, 25);
     canvas.Brush().SetColor(clLime);
     canvas.FrameRect(RECT{2, 20, 8, 26});
+    canvas.Pen().SetColor(clLime);
+    canvas.Polyline({POINT{12, 28}, POINT{18, 28}, POINT{18, 22}});
 }
 
 Image ExpectedScene(int width, int height) {
@@ -96,6 +98,10 @@ Image ExpectedScene(int width, int height) {
     for (int y = 20; y < 26; ++y)
         for (int x = 2; x < 8; ++x)
             if (x == 2 || x == 7 || y == 20 || y == 25) image.At(x, y) = kLime;
+    for (int x = 12; x < 18; ++x)
+        image.At(x, 28) = kLime;
+    for (int y = 23; y <= 28; ++y)
+        image.At(18, y) = kLime;
     return image;
 }
 
