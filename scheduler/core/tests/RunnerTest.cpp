@@ -1,6 +1,7 @@
 // The runner's window is found by its class across the whole Wine session:
 // these tests hold the resource lock "runner".
 #include "core/Processes.h"
+#include "core/RunNow.h"
 #include "core/Runner.h"
 
 #include "Harness.h"
@@ -66,12 +67,19 @@ class InProcessRunner {
 };
 
 // A window captioned as the list window of a title of the test's own, on the
-// test's thread; Taken() returns the reload messages that reached it.
+// test's thread: Taken() removes the reload messages waiting for it,
+// Dispatched() counts those that a wait dispatched to it.
 class ListWindow {
   public:
     explicit ListWindow(const std::string& title) {
-        window_ = CreateWindowA("STATIC", (title + ListCaptionSuffix).c_str(), WS_OVERLAPPED, 0, 0, 10, 10,
-                                nullptr, nullptr, nullptr, nullptr);
+        WNDCLASSA wc{};
+        wc.lpfnWndProc = Proc;
+        wc.hInstance = GetModuleHandleA(nullptr);
+        wc.lpszClassName = "TestListWindow";
+        RegisterClassA(&wc);
+        dispatched_ = 0;
+        window_ = CreateWindowA("TestListWindow", (title + ListCaptionSuffix).c_str(), WS_OVERLAPPED, 0, 0,
+                                10, 10, nullptr, nullptr, wc.hInstance, nullptr);
     }
     ~ListWindow() { DestroyWindow(window_); }
     std::vector<UINT> Taken() {
@@ -81,8 +89,14 @@ class ListWindow {
             taken.push_back(m.message);
         return taken;
     }
+    int Dispatched() const { return dispatched_; }
 
   private:
+    static LRESULT CALLBACK Proc(HWND wnd, UINT msg, WPARAM w, LPARAM l) {
+        if (msg == UM_RELOADSELECTED || msg == UM_RELOADLIST) ++dispatched_;
+        return DefWindowProcA(wnd, msg, w, l);
+    }
+    static inline int dispatched_ = 0;
     HWND window_;
 };
 
@@ -164,4 +178,23 @@ TEST(ShellExecuteAndWait, AQuitMessageEndsTheWaitAndStaysQueued) {
     EXPECT_LT(took, 5000u);
     ASSERT_TRUE(PeekMessageA(&m, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
     EXPECT_EQ(m.wParam, 7u);
+}
+
+TEST(NotifyRunNow, ReloadsTheListAgainAfterASecond) {
+    Sandbox box;
+    ASSERT_EQ(FindRunnerWindow(), nullptr);
+    const std::string title = "Run now " + std::to_string(GetCurrentProcessId());
+
+    DWORD start = GetTickCount();
+    NotifyRunNow(box.Dir(), title); // no list window: nothing to wait for
+    EXPECT_LT(GetTickCount() - start, 500u);
+    EXPECT_TRUE(FlagFileExists(box.Dir(), UpdateFlagFile));
+
+    ListWindow list(title);
+    start = GetTickCount();
+    NotifyRunNow(box.Dir(), title);
+    EXPECT_GE(GetTickCount() - start, 1000u);
+    // The first 2026 was taken during the wait; the second one waits for the list.
+    EXPECT_EQ(list.Taken(), std::vector<UINT>{UM_RELOADSELECTED});
+    EXPECT_EQ(list.Dispatched(), 1);
 }
