@@ -150,7 +150,6 @@ class TSrvCtrl {
     // the open service; names without a leading "+" must be existing services.
     void SetDependencies(const vcl::TStringList& dependencies);
 
-  protected:
     // Whether the service handle (ofService) or the manager handle is open;
     // raises the matching message when it is not and raising is asked for.
     virtual bool CheckHandle(bool ofService, bool raise);

@@ -35,16 +35,11 @@ std::string Expect(const std::function<void()>& action) {
     return "(nothing raised)";
 }
 
-// The wait itself, for a state that no control asks for.
-struct TestableSrvCtrl : TSrvCtrl {
-    using TSrvCtrl::WaitForState;
-};
-
 class SrvCtrlTest : public ::testing::Test {
   protected:
     ServiceGuard guard{kName, kOther};
     Sandbox box;
-    TestableSrvCtrl ctrl;
+    TSrvCtrl ctrl;
 };
 
 } // namespace
