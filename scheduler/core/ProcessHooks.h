@@ -1,9 +1,10 @@
 // The process routines that the start-up and service routines call, held as
-// replaceable functions: the program passes its own, tests watch the calls.
-// An empty function is skipped (ShortPathOf then keeps the path).
+// replaceable functions so that tests can watch the calls. The window passes
+// BringToFront; an empty function is skipped (ShortPathOf then keeps the path).
 #pragma once
 
 #include "core/AppGlobalWin.h"
+#include "core/Processes.h"
 
 #include <functional>
 #include <string>
@@ -13,10 +14,10 @@ namespace scheduler {
 struct TProcessHooks {
     // Starts a program with a show code ("3" hidden); above 32 on success.
     std::function<int(const std::string& file, const std::string& params, const std::string& showCode)>
-        RunProgram;
+        RunProgram = scheduler::RunProgram;
     // Waits the milliseconds while dispatching window messages.
-    std::function<void(int ms)> WaitPumping;
-    std::function<std::string(const std::string& path)> ShortPathOf;
+    std::function<void(int ms)> WaitPumping = scheduler::WaitPumping;
+    std::function<std::string(const std::string& path)> ShortPathOf = scheduler::ShortPathOf;
     // Brings the application's window to the front.
     std::function<void()> BringToFront;
     // The process token's elevation type (3 limited); 0 when unknown.

@@ -1,6 +1,7 @@
 #include "core/RunnerServices.h"
 
 #include "core/AppGlobal.h"
+#include "core/Runner.h"
 #include "core/Startup.h"
 #include "core/StartupRules.h"
 
@@ -259,7 +260,7 @@ bool TRunnerServices::IsSchedulerServiceRunning(bool closing) {
     } catch (const vcl::Exception&) {
         running = false;
     }
-    return running || vcl::FileExists(EventsDir + "\\" + ServiceFlagFile);
+    return running || FlagFileExists(EventsDir, ServiceFlagFile);
 }
 
 std::string TRunnerServices::StatusLine(const std::string& name, const std::string& prefix) {
@@ -332,9 +333,8 @@ TServiceCommandResult TRunnerServices::RemoveServices() {
         result.Message = StopServices().Message;
         Processes.Wait(1000);
     }
-    const std::string flag = EventsDir + "\\" + ServiceFlagFile;
     if (!main && !logon) {
-        DeleteFileIfExists(flag);
+        DeleteFlagFile(EventsDir, ServiceFlagFile);
         result.Message = "Services Not Installed.";
         return result;
     }
@@ -347,7 +347,7 @@ TServiceCommandResult TRunnerServices::RemoveServices() {
         DeleteByName(manager.Handle(), name);
     }
     Processes.Wait(1000);
-    DeleteFileIfExists(flag);
+    DeleteFlagFile(EventsDir, ServiceFlagFile);
     return result;
 }
 
@@ -392,7 +392,7 @@ TServiceCommandResult TRunnerServices::StopServices() {
     bool main = StopIfNeeded(MainServiceName, MainServiceDisplayName, result.Message);
     bool logon = StopIfNeeded(LogonServiceName, LogonServiceDisplayName, result.Message);
     if (!main && !logon) result.Message = "Services Already Stopped.";
-    DeleteFileIfExists(EventsDir + "\\" + ServiceFlagFile);
+    DeleteFlagFile(EventsDir, ServiceFlagFile);
     return result;
 }
 

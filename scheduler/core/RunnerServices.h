@@ -18,7 +18,6 @@ inline constexpr char MainServiceDisplayName[] = "Vantick Service";
 inline constexpr char LogonServiceDisplayName[] = "Vantick Logon";
 inline constexpr char MainServicePrefix[] = "Vantick Service: ";
 inline constexpr char LogonServicePrefix[] = "Vantick LOGON Service: ";
-inline constexpr char ServiceFlagFile[] = "service.flg";
 inline constexpr char ServiceAppParameters[] = "/service";
 
 inline constexpr char ServicesAdminQuestion[] =

@@ -3,7 +3,9 @@
 // holds a blank.
 #include "core/RunnerServices.h"
 
+#include "core/Processes.h"
 #include "core/Startup.h"
+#include "core/StartupRules.h"
 
 #include "win/Files.h"
 #include "win/Registry.h"
@@ -52,7 +54,6 @@ class RunnerServicesTest : public ::testing::Test {
             waits.push_back(ms);
             Sleep(50);
         };
-        services.Processes.ShortPathOf = [](const std::string& path) { return path; };
         services.SrvCtrl.TimeOut = 10000;
     }
     std::string eventsDir() const { return programDir + "\\Events"; }
@@ -120,6 +121,7 @@ TEST_F(RunnerServicesTest, TheServicesPageCommands) {
     EXPECT_EQ(result.Message, "");
     EXPECT_TRUE(result.Refresh);
     EXPECT_EQ(ReadParameter(MainServiceName, "Application"), programDir + "\\Tickrun.exe");
+    EXPECT_EQ(ProgramPathOf(MainServiceName), QuotedProgramPath(ShortPathOf(programDir) + "\\Ticksvc.exe"));
     EXPECT_EQ(Lines(),
               "Vantick Service: Stopped (LocalSystem) | Vantick LOGON Service: Stopped (LocalSystem)");
 
