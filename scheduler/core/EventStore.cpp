@@ -1,0 +1,428 @@
+#include "core/EventStore.h"
+
+#include "core/ScheduleTypes.h"
+#include "core/StoredForms.h"
+#include "core/mkinifiles.h"
+
+#include "rtl/Numbers.h"
+#include "rtl/Paths.h"
+#include "rtl/Strings.h"
+#include "win/Files.h"
+#include "win/IniFiles.h"
+
+#include <fstream>
+#include <sstream>
+
+namespace scheduler {
+
+namespace {
+
+// The profile functions return at most this many characters of a value.
+constexpr size_t ProfileValueLimit = 2047;
+
+// The value of a key read from the file itself, by the same rules as the
+// profile functions: sections and keys without regard to case, the first of
+// each wins, blanks around the value and one pair of enclosing quotes dropped.
+bool ReadWholeValue(const std::string& path, const std::string& section, const std::string& key,
+                    std::string& value) {
+    std::ifstream file(path, std::ios::binary);
+    if (!file)
+        return false;
+    std::ostringstream content;
+    content << file.rdbuf();
+    std::istringstream lines(content.str());
+    std::string line;
+    bool inSection = false;
+    while (std::getline(lines, line)) {
+        std::string trimmed = vcl::Trim(line);
+        if (!trimmed.empty() && trimmed[0] == '[') {
+            size_t close = trimmed.find(']');
+            std::string name = vcl::Trim(trimmed.substr(1, close == std::string::npos ? std::string::npos : close - 1));
+            if (inSection)
+                return false;
+            inSection = vcl::SameText(name, section);
+            continue;
+        }
+        size_t equals = trimmed.find('=');
+        if (!inSection || equals == std::string::npos || !vcl::SameText(vcl::Trim(trimmed.substr(0, equals)), key))
+            continue;
+        value = vcl::Trim(trimmed.substr(equals + 1));
+        if (value.size() >= 2 && (value[0] == '"' || value[0] == '\'') && value.back() == value[0])
+            value = value.substr(1, value.size() - 2);
+        return true;
+    }
+    return false;
+}
+
+// The system's profile functions; a value as long as they return is read from the file whole.
+class ProfileIni : public TEventIni {
+  public:
+    explicit ProfileIni(const std::string& path) : ini_(path) {}
+
+    std::string ReadString(const std::string& section, const std::string& key, const std::string& def) override {
+        std::string value = ini_.ReadString(section, key, def);
+        if (value.size() >= ProfileValueLimit)
+            ReadWholeValue(ini_.FileName(), section, key, value);
+        return value;
+    }
+    void WriteString(const std::string& section, const std::string& key, const std::string& value) override {
+        ini_.WriteString(section, key, value);
+    }
+    void EraseSection(const std::string& section) override { ini_.EraseSection(section); }
+    void UpdateFile() override { ini_.UpdateFile(); }
+
+  private:
+    vcl::TIniFile ini_;
+};
+
+// The whole-file writer of the fallback save; it never erases a section.
+class WholeFileIni : public TEventIni {
+  public:
+    explicit WholeFileIni(const std::string& path) : ini_(path) {}
+
+    std::string ReadString(const std::string& section, const std::string& key, const std::string& def) override {
+        return ini_.ReadString(section, key, def);
+    }
+    void WriteString(const std::string& section, const std::string& key, const std::string& value) override {
+        ini_.WriteString(section, key, value);
+    }
+    void EraseSection(const std::string&) override {}
+    void UpdateFile() override { ini_.UpdateFile(); }
+
+  private:
+    TMKIniFile ini_;
+};
+
+std::string CronIDLogText(vcl::TDateTime cronID) {
+    try {
+        return DateTimeToStoredText(cronID);
+    } catch (const std::exception&) {
+        return vcl::FloatToStr(cronID);
+    }
+}
+
+vcl::TDateTime WholeSecond(vcl::TDateTime value) {
+    int year, month, day, hour, min, sec, msec;
+    vcl::DecodeDateTime(value, year, month, day, hour, min, sec, msec);
+    return vcl::EncodeDateTime(year, month, day, hour, min, sec, 0);
+}
+
+} // namespace
+
+std::string TEventStore::EventFilePath(vcl::TDateTime cronID) const {
+    return EventFileNamePath(CronIDToFileName(cronID) + ".INI");
+}
+
+std::string TEventStore::EventFileNamePath(const std::string& fileName) const {
+    return vcl::IncludeTrailingPathDelimiter(EventsDir) + fileName;
+}
+
+vcl::TDateTime TEventStore::FreeCronID(vcl::TDateTime wanted) const {
+    vcl::TDateTime cronID = WholeSecond(wanted);
+    // A day's worth of seconds is far more than any folder holds names for.
+    for (int step = 0; step < 86400 && vcl::FileExists(EventFilePath(cronID)); ++step)
+        cronID = WholeSecond(cronID + 1 / vcl::SecsPerDay);
+    return cronID;
+}
+
+std::unique_ptr<TEventIni> TEventStore::OpenProfile(const std::string& path) const {
+    if (OpenIni)
+        return OpenIni(path);
+    return std::make_unique<ProfileIni>(path);
+}
+
+bool TEventStore::ReadSchedule(vcl::TDateTime cronID, TScheduleRec& schedule) const {
+    std::string path = EventFilePath(cronID);
+    if (!vcl::FileExists(path)) {
+        schedule.CronID = 0;
+        return false;
+    }
+    try {
+        ProfileIni ini(path);
+        schedule.FileName = vcl::ExtractFileName(path);
+        ReadScheduleKeys(ini, schedule);
+    } catch (const std::exception&) {
+    }
+    return true;
+}
+
+bool TEventStore::ReadEventFile(vcl::TDateTime cronID, TScheduleRec& schedule, TEventKeys& keys) const {
+    std::string path = EventFilePath(cronID);
+    if (!vcl::FileExists(path)) {
+        schedule.CronID = 0;
+        return false;
+    }
+    try {
+        ProfileIni ini(path);
+        schedule.FileName = vcl::ExtractFileName(path);
+        if (!ReadScheduleKeys(ini, schedule))
+            return true;
+        ReadOtherKeys(ini, schedule, keys);
+    } catch (const std::exception&) {
+        return true;
+    }
+    if (RefersToEvent(schedule.CronType)) {
+        std::string reference = keys.RunTaskFileName.empty() ? keys.RunTask1 : keys.RunTaskFileName;
+        keys.RunTaskFileName = ResolveEventFileName(reference);
+        if (keys.RunTaskFileName.empty())
+            keys.RunTask1.clear();
+    }
+    if (keys.MapDrives && keys.Drives.empty() && OsVersionCode >= 60)
+        keys.Drives = TextToDriveList(PreferenceDrives);
+    return true;
+}
+
+bool TEventStore::GetRecord(vcl::TDateTime cronID, TScheduleRec& schedule, TEventKeys& keys) const {
+    bool found = ReadEventFile(cronID, schedule, keys);
+    if (!found)
+        AdvancedLog("GetRecord Failed=" + EventFilePath(cronID));
+    return found;
+}
+
+void TEventStore::PrepareIdentity(vcl::TDateTime cronID, TScheduleRec& schedule) const {
+    if (cronID != schedule.CronID) {
+        schedule.CronID = cronID;
+        schedule.FileName.clear();
+    }
+    if (schedule.CronID == 0)
+        schedule.CronID = FreeCronID(vcl::Now());
+    if (schedule.FileName.empty())
+        schedule.FileName = CronIDToFileName(schedule.CronID) + ".INI";
+}
+
+std::string TEventStore::WriteWith(TEventIni& ini, TScheduleRec& schedule, const TEventKeys& keys,
+                                   bool mainWriter) const {
+    TEventWriteSettings settings;
+    settings.OwnerName = UserName;
+    int sectionRef;
+    if (NewEventMode && vcl::TryStrToInt(NewSectionRef, sectionRef) && sectionRef > 1000)
+        settings.SectionRef = vcl::IntToStr(sectionRef);
+    settings.EraseExecution = mainWriter;
+    WriteEventKeys(ini, schedule, keys, settings);
+    if (schedule.RepeatType == rtOnShutdown && SaveShutdownPreferences)
+        SaveShutdownPreferences();
+    return EventFilePath(schedule.CronID);
+}
+
+std::string TEventStore::WriteEventFile(vcl::TDateTime cronID, TScheduleRec& schedule,
+                                        const TEventKeys& keys) const {
+    PrepareIdentity(cronID, schedule);
+    try {
+        auto ini = OpenProfile(EventFilePath(schedule.CronID));
+        return WriteWith(*ini, schedule, keys, true);
+    } catch (const std::exception&) {
+    }
+    SystemLog("Error Saving Record Data: " + CronIDLogText(cronID));
+    SystemLog("Trying Alternate Save Routine: " + CronIDLogText(cronID));
+    // The fallback completes the same file, so it keeps the identity just given.
+    return WriteAlternate(cronID, schedule, keys);
+}
+
+std::string TEventStore::WriteEventFileAlternate(vcl::TDateTime cronID, TScheduleRec& schedule,
+                                                 const TEventKeys& keys) const {
+    PrepareIdentity(cronID, schedule);
+    return WriteAlternate(cronID, schedule, keys);
+}
+
+std::string TEventStore::WriteAlternate(vcl::TDateTime cronIDText, TScheduleRec& schedule,
+                                        const TEventKeys& keys) const {
+    try {
+        WholeFileIni ini(EventFilePath(schedule.CronID));
+        return WriteWith(ini, schedule, keys, false);
+    } catch (const std::exception&) {
+        SystemLog("Error Saving Record Data ALTERNATE: " + CronIDLogText(cronIDText));
+        return "";
+    }
+}
+
+bool TEventStore::HasCronID(const std::string& path) {
+    try {
+        return !path.empty() && vcl::FileExists(path) &&
+               vcl::TIniFile(path).ReadString(EventInfoSection, "CronID", "0") != "0";
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+void TEventStore::DeleteCorruptEventFile(const std::string& path) const {
+    if (!path.empty() && vcl::DeleteFile(path))
+        AdvancedLog("Error - Delete Corrupt Event File");
+}
+
+bool TEventStore::SaveEvent(vcl::TDateTime cronID, TScheduleRec& schedule, const TEventKeys& keys,
+                            bool notify) const {
+    std::string path = WriteEventFile(cronID, schedule, keys);
+    if (!HasCronID(path)) {
+        DeleteCorruptEventFile(path);
+        path = WriteEventFile(cronID, schedule, keys);
+    }
+    bool saved = !path.empty();
+    bool prefsSaved = SaveChangedPreferences && SaveChangedPreferences();
+    if (!prefsSaved && notify)
+        Notify();
+    return saved;
+}
+
+bool TEventStore::SaveNewEvent(vcl::TDateTime moment, TScheduleRec& schedule, const TEventKeys& keys,
+                               bool notify) const {
+    schedule.CronID = FreeCronID(moment);
+    schedule.FileName = CronIDToFileName(schedule.CronID) + ".INI";
+    return SaveEvent(schedule.CronID, schedule, keys, notify);
+}
+
+bool TEventStore::SaveAsNewEvent(TScheduleRec& schedule, const TEventKeys& keys) const {
+    return SaveNewEvent(vcl::Now() + vcl::EncodeTime(0, 1, 0, 0), schedule, keys, true);
+}
+
+bool TEventStore::SaveSnoozedCopy(TScheduleRec& schedule, TEventKeys& keys, int snoozeMinutes) const {
+    vcl::TDateTime now = vcl::Now();
+    int year, month, day, hour, min, sec, msec;
+    vcl::DecodeDateTime(now + snoozeMinutes / vcl::MinsPerDay, year, month, day, hour, min, sec, msec);
+    // A one-shot reminder code would show the copy at once: the copy is a plain Once event.
+    schedule.RepeatType = rtOnce;
+    schedule.Date = vcl::EncodeDate(year, month, day);
+    schedule.TimeHH = static_cast<uint8_t>(hour);
+    schedule.TimeMM = static_cast<uint8_t>(min);
+    schedule.Executed = 0;
+    schedule.ExTime = NeverRunTime;
+    if (schedule.TaskName.find("Snoozed") == std::string::npos)
+        schedule.TaskName += "(Snoozed)";
+    keys.AutoDelete = true;
+    return SaveNewEvent(now, schedule, keys, true);
+}
+
+void TEventStore::WriteEventEnabled(vcl::TDateTime cronID, bool enable, bool notify) const {
+    try {
+        std::string path = EventFilePath(cronID);
+        if (vcl::FileExists(path)) {
+            vcl::TIniFile ini(path);
+            ini.WriteString(EventInfoSection, "Enabled", enable ? "1" : "0");
+            ini.WriteString(EventInfoSection, "NextRun", "");
+            if (enable)
+                ini.WriteString(EventInfoSection, "CriteriaMatch", "0");
+        }
+    } catch (const std::exception&) {
+    }
+    if (notify)
+        Notify();
+}
+
+void TEventStore::WriteRepeatType(uint8_t value, vcl::TDateTime cronID, TScheduleRec& schedule) const {
+    try {
+        std::string path = EventFilePath(cronID);
+        if (vcl::FileExists(path)) {
+            vcl::TIniFile(path).WriteString(EventInfoSection, "RepeatType", vcl::IntToStr(value));
+            schedule.RepeatType = value;
+        }
+    } catch (const std::exception&) {
+    }
+}
+
+void TEventStore::WriteKeepRunNow(uint8_t value, vcl::TDateTime cronID, TScheduleRec& schedule) const {
+    try {
+        std::string path = EventFilePath(cronID);
+        if (vcl::FileExists(path)) {
+            vcl::TIniFile(path).WriteString(EventInfoSection, "KeepRunNow", vcl::IntToStr(value));
+            schedule.KeepRunNow = value;
+        }
+    } catch (const std::exception&) {
+    }
+}
+
+void TEventStore::ReadEventNameAndType(const std::string& fileName, std::string& title,
+                                       std::string& cronType) const {
+    try {
+        std::string path = EventFileNamePath(fileName);
+        if (vcl::FileExists(path)) {
+            ProfileIni ini(path);
+            title = ini.ReadString(EventInfoSection, "TaskName", "");
+            cronType = ini.ReadString(EventInfoSection, "CronType", "");
+        }
+    } catch (const std::exception&) {
+    }
+}
+
+bool TEventStore::ReadEventKeys(const std::string& fileName, std::vector<std::string>& texts) const {
+    try {
+        std::string path = EventFileNamePath(fileName);
+        if (!vcl::FileExists(path))
+            return false;
+        ProfileIni ini(path);
+        for (auto& text : texts)
+            if (!text.empty())
+                text = ini.ReadString(EventInfoSection, text, "");
+        return true;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+std::string TEventStore::ReadCronID(const std::string& fileName) const {
+    try {
+        std::string name = fileName;
+        if (name.size() < 4 || name[name.size() - 4] != '.')
+            name += ".INI";
+        std::string path = EventFileNamePath(name);
+        if (vcl::FileExists(path))
+            return ProfileIni(path).ReadString(EventInfoSection, "CronID", "");
+    } catch (const std::exception&) {
+    }
+    return "";
+}
+
+std::string TEventStore::ResolveEventFileName(const std::string& reference) const {
+    if (!reference.empty() && vcl::FileExists(EventFileNamePath(reference)))
+        return reference;
+    std::string name = CronTextToFileName(reference) + ".INI";
+    return vcl::FileExists(EventFileNamePath(name)) ? name : "";
+}
+
+std::string TEventStore::RunTaskCaption(const std::string& fileName) const {
+    if (fileName.empty())
+        return "(none)";
+    std::string title, cronType;
+    ReadEventNameAndType(fileName, title, cronType);
+    return CronTypeShortName(vcl::StrToIntDef(cronType, ctNone)) + ": " + title;
+}
+
+void TEventStore::DeleteEvent(vcl::TDateTime cronID) const {
+    std::string path = EventFilePath(cronID);
+    if (vcl::FileExists(path))
+        vcl::DeleteFile(path);
+    Notify();
+}
+
+void TEventStore::DeleteEventAndLog(const std::string& fileName) const {
+    std::string path = EventFileNamePath(fileName);
+    if (vcl::FileExists(path) && !vcl::DeleteFile(path))
+        return;
+    std::string log = path + EventLogSuffix;
+    if (vcl::FileExists(log))
+        vcl::DeleteFile(log);
+}
+
+void TEventStore::DeleteUnlessRunNow(vcl::TDateTime cronID) const {
+    try {
+        std::string path = EventFilePath(cronID);
+        if (vcl::FileExists(path) && vcl::TIniFile(path).ReadString(EventInfoSection, "RunNowFlag", "0") != "1")
+            DeleteEvent(cronID);
+    } catch (const std::exception&) {
+    }
+}
+
+void TEventStore::Notify() const {
+    if (NotifyRunner)
+        NotifyRunner();
+}
+
+void TEventStore::SystemLog(const std::string& text) const {
+    if (Logs)
+        Logs->WriteSystemLog(text);
+}
+
+void TEventStore::AdvancedLog(const std::string& text) const {
+    if (Logs)
+        Logs->WriteAdvancedLog(text);
+}
+
+} // namespace scheduler

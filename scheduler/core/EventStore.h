@@ -1,0 +1,125 @@
+// The event file store: one INI file per event in the Events folder, named
+// from its CronID. It reads an event into its records, writes it through the
+// system's profile functions with the whole-file writer as fallback, reads the
+// identity back to verify the file (a file without it is deleted and written
+// once more), reads and writes single keys, resolves references between events
+// and deletes event files with their logs. It never touches a window: the
+// editor copies the records to and from its controls.
+#pragma once
+
+#include "core/EventKeys.h"
+#include "core/Logs.h"
+#include "core/ScheduleRec.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace scheduler {
+
+class TEventStore {
+  public:
+    std::string EventsDir;        // the Events folder
+    std::string UserName;         // the Windows user running the window: stored as OwnerName
+    bool NewEventMode = false;    // the window was started for a new event ...
+    std::string NewSectionRef;    // ... with this section reference on its command line
+    int OsVersionCode = 0;        // Vista and later fall back to the preferences' drive list
+    std::string PreferenceDrives; // the Drives value that the preferences keep
+    const TLogs* Logs = nullptr;  // system and advanced log; none when null
+
+    // The runner notification after a change.
+    std::function<void()> NotifyRunner;
+    // Called after every save: saves the preferences when they have unsaved
+    // changes and answers true then (that save notifies the runner itself).
+    std::function<bool()> SaveChangedPreferences;
+    // Called when an event that runs on shutdown or logoff is written.
+    std::function<void()> SaveShutdownPreferences;
+    // Opens the main INI layer on a path; the system's profile functions when empty.
+    std::function<std::unique_ptr<TEventIni>(const std::string& path)> OpenIni;
+
+    // EventsDir + "\" + CronIDToFileName(cronID) + ".INI"; a file name inside EventsDir.
+    std::string EventFilePath(vcl::TDateTime cronID) const;
+    std::string EventFileNamePath(const std::string& fileName) const;
+    // The CronID at the wanted moment (to the second), moved forward one second
+    // at a time while an event file of its name exists.
+    vcl::TDateTime FreeCronID(vcl::TDateTime wanted) const;
+
+    // The schedule keys into the record: CronID only into a record whose CronID
+    // is 0, FileName from the path. False when the file does not exist (the
+    // record's CronID is then 0); a file without an event reads true with CronID 0.
+    bool ReadSchedule(vcl::TDateTime cronID, TScheduleRec& schedule) const;
+    // The same, then every other key into keys; references to other events are
+    // resolved (both emptied when the event is gone) and an empty drive list
+    // takes the preferences' one on Vista and later.
+    bool ReadEventFile(vcl::TDateTime cronID, TScheduleRec& schedule, TEventKeys& keys) const;
+    // ReadEventFile, and "GetRecord Failed=" with the path in the advanced log
+    // when the file is missing.
+    bool GetRecord(vcl::TDateTime cronID, TScheduleRec& schedule, TEventKeys& keys) const;
+
+    // Writes the event; a cronID that differs from the record's becomes its
+    // identity, and a record without one gets a free CronID from now. Falls
+    // back to WriteEventFileAlternate when a write fails. The path written, or
+    // empty when both writers failed.
+    std::string WriteEventFile(vcl::TDateTime cronID, TScheduleRec& schedule, const TEventKeys& keys) const;
+    // The same keys through the whole-file writer; it leaves [EventExecution].
+    std::string WriteEventFileAlternate(vcl::TDateTime cronID, TScheduleRec& schedule,
+                                        const TEventKeys& keys) const;
+    // True when the file exists and its CronID is not "0".
+    static bool HasCronID(const std::string& path);
+    // Deletes a file that failed the check; the advanced log records a deletion.
+    void DeleteCorruptEventFile(const std::string& path) const;
+    // Write, verify, write once more when the identity does not read back; then
+    // save changed preferences, or notify the runner when asked. True when the
+    // event was written.
+    bool SaveEvent(vcl::TDateTime cronID, TScheduleRec& schedule, const TEventKeys& keys, bool notify) const;
+    // Saves the record as a new event: a free CronID from the moment, a file name
+    // of its own.
+    bool SaveNewEvent(vcl::TDateTime moment, TScheduleRec& schedule, const TEventKeys& keys, bool notify) const;
+    // A duplicate of the loaded event, its identity one minute from now.
+    bool SaveAsNewEvent(TScheduleRec& schedule, const TEventKeys& keys) const;
+    // The snoozed copy of a loaded reminder: a new one-time event due the given
+    // minutes from now (seconds dropped), deleted after its run, "(Snoozed)"
+    // added to a title that does not hold "Snoozed" yet; the runner is notified.
+    bool SaveSnoozedCopy(TScheduleRec& schedule, TEventKeys& keys, int snoozeMinutes) const;
+
+    // Single keys. Nothing happens for a missing file and failures are dropped.
+    // Enabled "1"/"0", NextRun emptied, CriteriaMatch "0" when enabling; the
+    // runner is notified when asked, also for a missing file.
+    void WriteEventEnabled(vcl::TDateTime cronID, bool enable, bool notify) const;
+    void WriteRepeatType(uint8_t value, vcl::TDateTime cronID, TScheduleRec& schedule) const;
+    void WriteKeepRunNow(uint8_t value, vcl::TDateTime cronID, TScheduleRec& schedule) const;
+    // TaskName and CronType texts of an event file; left as they were for a missing file.
+    void ReadEventNameAndType(const std::string& fileName, std::string& title, std::string& cronType) const;
+    // Every text that is not empty names an [EventInfo] key and is replaced by its
+    // value (default empty). False for a missing file.
+    bool ReadEventKeys(const std::string& fileName, std::vector<std::string>& texts) const;
+    // The CronID text of an event file (".INI" added to a name without an
+    // extension); empty when there is none.
+    std::string ReadCronID(const std::string& fileName) const;
+    // A stored reference to another event, as a file name: the reference when
+    // such a file exists, else the file of the reference read as a CronID text;
+    // empty when neither exists.
+    std::string ResolveEventFileName(const std::string& reference) const;
+    // "Type: title" of a referenced event file, "(none)" when it is empty.
+    std::string RunTaskCaption(const std::string& fileName) const;
+
+    // Deletes the event file when it exists and notifies the runner in any case.
+    void DeleteEvent(vcl::TDateTime cronID) const;
+    // Deletes the event file and then its log (the file name + "_LOG.txt"); a
+    // failed deletion of the event keeps the log.
+    void DeleteEventAndLog(const std::string& fileName) const;
+    // Deletes an internal event's file unless its RunNowFlag is "1".
+    void DeleteUnlessRunNow(vcl::TDateTime cronID) const;
+
+  private:
+    std::string WriteWith(TEventIni& ini, TScheduleRec& schedule, const TEventKeys& keys, bool mainWriter) const;
+    void PrepareIdentity(vcl::TDateTime cronID, TScheduleRec& schedule) const;
+    std::string WriteAlternate(vcl::TDateTime cronIDText, TScheduleRec& schedule, const TEventKeys& keys) const;
+    std::unique_ptr<TEventIni> OpenProfile(const std::string& path) const;
+    void Notify() const;
+    void SystemLog(const std::string& text) const;
+    void AdvancedLog(const std::string& text) const;
+};
+
+} // namespace scheduler
