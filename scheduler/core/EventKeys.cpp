@@ -20,7 +20,11 @@ class KeyWriter {
     void Int(const char* key, int64_t value) { Text(key, vcl::IntToStr(value)); }
     void Flag(const char* key, bool on) { Text(key, on ? "1" : "0"); }
     void Lines(const char* key, const std::vector<std::string>& lines) { Text(key, LinesToText(lines)); }
-    void Scrambled(const char* key, const std::string& value) { Text(key, ScrambleText(value)); }
+    // A scrambled blank ends the value in "^ ", which the profile functions would trim away.
+    void Scrambled(const char* key, const std::string& value) {
+        std::string scrambled = ScrambleText(value);
+        Text(key, !scrambled.empty() && scrambled.back() == ' ' ? "\"" + scrambled + "\"" : scrambled);
+    }
     void Decimal(const char* key, double value) { Text(key, FloatToStoredText(value)); }
 
     // Date, ExTime and StartDate: a value that cannot be stored is left out.
@@ -39,7 +43,9 @@ class KeyReader {
   public:
     explicit KeyReader(TEventIni& ini) : ini_(ini) {}
 
-    std::string Text(const char* key, const char* def = "") { return ini_.ReadString(EventInfoSection, key, def); }
+    std::string Text(const char* key, const char* def = "") {
+        return ini_.ReadString(EventInfoSection, key, def);
+    }
     std::string NonEmpty(const char* key, const char* def) {
         std::string value = Text(key, def);
         return value.empty() ? def : value;
@@ -62,14 +68,12 @@ class KeyReader {
 
     void Date(const char* key, const char* def, vcl::TDateTime& field) {
         vcl::TDateTime value;
-        if (TryStoredTextToDateTime(Text(key, def), value))
-            field = value;
+        if (TryStoredTextToDateTime(Text(key, def), value)) field = value;
     }
     // Range values: decimal numbers; anything else leaves the field as it was.
     void Decimal(const char* key, vcl::TDateTime& field) {
         double value;
-        if (TryStoredTextToFloat(Text(key, "01/01/2001"), value))
-            field = value;
+        if (TryStoredTextToFloat(Text(key, "01/01/2001"), value)) field = value;
     }
 
   private:
@@ -195,8 +199,7 @@ void ReadTypeKeys(KeyReader& r, TScheduleRec& s, TEventKeys& k) {
         k.WindowOnce = r.IntIs1("WindowOnce", false);
         k.WindowCriteria = r.Int("WindowCriteria", 0);
         k.WindowNotExists = r.IntIs1("WindowNotExists", false);
-        if (k.WindowNotExists)
-            k.WindowCriteria = 1;
+        if (k.WindowNotExists) k.WindowCriteria = 1;
         break;
     case ctFileWatcher:
         k.WatchFilename = r.Text("WatchFilename");
@@ -234,11 +237,9 @@ void ReadTypeKeys(KeyReader& r, TScheduleRec& s, TEventKeys& k) {
         k.ShutdownComputer = r.IntNot0("ShutdownComputer", false);
         k.ComputerName = r.Text("ComputerName");
         k.Restart = r.IntIs1("Restart", false);
-        if (k.Restart)
-            k.ShutdownType = 0;
+        if (k.Restart) k.ShutdownType = 0;
         k.PowerOff = r.IntIs1("PowerOff", false);
-        if (k.PowerOff)
-            k.ShutdownType = 1;
+        if (k.PowerOff) k.ShutdownType = 1;
         k.Force = r.IntIs1("Force", false);
         break;
     case ctLogoffLogon:
@@ -313,16 +314,13 @@ void WriteEventKeys(TEventIni& ini, const TScheduleRec& s, const TEventKeys& k,
     w.Int("EveryXDays", s.EveryXDays);
     w.Text("NextRun", "");
     w.Text("LastSuccess", "");
-    if (!settings.SectionRef.empty())
-        w.Text("SectionRef", settings.SectionRef);
-    if (settings.EraseExecution)
-        ini.EraseSection(EventExecutionSection);
+    if (!settings.SectionRef.empty()) w.Text("SectionRef", settings.SectionRef);
+    if (settings.EraseExecution) ini.EraseSection(EventExecutionSection);
 
     w.Flag("AutoDelete", k.AutoDelete);
     w.Flag("RunLoggedOn", k.RunLoggedOn);
     w.Flag("RunUserOnly", k.RunUserOnly);
-    if (k.RunUserOnly)
-        w.Text("RunUserName", k.RunUserName);
+    if (k.RunUserOnly) w.Text("RunUserName", k.RunUserName);
     w.Flag("RunLoggedOff", k.RunLoggedOff);
     w.Int("UseCredentials", k.UseCredentials);
     if (k.UseCredentials == 2) {
@@ -333,8 +331,7 @@ void WriteEventKeys(TEventIni& ini, const TScheduleRec& s, const TEventKeys& k,
     w.Flag("LoadProfile", k.LoadProfile);
     w.Flag("RunAsInteract", k.RunAsInteract);
     w.Flag("ServiceCredentials", k.UseCredentials == 1);
-    if (k.MissedEvent >= 0 && k.MissedEvent <= 3)
-        w.Int("MissedEvent", k.MissedEvent);
+    if (k.MissedEvent >= 0 && k.MissedEvent <= 3) w.Int("MissedEvent", k.MissedEvent);
     w.Flag("MapDrives", k.MapDrives);
     w.Flag("EmailNotification", k.EmailNotification);
     w.Text("NotificationTO", k.NotificationTO);
@@ -358,12 +355,12 @@ void WriteEventKeys(TEventIni& ini, const TScheduleRec& s, const TEventKeys& k,
     w.Decimal("BetweenStartTime", s.BetweenStartTime);
     w.Decimal("BetweenEndTime", s.BetweenEndTime);
     w.Flag("StopApplication", k.StopApplication);
-    w.Text("StopTimer", k.StopApplication ? vcl::IntToStr(k.StopHours) + "," + vcl::IntToStr(k.StopMinutes) : "0,0");
+    w.Text("StopTimer",
+           k.StopApplication ? vcl::IntToStr(k.StopHours) + "," + vcl::IntToStr(k.StopMinutes) : "0,0");
     w.Flag("Stop2ndInstance", k.Stop2ndInstance);
 
     WriteTypeKeys(w, s, k);
-    if (k.MapDrives)
-        ini.WriteString(NetworkSection, DrivesKey, DriveListToText(k.Drives));
+    if (k.MapDrives) ini.WriteString(NetworkSection, DrivesKey, DriveListToText(k.Drives));
     ini.UpdateFile();
 }
 
@@ -418,8 +415,7 @@ void ReadOtherKeys(TEventIni& ini, TScheduleRec& s, TEventKeys& k) {
     k.AutoDelete = r.IntIs1("AutoDelete", false);
     k.RunLoggedOn = r.IntIs1("RunLoggedOn", true);
     k.RunUserOnly = r.IntIs1("RunUserOnly", false);
-    if (k.RunUserOnly)
-        k.RunUserName = r.Text("RunUserName");
+    if (k.RunUserOnly) k.RunUserName = r.Text("RunUserName");
     k.RunLoggedOff = r.IntIs1("RunLoggedOff", true);
     char credentials = r.FirstChar("UseCredentials", "0");
     k.UseCredentials = credentials == '1' ? 1 : credentials == '2' ? 2 : 0;
@@ -450,8 +446,7 @@ void ReadOtherKeys(TEventIni& ini, TScheduleRec& s, TEventKeys& k) {
         r.Decimal("BetweenEndTime", s.BetweenEndTime);
     }
     k.MapDrives = r.TextNot0("MapDrives", "0");
-    if (k.MapDrives)
-        k.Drives = TextToDriveList(ini.ReadString(NetworkSection, DrivesKey, ""));
+    if (k.MapDrives) k.Drives = TextToDriveList(ini.ReadString(NetworkSection, DrivesKey, ""));
     k.EmailNotification = r.TextNot0("EmailNotification", "0");
     k.NotificationTO = r.Text("NotificationTO");
     k.NotificationStart = r.TextNot0("NotificationStart", "0");

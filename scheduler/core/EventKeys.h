@@ -28,7 +28,8 @@ class TEventIni {
     virtual ~TEventIni() = default;
     virtual std::string ReadString(const std::string& section, const std::string& key,
                                    const std::string& def) = 0;
-    virtual void WriteString(const std::string& section, const std::string& key, const std::string& value) = 0;
+    virtual void WriteString(const std::string& section, const std::string& key,
+                             const std::string& value) = 0;
     virtual void EraseSection(const std::string& section) = 0;
     virtual void UpdateFile() = 0;
 };
@@ -42,7 +43,7 @@ struct TEventKeys {
     bool RunUserOnly = false;
     std::string RunUserName; // stored only while RunUserOnly
     bool RunLoggedOff = true;
-    int UseCredentials = 0; // 0 logged-on user, 1 service credentials, 2 the run-as user below
+    int UseCredentials = 0;    // 0 logged-on user, 1 service credentials, 2 the run-as user below
     std::string RunAsUserName; // stored only while UseCredentials is 2
     std::string RunAsPassword;
     std::string RunAsDomain;
@@ -149,9 +150,9 @@ bool RefersToEvent(int cronType);
 
 // What the writer takes from the window that saves.
 struct TEventWriteSettings {
-    std::string OwnerName;         // the Windows user running the saving window
-    std::string SectionRef;        // written only when not empty
-    bool EraseExecution = true;    // the main writer drops the runner's [EventExecution]
+    std::string OwnerName;      // the Windows user running the saving window
+    std::string SectionRef;     // written only when not empty
+    bool EraseExecution = true; // the main writer drops the runner's [EventExecution]
 };
 
 // Writes CronID, CronType, RepeatType and KeepRunNow, flushes, then every other

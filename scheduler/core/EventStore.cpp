@@ -1,5 +1,6 @@
 #include "core/EventStore.h"
 
+#include "core/AppGlobal.h"
 #include "core/ScheduleTypes.h"
 #include "core/StoredForms.h"
 #include "core/mkinifiles.h"
@@ -26,8 +27,7 @@ constexpr size_t ProfileValueLimit = 2047;
 bool ReadWholeValue(const std::string& path, const std::string& section, const std::string& key,
                     std::string& value) {
     std::ifstream file(path, std::ios::binary);
-    if (!file)
-        return false;
+    if (!file) return false;
     std::ostringstream content;
     content << file.rdbuf();
     std::istringstream lines(content.str());
@@ -37,14 +37,15 @@ bool ReadWholeValue(const std::string& path, const std::string& section, const s
         std::string trimmed = vcl::Trim(line);
         if (!trimmed.empty() && trimmed[0] == '[') {
             size_t close = trimmed.find(']');
-            std::string name = vcl::Trim(trimmed.substr(1, close == std::string::npos ? std::string::npos : close - 1));
-            if (inSection)
-                return false;
+            std::string name =
+                vcl::Trim(trimmed.substr(1, close == std::string::npos ? std::string::npos : close - 1));
+            if (inSection) return false;
             inSection = vcl::SameText(name, section);
             continue;
         }
         size_t equals = trimmed.find('=');
-        if (!inSection || equals == std::string::npos || !vcl::SameText(vcl::Trim(trimmed.substr(0, equals)), key))
+        if (!inSection || equals == std::string::npos ||
+            !vcl::SameText(vcl::Trim(trimmed.substr(0, equals)), key))
             continue;
         value = vcl::Trim(trimmed.substr(equals + 1));
         if (value.size() >= 2 && (value[0] == '"' || value[0] == '\'') && value.back() == value[0])
@@ -59,10 +60,10 @@ class ProfileIni : public TEventIni {
   public:
     explicit ProfileIni(const std::string& path) : ini_(path) {}
 
-    std::string ReadString(const std::string& section, const std::string& key, const std::string& def) override {
+    std::string ReadString(const std::string& section, const std::string& key,
+                           const std::string& def) override {
         std::string value = ini_.ReadString(section, key, def);
-        if (value.size() >= ProfileValueLimit)
-            ReadWholeValue(ini_.FileName(), section, key, value);
+        if (value.size() >= ProfileValueLimit) ReadWholeValue(ini_.FileName(), section, key, value);
         return value;
     }
     void WriteString(const std::string& section, const std::string& key, const std::string& value) override {
@@ -80,7 +81,8 @@ class WholeFileIni : public TEventIni {
   public:
     explicit WholeFileIni(const std::string& path) : ini_(path) {}
 
-    std::string ReadString(const std::string& section, const std::string& key, const std::string& def) override {
+    std::string ReadString(const std::string& section, const std::string& key,
+                           const std::string& def) override {
         return ini_.ReadString(section, key, def);
     }
     void WriteString(const std::string& section, const std::string& key, const std::string& value) override {
@@ -126,8 +128,7 @@ vcl::TDateTime TEventStore::FreeCronID(vcl::TDateTime wanted) const {
 }
 
 std::unique_ptr<TEventIni> TEventStore::OpenProfile(const std::string& path) const {
-    if (OpenIni)
-        return OpenIni(path);
+    if (OpenIni) return OpenIni(path);
     return std::make_unique<ProfileIni>(path);
 }
 
@@ -155,8 +156,7 @@ bool TEventStore::ReadEventFile(vcl::TDateTime cronID, TScheduleRec& schedule, T
     try {
         ProfileIni ini(path);
         schedule.FileName = vcl::ExtractFileName(path);
-        if (!ReadScheduleKeys(ini, schedule))
-            return true;
+        if (!ReadScheduleKeys(ini, schedule)) return true;
         ReadOtherKeys(ini, schedule, keys);
     } catch (const std::exception&) {
         return true;
@@ -164,8 +164,7 @@ bool TEventStore::ReadEventFile(vcl::TDateTime cronID, TScheduleRec& schedule, T
     if (RefersToEvent(schedule.CronType)) {
         std::string reference = keys.RunTaskFileName.empty() ? keys.RunTask1 : keys.RunTaskFileName;
         keys.RunTaskFileName = ResolveEventFileName(reference);
-        if (keys.RunTaskFileName.empty())
-            keys.RunTask1.clear();
+        if (keys.RunTaskFileName.empty()) keys.RunTask1.clear();
     }
     if (keys.MapDrives && keys.Drives.empty() && OsVersionCode >= 60)
         keys.Drives = TextToDriveList(PreferenceDrives);
@@ -174,8 +173,7 @@ bool TEventStore::ReadEventFile(vcl::TDateTime cronID, TScheduleRec& schedule, T
 
 bool TEventStore::GetRecord(vcl::TDateTime cronID, TScheduleRec& schedule, TEventKeys& keys) const {
     bool found = ReadEventFile(cronID, schedule, keys);
-    if (!found)
-        AdvancedLog("GetRecord Failed=" + EventFilePath(cronID));
+    if (!found) AdvancedLog("GetRecord Failed=" + EventFilePath(cronID));
     return found;
 }
 
@@ -184,10 +182,8 @@ void TEventStore::PrepareIdentity(vcl::TDateTime cronID, TScheduleRec& schedule)
         schedule.CronID = cronID;
         schedule.FileName.clear();
     }
-    if (schedule.CronID == 0)
-        schedule.CronID = FreeCronID(vcl::Now());
-    if (schedule.FileName.empty())
-        schedule.FileName = CronIDToFileName(schedule.CronID) + ".INI";
+    if (schedule.CronID == 0) schedule.CronID = FreeCronID(vcl::Now());
+    if (schedule.FileName.empty()) schedule.FileName = CronIDToFileName(schedule.CronID) + ".INI";
 }
 
 std::string TEventStore::WriteWith(TEventIni& ini, TScheduleRec& schedule, const TEventKeys& keys,
@@ -199,8 +195,7 @@ std::string TEventStore::WriteWith(TEventIni& ini, TScheduleRec& schedule, const
         settings.SectionRef = vcl::IntToStr(sectionRef);
     settings.EraseExecution = mainWriter;
     WriteEventKeys(ini, schedule, keys, settings);
-    if (schedule.RepeatType == rtOnShutdown && SaveShutdownPreferences)
-        SaveShutdownPreferences();
+    if (schedule.RepeatType == rtOnShutdown && SaveShutdownPreferences) SaveShutdownPreferences();
     return EventFilePath(schedule.CronID);
 }
 
@@ -224,13 +219,13 @@ std::string TEventStore::WriteEventFileAlternate(vcl::TDateTime cronID, TSchedul
     return WriteAlternate(cronID, schedule, keys);
 }
 
-std::string TEventStore::WriteAlternate(vcl::TDateTime cronIDText, TScheduleRec& schedule,
+std::string TEventStore::WriteAlternate(vcl::TDateTime logCronID, TScheduleRec& schedule,
                                         const TEventKeys& keys) const {
     try {
         WholeFileIni ini(EventFilePath(schedule.CronID));
         return WriteWith(ini, schedule, keys, false);
     } catch (const std::exception&) {
-        SystemLog("Error Saving Record Data ALTERNATE: " + CronIDLogText(cronIDText));
+        SystemLog("Error Saving Record Data ALTERNATE: " + CronIDLogText(logCronID));
         return "";
     }
 }
@@ -245,8 +240,7 @@ bool TEventStore::HasCronID(const std::string& path) {
 }
 
 void TEventStore::DeleteCorruptEventFile(const std::string& path) const {
-    if (!path.empty() && vcl::DeleteFile(path))
-        AdvancedLog("Error - Delete Corrupt Event File");
+    if (!path.empty() && vcl::DeleteFile(path)) AdvancedLog("Error - Delete Corrupt Event File");
 }
 
 bool TEventStore::SaveEvent(vcl::TDateTime cronID, TScheduleRec& schedule, const TEventKeys& keys,
@@ -258,8 +252,7 @@ bool TEventStore::SaveEvent(vcl::TDateTime cronID, TScheduleRec& schedule, const
     }
     bool saved = !path.empty();
     bool prefsSaved = SaveChangedPreferences && SaveChangedPreferences();
-    if (!prefsSaved && notify)
-        Notify();
+    if (!prefsSaved && notify) Notify();
     return saved;
 }
 
@@ -285,8 +278,7 @@ bool TEventStore::SaveSnoozedCopy(TScheduleRec& schedule, TEventKeys& keys, int 
     schedule.TimeMM = static_cast<uint8_t>(min);
     schedule.Executed = 0;
     schedule.ExTime = NeverRunTime;
-    if (schedule.TaskName.find("Snoozed") == std::string::npos)
-        schedule.TaskName += "(Snoozed)";
+    if (schedule.TaskName.find("Snoozed") == std::string::npos) schedule.TaskName += "(Snoozed)";
     keys.AutoDelete = true;
     return SaveNewEvent(now, schedule, keys, true);
 }
@@ -298,13 +290,11 @@ void TEventStore::WriteEventEnabled(vcl::TDateTime cronID, bool enable, bool not
             vcl::TIniFile ini(path);
             ini.WriteString(EventInfoSection, "Enabled", enable ? "1" : "0");
             ini.WriteString(EventInfoSection, "NextRun", "");
-            if (enable)
-                ini.WriteString(EventInfoSection, "CriteriaMatch", "0");
+            if (enable) ini.WriteString(EventInfoSection, "CriteriaMatch", "0");
         }
     } catch (const std::exception&) {
     }
-    if (notify)
-        Notify();
+    if (notify) Notify();
 }
 
 void TEventStore::WriteRepeatType(uint8_t value, vcl::TDateTime cronID, TScheduleRec& schedule) const {
@@ -345,12 +335,10 @@ void TEventStore::ReadEventNameAndType(const std::string& fileName, std::string&
 bool TEventStore::ReadEventKeys(const std::string& fileName, std::vector<std::string>& texts) const {
     try {
         std::string path = EventFileNamePath(fileName);
-        if (!vcl::FileExists(path))
-            return false;
+        if (!vcl::FileExists(path)) return false;
         ProfileIni ini(path);
         for (auto& text : texts)
-            if (!text.empty())
-                text = ini.ReadString(EventInfoSection, text, "");
+            if (!text.empty()) text = ini.ReadString(EventInfoSection, text, "");
         return true;
     } catch (const std::exception&) {
         return false;
@@ -360,26 +348,22 @@ bool TEventStore::ReadEventKeys(const std::string& fileName, std::vector<std::st
 std::string TEventStore::ReadCronID(const std::string& fileName) const {
     try {
         std::string name = fileName;
-        if (name.size() < 4 || name[name.size() - 4] != '.')
-            name += ".INI";
+        if (name.size() < 4 || name[name.size() - 4] != '.') name += ".INI";
         std::string path = EventFileNamePath(name);
-        if (vcl::FileExists(path))
-            return ProfileIni(path).ReadString(EventInfoSection, "CronID", "");
+        if (vcl::FileExists(path)) return ProfileIni(path).ReadString(EventInfoSection, "CronID", "");
     } catch (const std::exception&) {
     }
     return "";
 }
 
 std::string TEventStore::ResolveEventFileName(const std::string& reference) const {
-    if (!reference.empty() && vcl::FileExists(EventFileNamePath(reference)))
-        return reference;
+    if (!reference.empty() && vcl::FileExists(EventFileNamePath(reference))) return reference;
     std::string name = CronTextToFileName(reference) + ".INI";
     return vcl::FileExists(EventFileNamePath(name)) ? name : "";
 }
 
 std::string TEventStore::RunTaskCaption(const std::string& fileName) const {
-    if (fileName.empty())
-        return "(none)";
+    if (fileName.empty()) return "(none)";
     std::string title, cronType;
     ReadEventNameAndType(fileName, title, cronType);
     return CronTypeShortName(vcl::StrToIntDef(cronType, ctNone)) + ": " + title;
@@ -387,42 +371,37 @@ std::string TEventStore::RunTaskCaption(const std::string& fileName) const {
 
 void TEventStore::DeleteEvent(vcl::TDateTime cronID) const {
     std::string path = EventFilePath(cronID);
-    if (vcl::FileExists(path))
-        vcl::DeleteFile(path);
+    if (vcl::FileExists(path)) vcl::DeleteFile(path);
     Notify();
 }
 
 void TEventStore::DeleteEventAndLog(const std::string& fileName) const {
     std::string path = EventFileNamePath(fileName);
-    if (vcl::FileExists(path) && !vcl::DeleteFile(path))
-        return;
+    if (vcl::FileExists(path) && !vcl::DeleteFile(path)) return;
     std::string log = path + EventLogSuffix;
-    if (vcl::FileExists(log))
-        vcl::DeleteFile(log);
+    if (vcl::FileExists(log)) vcl::DeleteFile(log);
 }
 
 void TEventStore::DeleteUnlessRunNow(vcl::TDateTime cronID) const {
     try {
         std::string path = EventFilePath(cronID);
-        if (vcl::FileExists(path) && vcl::TIniFile(path).ReadString(EventInfoSection, "RunNowFlag", "0") != "1")
+        if (vcl::FileExists(path) &&
+            vcl::TIniFile(path).ReadString(EventInfoSection, "RunNowFlag", "0") != "1")
             DeleteEvent(cronID);
     } catch (const std::exception&) {
     }
 }
 
 void TEventStore::Notify() const {
-    if (NotifyRunner)
-        NotifyRunner();
+    if (NotifyRunner) NotifyRunner();
 }
 
 void TEventStore::SystemLog(const std::string& text) const {
-    if (Logs)
-        Logs->WriteSystemLog(text);
+    if (Logs) Logs->WriteSystemLog(text);
 }
 
 void TEventStore::AdvancedLog(const std::string& text) const {
-    if (Logs)
-        Logs->WriteAdvancedLog(text);
+    if (Logs) Logs->WriteAdvancedLog(text);
 }
 
 } // namespace scheduler

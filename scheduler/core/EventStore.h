@@ -24,7 +24,6 @@ class TEventStore {
     std::string UserName;         // the Windows user running the window: stored as OwnerName
     bool NewEventMode = false;    // the window was started for a new event ...
     std::string NewSectionRef;    // ... with this section reference on its command line
-    int OsVersionCode = 0;        // Vista and later fall back to the preferences' drive list
     std::string PreferenceDrives; // the Drives value that the preferences keep
     const TLogs* Logs = nullptr;  // system and advanced log; none when null
 
@@ -51,7 +50,7 @@ class TEventStore {
     bool ReadSchedule(vcl::TDateTime cronID, TScheduleRec& schedule) const;
     // The same, then every other key into keys; references to other events are
     // resolved (both emptied when the event is gone) and an empty drive list
-    // takes the preferences' one on Vista and later.
+    // takes the preferences' one on Vista and later (the process's OsVersionCode).
     bool ReadEventFile(vcl::TDateTime cronID, TScheduleRec& schedule, TEventKeys& keys) const;
     // ReadEventFile, and "GetRecord Failed=" with the path in the advanced log
     // when the file is missing.
@@ -75,7 +74,8 @@ class TEventStore {
     bool SaveEvent(vcl::TDateTime cronID, TScheduleRec& schedule, const TEventKeys& keys, bool notify) const;
     // Saves the record as a new event: a free CronID from the moment, a file name
     // of its own.
-    bool SaveNewEvent(vcl::TDateTime moment, TScheduleRec& schedule, const TEventKeys& keys, bool notify) const;
+    bool SaveNewEvent(vcl::TDateTime moment, TScheduleRec& schedule, const TEventKeys& keys,
+                      bool notify) const;
     // A duplicate of the loaded event, its identity one minute from now.
     bool SaveAsNewEvent(TScheduleRec& schedule, const TEventKeys& keys) const;
     // The snoozed copy of a loaded reminder: a new one-time event due the given
@@ -113,9 +113,11 @@ class TEventStore {
     void DeleteUnlessRunNow(vcl::TDateTime cronID) const;
 
   private:
-    std::string WriteWith(TEventIni& ini, TScheduleRec& schedule, const TEventKeys& keys, bool mainWriter) const;
+    std::string WriteWith(TEventIni& ini, TScheduleRec& schedule, const TEventKeys& keys,
+                          bool mainWriter) const;
     void PrepareIdentity(vcl::TDateTime cronID, TScheduleRec& schedule) const;
-    std::string WriteAlternate(vcl::TDateTime cronIDText, TScheduleRec& schedule, const TEventKeys& keys) const;
+    std::string WriteAlternate(vcl::TDateTime logCronID, TScheduleRec& schedule,
+                               const TEventKeys& keys) const;
     std::unique_ptr<TEventIni> OpenProfile(const std::string& path) const;
     void Notify() const;
     void SystemLog(const std::string& text) const;

@@ -23,8 +23,7 @@ std::vector<std::string> SplitRows(const std::string& text) {
 // Cuts the text up to the first "," off the row; false (row unchanged) when there is none.
 bool TakeField(std::string& row, std::string& field) {
     size_t comma = row.find(',');
-    if (comma == std::string::npos)
-        return false;
+    if (comma == std::string::npos) return false;
     field = row.substr(0, comma);
     row.erase(0, comma + 1);
     return true;
@@ -37,14 +36,17 @@ std::string LinesToText(const std::vector<std::string>& lines) {
     for (const auto& line : lines)
         text += line + "\r\n";
     for (char& c : text)
-        if (c == '\r' || c == '\n')
-            c = '~';
+        if (c == '\r' || c == '\n') c = '~';
     return text;
 }
 
-void TextToLines(const std::string& text, std::vector<std::string>& lines) { lines = SplitRows(text); }
+void TextToLines(const std::string& text, std::vector<std::string>& lines) {
+    lines = SplitRows(text);
+}
 
-std::vector<std::string> TextToLines(const std::string& text) { return SplitRows(text); }
+std::vector<std::string> TextToLines(const std::string& text) {
+    return SplitRows(text);
+}
 
 std::string SequenceListToText(const std::vector<TSequenceStep>& steps) {
     std::string text;
@@ -58,8 +60,7 @@ std::vector<TSequenceStep> TextToSequenceList(const std::string& text) {
     std::vector<TSequenceStep> steps;
     for (std::string row : SplitRows(text)) {
         TSequenceStep step;
-        if (TakeField(row, step.First))
-            TakeField(row, step.Second);
+        if (TakeField(row, step.First)) TakeField(row, step.Second);
         step.Rest = row;
         steps.push_back(step);
     }

@@ -9,14 +9,14 @@
 
 namespace scheduler {
 
-inline constexpr vcl::TDateTime Jan1st2001 = 36892.0;           // 01/01/2001
+inline constexpr vcl::TDateTime Jan1st2001 = 36892.0;            // 01/01/2001
 inline constexpr vcl::TDateTime NeverRunTime = Jan1st2001 + 0.5; // 01/01/2001 12:00:00: ExTime of a new event
 
 struct TScheduleRec {
-    vcl::TDateTime CronID = 0;     // identity: the moment the event was first saved; 0 = not saved yet
-    uint8_t CronType = 0;          // TCronType
-    uint8_t RepeatType = 8;        // TRepeatType
-    uint8_t KeepRunNow = 99;       // schedule type put aside while RepeatType holds 98; 99 = none
+    vcl::TDateTime CronID = 0; // identity: the moment the event was first saved; 0 = not saved yet
+    uint8_t CronType = 0;      // TCronType
+    uint8_t RepeatType = 8;    // TRepeatType
+    uint8_t KeepRunNow = 99;   // schedule type put aside while RepeatType holds 98; 99 = none
     vcl::TDateTime Date = Jan1st2001;
     vcl::TDateTime StartDate = Jan1st2001; // first day of "Every x Days"
     int32_t EveryXDays = 14;

@@ -62,15 +62,13 @@ const RepeatTypeRow repeatTypes[] = {
 
 const CronTypeRow* FindCronType(int code) {
     for (const auto& row : cronTypes)
-        if (row.code == code)
-            return &row;
+        if (row.code == code) return &row;
     return nullptr;
 }
 
 const RepeatTypeRow* FindRepeatType(int code) {
     for (const auto& row : repeatTypes)
-        if (row.code == code)
-            return &row;
+        if (row.code == code) return &row;
     return nullptr;
 }
 
@@ -96,19 +94,26 @@ std::string CronTypeEditorItem(int code) {
 }
 
 const std::vector<std::string>& CronTypeEditorItems() {
-    static const std::vector<std::string> items = {
-        "Run Application",       "Popup Reminder",        "Window Watcher",       "Process Watcher",
-        "File Watcher",          "Service Watcher",       "Shutdown/Restart Computer",
-        "Logoff/Logon Computer", "Lock/Unlock Computer",  "Wakeup Computer",      "Send Email",
-        "Sequence of Events",    "Enable/Disable Event"};
+    static const std::vector<std::string> items = {"Run Application",
+                                                   "Popup Reminder",
+                                                   "Window Watcher",
+                                                   "Process Watcher",
+                                                   "File Watcher",
+                                                   "Service Watcher",
+                                                   "Shutdown/Restart Computer",
+                                                   "Logoff/Logon Computer",
+                                                   "Lock/Unlock Computer",
+                                                   "Wakeup Computer",
+                                                   "Send Email",
+                                                   "Sequence of Events",
+                                                   "Enable/Disable Event"};
     return items;
 }
 
 uint8_t CronTypeFromEditorItem(const std::string& item) {
     if (!item.empty())
         for (const auto& row : cronTypes)
-            if (item == row.editorItem)
-                return static_cast<uint8_t>(row.code);
+            if (item == row.editorItem) return static_cast<uint8_t>(row.code);
     return ctPopupReminder;
 }
 
@@ -123,22 +128,31 @@ std::string RepeatTypeEditorItem(int code) {
 }
 
 const std::vector<std::string>& RepeatTypeEditorItems() {
-    static const std::vector<std::string> items = {
-        "(do not schedule)", "Once",          "Every Minute",       "Every Hour / Selected Minutes",
-        "Every Day / Week",  "Every x Days",  "Every Month",        "Every Year",
-        "On Logon",          "On Wakeup",     "On Shutdown / Logoff", "On Idle",
-        "On Cease Idle",     "On Service Start", "On Scheduler Start", "On Scheduler Exit"};
+    static const std::vector<std::string> items = {"(do not schedule)",
+                                                   "Once",
+                                                   "Every Minute",
+                                                   "Every Hour / Selected Minutes",
+                                                   "Every Day / Week",
+                                                   "Every x Days",
+                                                   "Every Month",
+                                                   "Every Year",
+                                                   "On Logon",
+                                                   "On Wakeup",
+                                                   "On Shutdown / Logoff",
+                                                   "On Idle",
+                                                   "On Cease Idle",
+                                                   "On Service Start",
+                                                   "On Scheduler Start",
+                                                   "On Scheduler Exit"};
     return items;
 }
 
 uint8_t RepeatTypeFromCombo(const std::string& selectedItem) {
     // "Every Week" is not in the combo box, yet a caller may name it.
-    if (selectedItem == "Every Week")
-        return rtEveryWeek;
+    if (selectedItem == "Every Week") return rtEveryWeek;
     if (!selectedItem.empty())
         for (const auto& row : repeatTypes)
-            if (selectedItem == row.editorItem)
-                return static_cast<uint8_t>(row.code);
+            if (selectedItem == row.editorItem) return static_cast<uint8_t>(row.code);
     return rtOnce;
 }
 
@@ -153,9 +167,9 @@ const std::vector<std::string>& SpecialMonth1Items() {
 }
 
 const std::vector<std::string>& SpecialMonth2Items() {
-    static const std::vector<std::string> items = {"Monday", "Tuesday", "Wednesday", "Thursday", "Friday",
-                                                   "Saturday", "Sunday", "Day", "Working Day",
-                                                   "Non-Working Day"};
+    static const std::vector<std::string> items = {"Monday",      "Tuesday",        "Wednesday", "Thursday",
+                                                   "Friday",      "Saturday",       "Sunday",    "Day",
+                                                   "Working Day", "Non-Working Day"};
     return items;
 }
 

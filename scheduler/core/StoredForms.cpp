@@ -13,8 +13,7 @@ namespace {
 void DecodeStored(vcl::TDateTime value, int& year, int& month, int& day, int& hour, int& min, int& sec) {
     int msec;
     vcl::DecodeDateTime(value, year, month, day, hour, min, sec, msec);
-    if (year < 1)
-        throw vcl::EConvertError("Invalid argument to date encode");
+    if (year < 1) throw vcl::EConvertError("Invalid argument to date encode");
 }
 
 // Digits at pos, at most maxDigits of them; false when there is none.
@@ -32,8 +31,7 @@ void SkipBlanks(const std::string& text, size_t& pos) {
 }
 
 bool Expect(const std::string& text, size_t& pos, char c) {
-    if (pos >= text.size() || text[pos] != c)
-        return false;
+    if (pos >= text.size() || text[pos] != c) return false;
     ++pos;
     return true;
 }
@@ -55,7 +53,8 @@ std::string DateTimeToStoredText(vcl::TDateTime value) {
     if (hour == 0 && min == 0 && sec == 0)
         std::snprintf(buf, sizeof buf, "%02d/%02d/%02d", day, month, year % 100);
     else
-        std::snprintf(buf, sizeof buf, "%02d/%02d/%02d %02d:%02d:%02d", day, month, year % 100, hour, min, sec);
+        std::snprintf(buf, sizeof buf, "%02d/%02d/%02d %02d:%02d:%02d", day, month, year % 100, hour, min,
+                      sec);
     return buf;
 }
 
@@ -75,10 +74,8 @@ bool TryStoredTextToDateTime(const std::string& text, vcl::TDateTime& value) {
         !Expect(text, pos, '/'))
         return false;
     size_t yearStart = pos;
-    if (!ReadNumber(text, pos, 4, year))
-        return false;
-    if (pos - yearStart <= 2)
-        year = ExpandShortYear(year);
+    if (!ReadNumber(text, pos, 4, year)) return false;
+    if (pos - yearStart <= 2) year = ExpandShortYear(year);
     int hour = 0, min = 0, sec = 0;
     SkipBlanks(text, pos);
     if (pos < text.size()) {
@@ -86,12 +83,10 @@ bool TryStoredTextToDateTime(const std::string& text, vcl::TDateTime& value) {
             return false;
         if (pos < text.size() && text[pos] == ':') {
             ++pos;
-            if (!ReadNumber(text, pos, 2, sec))
-                return false;
+            if (!ReadNumber(text, pos, 2, sec)) return false;
         }
         SkipBlanks(text, pos);
-        if (pos != text.size())
-            return false;
+        if (pos != text.size()) return false;
     }
     vcl::TDateTime date, time;
     if (!vcl::TryEncodeDate(year, month, day, date) || !vcl::TryEncodeTime(hour, min, sec, 0, time))
@@ -105,8 +100,7 @@ std::string FloatToStoredText(double value) {
     const char sep = vcl::FormatSettings.DecimalSeparator;
     if (sep != '.')
         for (char& c : text)
-            if (c == sep)
-                c = '.';
+            if (c == sep) c = '.';
     return text;
 }
 
@@ -114,16 +108,16 @@ bool TryStoredTextToFloat(const std::string& text, double& value) {
     const char sep = vcl::FormatSettings.DecimalSeparator;
     std::string local = text;
     if (sep != '.') {
-        if (local.find(sep) != std::string::npos)
-            return false;
+        if (local.find(sep) != std::string::npos) return false;
         for (char& c : local)
-            if (c == '.')
-                c = sep;
+            if (c == '.') c = sep;
     }
     return vcl::TryStrToFloat(local, value);
 }
 
-bool TryStoredTextToInt(const std::string& text, int& value) { return vcl::TryStrToInt(text, value); }
+bool TryStoredTextToInt(const std::string& text, int& value) {
+    return vcl::TryStrToInt(text, value);
+}
 
 std::string CronIDToFileName(vcl::TDateTime cronID) {
     try {
@@ -138,8 +132,7 @@ std::string CronIDToFileName(vcl::TDateTime cronID) {
 
 std::string CronTextToFileName(const std::string& cronText) {
     vcl::TDateTime cronID;
-    if (!TryStoredTextToDateTime(cronText, cronID))
-        return "99999";
+    if (!TryStoredTextToDateTime(cronText, cronID)) return "99999";
     return CronIDToFileName(cronID);
 }
 

@@ -43,7 +43,8 @@ TEST(EventTexts, SequenceRowsKeepTheirThirdFieldWhole) {
     EXPECT_EQ(back[1], (TSequenceStep{"20253597.INI", "1", "a,b"}));
     EXPECT_FALSE(back[1].IsCommand());
     // A missing comma leaves the fields before the rest empty.
-    EXPECT_EQ(TextToSequenceList("abc~~a,b~~"), (std::vector<TSequenceStep>{{"", "", "abc"}, {"a", "", "b"}}));
+    EXPECT_EQ(TextToSequenceList("abc~~a,b~~"),
+              (std::vector<TSequenceStep>{{"", "", "abc"}, {"a", "", "b"}}));
     std::string many;
     for (int i = 0; i < 260; ++i)
         many += "sss,1,2~~";

@@ -38,7 +38,7 @@ TEST_F(StoredForms, TwoDigitYearsFallInTheHundredYearsFromFiftyBack) {
     struct {
         const char* text;
         int year;
-    } cases[] = {{"01/01/01", 2001}, {"31/12/74", 2074}, {"01/01/75", 1975}, {"1/1/99", 1999},
+    } cases[] = {{"01/01/01", 2001},   {"31/12/74", 2074},   {"01/01/75", 1975}, {"1/1/99", 1999},
                  {"01/01/1950", 1950}, {"01/01/2101", 2101}, {"5/3/7", 2007}};
     for (auto& c : cases) {
         vcl::TDateTime value;

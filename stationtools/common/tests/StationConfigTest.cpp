@@ -69,3 +69,9 @@ TEST(StationConfig, MissingFileKeepsDefaults) {
     EXPECT_EQ(s.horizon, "default");
     EXPECT_EQ(station::BarsToBlanks("c:\\My|Data\\"), "c:\\My Data\\");
 }
+
+TEST(StationConfig, APathValueCarriesBarsForItsBlanks) {
+    std::string path = "default";
+    ParseStationConfig("[path]=c:\\My|Data\\LC|files\\  // Default Path\r\n", {{"[path]=", &path}});
+    EXPECT_EQ(station::BarsToBlanks(path), "c:\\My Data\\LC files\\");
+}
