@@ -1,0 +1,18 @@
+// The holiday list in Preferences.ini ([Preferences] Holidays: date-time serials
+// joined by ","), which the tray runner reads too.
+#pragma once
+
+#include "core/DayTypes.h"
+
+#include <string>
+
+namespace scheduler {
+
+// The raw Holidays text of <settingsDir>\Preferences.ini; empty when it is missing
+// or cannot be read.
+std::string ReadHolidays(const std::string& settingsDir);
+// Writes the text as Holidays, then rebuilds days' list from it. False, with the
+// list left alone, when the file cannot be written; nothing is reported.
+bool SaveHolidays(const std::string& settingsDir, const std::string& text, TDayTypes& days);
+
+} // namespace scheduler
