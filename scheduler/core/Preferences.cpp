@@ -91,6 +91,13 @@ const std::vector<std::string>& UpdatesRepeatItems() {
     return items;
 }
 
+TDayTypes TPreferences::DayTypes() const {
+    TDayTypes days;
+    days.WorkDays = WorkDays;
+    days.SetHolidayList(Holidays);
+    return days;
+}
+
 std::string DefaultKeyDomain(int platform, int major, int minor) {
     bool oldFamily = major == 3 || (major == 4 && (minor == 0 || minor == 10)) ||
                      (major == 4 && minor != 90 && platform == VER_PLATFORM_WIN32_NT);

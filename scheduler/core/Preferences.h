@@ -6,6 +6,7 @@
 // other processes see the last save; nothing here shows a message.
 #pragma once
 
+#include "core/DayTypes.h"
 #include "core/Logs.h"
 
 #include <cstdint>
@@ -129,6 +130,8 @@ struct TPreferences {
     bool LoadedStartup = true;
     bool LoadedBeforeLogon = false;
 
+    // FWorkDays and FHolidays as the next runs use them.
+    TDayTypes DayTypes() const;
     // FAdvancedLog: on unless "Do not log advanced info" is ticked.
     bool AdvancedLog() const { return !LogEventsOnly; }
 

@@ -230,6 +230,8 @@ TEST_F(Preferences, SavedKeysKeepTheSharedOrder) {
     TPreferences prefs = Loaded();
     EXPECT_FALSE(prefs.FlatButtons);
     EXPECT_EQ(prefs.Holidays, "45000,45001");
+    EXPECT_EQ(prefs.DayTypes().Holidays, (std::vector<vcl::TDateTime>{45000, 45001}));
+    EXPECT_EQ(prefs.DayTypes().WorkDays, 31);
     prefs.WorkDays = 0xFFFF;
     ASSERT_TRUE(file_.SavePreferences(prefs));
 
