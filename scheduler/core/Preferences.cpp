@@ -1,6 +1,7 @@
 #include "core/Preferences.h"
 
 #include "core/AppGlobalWin.h"
+#include "core/Processes.h"
 #include "core/Scrambler.h"
 #include "core/ScramblerWin.h"
 
@@ -117,6 +118,9 @@ std::string TrayIconPath(const std::string& trayIcon, const std::string& exeDir)
     if (!rest.empty() && rest[0] == '\\') rest.erase(0, 1);
     return vcl::IncludeTrailingPathDelimiter(exeDir) + rest;
 }
+
+TPreferencesFile::TPreferencesFile()
+    : ComputerName(LocalComputerName()), RunProgram(&scheduler::RunProgram) {}
 
 std::string TPreferencesFile::FileName() const {
     return vcl::IncludeTrailingPathDelimiter(SettingsDir) + PreferencesFileName;

@@ -148,6 +148,9 @@ std::string TrayIconPath(const std::string& trayIcon, const std::string& exeDir)
 
 class TPreferencesFile {
   public:
+    // Starts programs with RunProgram and sends from this computer's name.
+    TPreferencesFile();
+
     std::string SettingsDir;  // Preferences.ini lies here
     std::string ProgramDir;   // tickcmd.exe lies here
     std::string ExeDir;       // folder of the program file: base of a TrayIcon beginning with "."
@@ -157,8 +160,8 @@ class TPreferencesFile {
 
     // The runner notification after a save.
     std::function<void()> NotifyRunner;
-    // Starts a program: file, parameters, show code ("3" hidden); the caller
-    // does not wait. Used for the auto-logon tool.
+    // Starts a program: file, parameters, show code ("3" hidden), without
+    // waiting. Used for the auto-logon tool; RunProgram unless replaced.
     std::function<int(const std::string&, const std::string&, const std::string&)> RunProgram;
     // Whether Windows shows a legal notice at logon; HasLegalNotice when empty.
     std::function<bool()> LegalNotice;

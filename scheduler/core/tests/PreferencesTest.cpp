@@ -2,6 +2,7 @@
 
 #include "core/Scrambler.h"
 
+#include "Harness.h"
 #include "TempFolder.h"
 
 #include "rtl/Numbers.h"
@@ -506,4 +507,23 @@ TEST_F(Preferences, ServiceAccountCaption) {
               "Always use Service Credentials (LocalSystem), even if a user is logged in");
     EXPECT_EQ(ServiceAccountCaption(".\\station"),
               "Always use Service Credentials (.\\station), even if a user is logged in");
+}
+
+// With the real program start: the tool is started hidden from the program
+// folder and finds the choice that the save wrote just before.
+TEST(PreferencesAutoLogon, SaveStartsTheCompanionTool) {
+    harness::Sandbox box;
+    box.CopyPeer("tickcmd.exe");
+    TPreferencesFile file;
+    file.SettingsDir = box.Dir();
+    file.ProgramDir = box.Dir();
+    TPreferences prefs;
+    ASSERT_TRUE(file.LoadPreferences(prefs));
+    prefs.AutoLogonEnabled = true;
+    prefs.AutoLogonUser = "operator";
+    prefs.AutoLogonChanged = true;
+    ASSERT_TRUE(file.SavePreferences(prefs));
+    EXPECT_TRUE(harness::WaitForFileText(box.Path("tickcmd.cmdline.txt"), "AUTOLOGON ENABLE"));
+    EXPECT_EQ(vcl::TIniFile(box.Path("Preferences.ini")).ReadString("Preferences", "AutoLogonEnabled", ""),
+              "1");
 }
