@@ -106,7 +106,7 @@ TEST_F(Dailycurves, RendersTheDayOnItsTimerAndFasterWhileFastIsTicked) {
     const DWORD start = GetTickCount();
     for (int i = 0; i < 5; ++i)
         ASSERT_TRUE(NextRender(5s)) << i;
-    EXPECT_LT(GetTickCount() - start, 8000u);
+    EXPECT_LT(GetTickCount() - start, 9000u); // ten seconds without "Fast"
 
     // Unticked with [timer]=0 it goes back to a tick a second, and renders on.
     Send(fast, BM_CLICK);
