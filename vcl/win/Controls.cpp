@@ -84,8 +84,12 @@ LRESULT CALLBACK ControlProc(HWND wnd, UINT message, WPARAM wParam, LPARAM lPara
         if (control) control->Attach(wnd, false);
     }
     if (!control) return DefWindowProcA(wnd, message, wParam, lParam);
-    if (control->form_ && control->form_->Destroying())
-        return control->DefaultHandler(message, wParam, lParam);
+    if (control->form_ && control->form_->Destroying()) {
+        // No events while the form goes, but the control still forgets its window.
+        LRESULT result = control->DefaultHandler(message, wParam, lParam);
+        if (message == WM_NCDESTROY) control->Detach();
+        return result;
+    }
     try {
         return control->WndProc(message, wParam, lParam);
     } catch (...) {
@@ -194,6 +198,11 @@ void TControl::CreateHandle() {
     if (!ownClass_) Attach(wnd, true);
     ApplyFont();
     RememberAnchors();
+    if (parent_)
+        for (TControl* sibling : parent_->children_)
+            if (sibling->hwnd_ && sibling->StaysBehind())
+                SetWindowPos(sibling->hwnd_, HWND_BOTTOM, 0, 0, 0, 0,
+                             SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
 }
 
 void TControl::RecreateWnd() {

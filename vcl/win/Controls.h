@@ -188,6 +188,8 @@ class TControl : public TComponent {
     virtual void DoEnter();
     virtual void DoExit();
     virtual void FontChanged() {}
+    // Lies behind every sibling created later (a bevel around other controls).
+    virtual bool StaysBehind() const { return false; }
     // Whether a mouse press and release on the control is a click (else the
     // control reports clicks through its own notifications).
     bool mouseClicks_ = false;

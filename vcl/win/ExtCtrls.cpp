@@ -175,7 +175,12 @@ TBevel::TBevel(TControl* parent) : TControl(parent, parent) {
     width_ = 50;
     height_ = 50;
     CreateHandle();
-    SendToBack();
+}
+
+// Clicks go through to the parent, as if only the lines were there.
+LRESULT TBevel::WndProc(UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_NCHITTEST) return HTTRANSPARENT;
+    return TControl::WndProc(message, wParam, lParam);
 }
 
 void TBevel::CreateParams(TCreateParams& params) {

@@ -77,6 +77,8 @@ class TBevel : public TControl {
   protected:
     void CreateParams(TCreateParams& params) override;
     void Paint(HDC dc) override;
+    bool StaysBehind() const override { return true; }
+    LRESULT WndProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
   private:
     TBevelShape shape_ = bsBox;

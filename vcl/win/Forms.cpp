@@ -182,10 +182,7 @@ void TForm::UpdateStyle() {
     SetWindowLongPtrA(hwnd_, GWL_EXSTYLE, params.ExStyle);
     SetWindowPos(hwnd_, nullptr, 0, 0, 0, 0,
                  SWP_FRAMECHANGED | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-    if (!shownOnce_ && (clientWidth_ >= 0 || clientHeight_ >= 0)) {
-        SetWindowPos(hwnd_, nullptr, 0, 0, params.Width, params.Height,
-                     SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-    }
+    if (!shownOnce_ && (clientWidth_ >= 0 || clientHeight_ >= 0)) UpdateClientSize();
 }
 
 void TForm::SetBorderStyle(TBorderStyle style) {
@@ -250,9 +247,11 @@ void TForm::SetClientHeight(int height) {
 }
 
 void TForm::UpdateClientSize() {
-    TCreateParams params;
-    CreateParams(params);
-    SetWindowPos(hwnd_, nullptr, 0, 0, params.Width, params.Height,
+    RECT r{0, 0, clientWidth_ >= 0 ? clientWidth_ : ClientWidth(),
+           clientHeight_ >= 0 ? clientHeight_ : ClientHeight()};
+    AdjustWindowRectEx(&r, static_cast<DWORD>(GetWindowLongPtrA(hwnd_, GWL_STYLE)), GetMenu(hwnd_) != nullptr,
+                       static_cast<DWORD>(GetWindowLongPtrA(hwnd_, GWL_EXSTYLE)));
+    SetWindowPos(hwnd_, nullptr, 0, 0, r.right - r.left, r.bottom - r.top,
                  SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     if (shownOnce_) clientWidth_ = clientHeight_ = -1;
 }

@@ -203,7 +203,7 @@ class TApplication : public TComponent {
     TForm* MainForm() const { return mainForm_; }
 
     // Shows the main form and handles messages until Terminate; then frees the
-    // application's forms.
+    // application's forms. Without a main form it returns at once.
     void Run();
     void ProcessMessages();
     // Waits for one message and handles it.

@@ -244,6 +244,65 @@ TEST(Form, CloseAsksCloseQueryThenCloseWithItsAction) {
     EXPECT_TRUE(PumpUntil([&] { return destroyed; }));
 }
 
+TEST(Form, ActivationResizeMouseAndSizeLimitEvents) {
+    auto form = MakeForm<TfmSample>(nullptr);
+    std::vector<std::string> events, activation;
+    form->OnActivate = [&](TObject*) { activation.push_back("activate"); };
+    form->OnDeactivate = [&](TObject*) { activation.push_back("deactivate"); };
+    form->OnResize = [&](TObject*) { events.push_back("resize"); };
+    form->OnMouseDown = [&](TObject*, TMouseButton button, TShiftState shift, int x, int y) {
+        events.push_back("down " + std::to_string(button) + " " + std::to_string(x) + "," +
+                         std::to_string(y) + ((shift & ssLeft) ? " left" : ""));
+    };
+    form->OnClick = [&](TObject*) { events.push_back("click"); };
+    form->OnDblClick = [&](TObject*) { events.push_back("double"); };
+    form->Show();
+    ASSERT_TRUE(PumpUntil([&] { return form->Active(); }));
+    auto other = MakeForm<TForm>(nullptr, "TfmOther");
+    other->Show();
+    ASSERT_TRUE(PumpUntil([&] { return other->Active(); }));
+    form->SetFocus();
+    ASSERT_TRUE(PumpUntil([&] { return form->Active(); }));
+    EXPECT_EQ(activation, (std::vector<std::string>{"activate", "deactivate", "activate"}));
+    events.clear();
+    form->SetClientWidth(310);
+    SendMessageA(form->Handle(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(200, 50));
+    SendMessageA(form->Handle(), WM_LBUTTONUP, 0, MAKELPARAM(200, 50));
+    SendMessageA(form->Handle(), WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(200, 50));
+    EXPECT_EQ(events, (std::vector<std::string>{"resize", "down 0 200,50 left", "click", "double",
+                                                "down 0 200,50 left"}));
+    form->Constraints().MinWidth = 745;
+    form->Constraints().MaxHeight = 1200;
+    MINMAXINFO info{};
+    SendMessageA(form->Handle(), WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&info));
+    EXPECT_EQ(info.ptMinTrackSize.x, 745);
+    EXPECT_EQ(info.ptMaxTrackSize.y, 1200);
+}
+
+TEST(Form, ScaleByScalesEveryControlsPlaceAndSize) {
+    auto form = MakeForm<TfmSample>(nullptr);
+    form->ScaleBy(120, 96);
+    EXPECT_EQ(form->Button1->Left(), 10);
+    EXPECT_EQ(form->Button1->Top(), 100);
+    EXPECT_EQ(form->Button1->Width(), 94);
+    EXPECT_EQ(form->ClientWidth(), 375);
+    EXPECT_EQ(form->ClientHeight(), 150);
+}
+
+TEST(Form, FreeingAFormLeavesNoControlHoldingAStaleWindow) {
+    struct TProbe : TEdit {
+        explicit TProbe(TControl* parent, bool& stale) : TEdit(parent), stale_(stale) {}
+        ~TProbe() override { stale_ = HandleAllocated(); }
+        bool& stale_;
+    };
+    bool stale = true;
+    auto* form = new TfmSample(nullptr);
+    new TProbe(form, stale);
+    form->Show();
+    form->Free();
+    EXPECT_FALSE(stale);
+}
+
 TEST(Application, AnExceptionEscapingAHandlerShowsTheErrorBoxAndTheProgramGoesOn) {
     ScriptedMessageBoxes boxes;
     auto form = MakeForm<TfmSample>(nullptr);

@@ -28,6 +28,15 @@ class TForm1 : public TForm {
     }
     TTimer* Timer1;
 
+  protected:
+    LRESULT WndProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+        if (message == 2025) {
+            events.push_back("2025");
+            return 0;
+        }
+        return TForm::WndProc(message, wParam, lParam);
+    }
+
   private:
     int ticks_ = 0;
 };
@@ -42,9 +51,12 @@ TEST(ApplicationRun, ShowsTheMainFormRunsTheLoopUntilItClosesThenFreesTheForms) 
     EXPECT_EQ(Application->MainForm(), form);
     EXPECT_NE(Application->MainForm(), second);
     EXPECT_EQ(events, (std::vector<std::string>{"create"}));
+    // Found by the title, the application's window hands user messages to the main form.
+    EXPECT_EQ(FindWindowA("TApplication", "Automatic Scheduler"), Application->Handle());
+    PostMessageA(Application->Handle(), 2025, 0, 0);
     Application->Run();
     EXPECT_TRUE(Application->Terminated());
-    EXPECT_EQ(events, (std::vector<std::string>{"create", "show", "close", "destroy"}));
+    EXPECT_EQ(events, (std::vector<std::string>{"create", "show", "2025", "close", "destroy"}));
     EXPECT_EQ(Application->MainForm(), nullptr);
     EXPECT_EQ(Application->ComponentCount(), 0);
     EXPECT_EQ(Screen->FormCount(), 0);

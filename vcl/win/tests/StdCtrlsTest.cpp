@@ -1,5 +1,6 @@
 // Standard controls: the change and click rules, driven through window messages.
 #include "win/Forms.h"
+#include "win/ExtCtrls.h"
 #include "win/StdCtrls.h"
 
 #include "FormTesting.h"
@@ -51,6 +52,24 @@ TEST_F(StdControls, LabelSizesToItsTextAndWrapsWhenAsked) {
                  reinterpret_cast<LPARAM>(label->Handle()));
     EXPECT_EQ(GetTextColor(dc), RGB(255, 0, 0));
     ReleaseDC(label->Handle(), dc);
+}
+
+TEST_F(StdControls, AFormsFontReachesTheControlsThatUseTheirParentsFont) {
+    auto* panel = new TPanel(form.get());
+    auto* plain = new TLabel(panel);
+    auto* bold = new TLabel(panel);
+    bold->Font().SetStyle(fsBold);
+    form->Font().SetName("Courier New");
+    form->Font().SetSize(10);
+    EXPECT_EQ(plain->Font().Name(), "Courier New");
+    EXPECT_EQ(plain->Font().Size(), 10);
+    EXPECT_EQ(bold->Font().Name(), "MS Sans Serif");
+    EXPECT_EQ(bold->Font().Style(), fsBold);
+    EXPECT_EQ(reinterpret_cast<HFONT>(SendMessageA(plain->Handle(), WM_GETFONT, 0, 0)),
+              plain->Font().Handle());
+    bold->SetParentFont(true);
+    EXPECT_EQ(bold->Font().Name(), "Courier New");
+    EXPECT_EQ(bold->Font().Style(), 0u);
 }
 
 TEST_F(StdControls, EditFiresOnChangeForTypingAndForTextSetFromCodeButNotForTheSameText) {

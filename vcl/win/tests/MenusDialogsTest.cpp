@@ -1,0 +1,162 @@
+// Menus with their shortcuts, and the scripted open, save and folder dialogs.
+#include "win/Dialogs.h"
+#include "win/Forms.h"
+#include "win/Menus.h"
+#include "win/MessageBox.h"
+#include "win/StdCtrls.h"
+
+#include "FormTesting.h"
+
+#include <gtest/gtest.h>
+
+using namespace vcl;
+using namespace formtest;
+
+namespace {
+
+class TfmMenus : public TForm {
+  public:
+    explicit TfmMenus(TComponent* owner) : TForm(owner, "TfmMenus") {
+        Edit1 = new TEdit(this);
+        MainMenu1 = new TMainMenu(this);
+        TMenuItem* file = MainMenu1->Items()->Add("&File");
+        New1 = file->Add("&New Event...", ShortCut('N', ssCtrl), Log("new"));
+        file->Add("-");
+        file->Add("E&xit", scNone, Log("exit"));
+        TMenuItem* view = MainMenu1->Items()->Add("&View");
+        Toggle1 = view->Add("Toggle Event", ShortCut(VK_F4, 0), Log("toggle"));
+        Toggle1->SetVisible(false);
+        view->Add("Enable Event", ShortCut(VK_F4, 0), Log("enable"));
+        Delete1 = view->Add("&Delete", ShortCut('D', ssCtrl), Log("delete"));
+        Delete1->SetEnabled(false);
+        TMenuItem* hidden = MainMenu1->Items()->Add("Hidden Menu");
+        hidden->Add("Toggle Auto Logon Tab", ShortCut('A', ssCtrl | ssAlt), Log("hidden"));
+        hidden->SetVisible(false);
+        SetMenu(MainMenu1);
+        PopupMenu1 = new TPopupMenu(this);
+        PopupMenu1->Items()->Add("&Run Now", ShortCut('R', ssCtrl), Log("run"));
+        Edit1->SetPopupMenu(PopupMenu1);
+    }
+    TNotifyEvent Log(const std::string& what) {
+        return [this, what](TObject*) { log.push_back(what); };
+    }
+    TEdit* Edit1;
+    TMainMenu* MainMenu1;
+    TPopupMenu* PopupMenu1;
+    TMenuItem *New1, *Toggle1, *Delete1;
+    std::vector<std::string> log;
+};
+
+std::string MenuText(HMENU menu, int position) {
+    char text[256] = {};
+    GetMenuStringA(menu, static_cast<UINT>(position), text, sizeof text, MF_BYPOSITION);
+    return text;
+}
+
+using Log = std::vector<std::string>;
+
+} // namespace
+
+TEST(Menus, TheMenuBarShowsVisibleItemsWithTheirShortcutsAndRunsTheChosenOne) {
+    auto form = MakeForm<TfmMenus>(nullptr);
+    form->Show();
+    HMENU bar = GetMenu(form->Handle());
+    ASSERT_EQ(bar, form->MainMenu1->Handle());
+    EXPECT_EQ(GetMenuItemCount(bar), 2);
+    HMENU file = GetSubMenu(bar, 0);
+    EXPECT_EQ(MenuText(file, 0), "&New Event...\tCtrl+N");
+    EXPECT_EQ(GetMenuItemCount(file), 3);
+    EXPECT_EQ(GetMenuItemCount(GetSubMenu(bar, 1)), 2);
+    SendMessageA(form->Handle(), WM_COMMAND, MAKEWPARAM(GetMenuItemID(file, 2), 0), 0);
+    EXPECT_EQ(form->log, (Log{"exit"}));
+    form->Toggle1->SetVisible(true);
+    EXPECT_EQ(GetMenuItemCount(GetSubMenu(bar, 1)), 3);
+    form->New1->SetCaption("&New");
+    EXPECT_EQ(MenuText(file, 0), "&New\tCtrl+N");
+    file = GetSubMenu(bar, 0);
+    form->MainMenu1->Items()->Items(0)->Delete(1);
+    EXPECT_EQ(GetMenuItemCount(file), 2);
+}
+
+TEST(Menus, ShortcutsWorkThroughTheAcceleratorTableAlsoForHiddenItems) {
+    auto form = MakeForm<TfmMenus>(nullptr);
+    form->Show();
+    form->Edit1->SetFocus();
+    {
+        HeldKeys ctrl{VK_CONTROL};
+        PressKey('N');
+        PressKey('D'); // disabled
+        PressKey('R'); // the pop-up menu's item
+    }
+    PressKey(VK_F4); // two items: the first (hidden) one wins
+    {
+        HeldKeys ctrlAlt{VK_CONTROL, VK_MENU};
+        PressKey('A', true);
+    }
+    EXPECT_EQ(form->log, (Log{"new", "run", "toggle", "hidden"}));
+    EXPECT_EQ(form->Edit1->Text(), "");
+    // A change of the menu reaches the table.
+    form->Delete1->SetEnabled(true);
+    {
+        HeldKeys ctrl{VK_CONTROL};
+        PressKey('D');
+    }
+    EXPECT_EQ(form->log.back(), "delete");
+}
+
+TEST(Menus, ShortCutTexts) {
+    EXPECT_EQ(ShortCutToText(ShortCut('E', ssCtrl)), "Ctrl+E");
+    EXPECT_EQ(ShortCutToText(ShortCut(VK_F5, 0)), "F5");
+    EXPECT_EQ(ShortCutToText(ShortCut(VK_DELETE, 0)), "Del");
+    EXPECT_EQ(ShortCutToText(ShortCut('A', ssCtrl | ssAlt | ssShift)), "Shift+Ctrl+Alt+A");
+    EXPECT_EQ(ShortCutToText(ShortCut('X', ssAlt)), "Alt+X");
+}
+
+TEST(Dialogs, ScriptedOpenSaveAndFolderDialogsAnswerAndRecordTheirCalls) {
+    ScriptedFileDialogs dialogs({{true, {"C:\\kit\\Tools\\notepad.exe"}, 2},
+                                 {true, {"C:\\a.txt", "C:\\b.txt"}},
+                                 {false, {}},
+                                 {true, {"D:\\backup"}}});
+    TOpenDialog open(nullptr);
+    open.Filter = "All Files (*.*)|*.*|Program Files (*.exe,*.com,*.bat,*.cmd)|*.exe;*.com;*.bat;*.cmd";
+    open.DefaultExt = "exe";
+    open.InitialDir = "C:\\kit";
+    EXPECT_TRUE(open.Execute());
+    EXPECT_EQ(open.FileName, "C:\\kit\\Tools\\notepad.exe");
+    EXPECT_EQ(open.FilterIndex, 2);
+    open.Options |= ofAllowMultiSelect;
+    EXPECT_TRUE(open.Execute());
+    EXPECT_EQ(open.Files.Count(), 2);
+    EXPECT_EQ(open.FileName, "C:\\a.txt");
+    TSaveDialog save(nullptr);
+    save.FileName = "frq00000.cfg";
+    save.Title = "Save Sorvanta frequencyfile";
+    EXPECT_FALSE(save.Execute());
+    EXPECT_EQ(save.FileName, "frq00000.cfg");
+    std::string folder = "C:\\";
+    EXPECT_TRUE(SelectDirectory("Backup folder", "", folder));
+    EXPECT_EQ(folder, "D:\\backup");
+    EXPECT_FALSE(SelectDirectory("Backup folder", "", folder)); // the script ran out: cancelled
+    EXPECT_EQ(folder, "D:\\backup");
+
+    ASSERT_EQ(dialogs.Calls().size(), 5u);
+    EXPECT_EQ(dialogs.Calls()[0].Kind, FileDialogKind::Open);
+    EXPECT_EQ(dialogs.Calls()[0].DefaultExt, "exe");
+    EXPECT_EQ(dialogs.Calls()[0].InitialDir, "C:\\kit");
+    EXPECT_TRUE(dialogs.Calls()[1].Options & ofAllowMultiSelect);
+    EXPECT_EQ(dialogs.Calls()[2].Kind, FileDialogKind::Save);
+    EXPECT_EQ(dialogs.Calls()[2].FileName, "frq00000.cfg");
+    EXPECT_EQ(dialogs.Calls()[2].Title, "Save Sorvanta frequencyfile");
+    EXPECT_EQ(dialogs.Calls()[3].Kind, FileDialogKind::Folder);
+    EXPECT_EQ(dialogs.Calls()[3].Title, "Backup folder");
+    EXPECT_EQ(dialogs.Calls()[3].FileName, "C:\\");
+}
+
+TEST(Dialogs, ShowMessageUsesTheApplicationsTitle) {
+    ScriptedMessageBoxes boxes;
+    Application->SetTitle("Generate Frequency Program (Sorvanta)");
+    ShowMessage("Sweeplength = 500 not allowed.\n Enter value from 10 to 400");
+    ASSERT_EQ(boxes.Calls().size(), 1u);
+    EXPECT_EQ(boxes.Calls()[0].Caption, "Generate Frequency Program (Sorvanta)");
+    EXPECT_EQ(boxes.Calls()[0].Flags, UINT(MB_OK));
+}
