@@ -41,6 +41,9 @@ inline std::string UnixPath(const std::string& path) {
 }
 
 // A spare drive letter of the Wine session pointing at a folder while it lives.
+// Files are reached through the link in the prefix's drive folder; the drive
+// list (GetLogicalDrives, a drive box) comes from the object manager, which
+// learns of the drive from DefineDosDevice.
 class TempDrive {
   public:
     explicit TempDrive(const std::string& folder) {
@@ -49,18 +52,26 @@ class TempDrive {
         if (drives.size() < 4 || target.empty()) return;
         drives.resize(drives.size() - 3);
         for (char c = 'r'; c <= 'y'; ++c) {
-            if (GetFileAttributesA((std::string(1, c) + ":\\").c_str()) != INVALID_FILE_ATTRIBUTES) continue;
+            std::string root = std::string(1, c) + ":\\";
+            if (GetFileAttributesA(root.c_str()) != INVALID_FILE_ATTRIBUTES ||
+                (GetLogicalDrives() & (1u << (c - 'a'))))
+                continue;
             link_ = drives + c + ":";
             RunUnix("Z:\\bin\\ln -s \"" + target + "\" \"" + link_ + "\"");
             // Wine looks at its drive links again only about once a second.
-            std::string root = std::string(1, c) + ":\\";
-            if (WaitUntil([&] { return GetFileAttributesA(root.c_str()) != INVALID_FILE_ATTRIBUTES; }, 5s,
-                          100ms))
-                letter_ = c;
+            if (!WaitUntil([&] { return GetFileAttributesA(root.c_str()) != INVALID_FILE_ATTRIBUTES; }, 5s,
+                           100ms))
+                break;
+            device_ = std::string(1, static_cast<char>(c - 'a' + 'A')) + ":";
+            deviceTarget_ = "\\??\\" + folder;
+            if (DefineDosDeviceA(DDD_RAW_TARGET_PATH, device_.c_str(), deviceTarget_.c_str())) letter_ = c;
             break;
         }
     }
     ~TempDrive() {
+        if (letter_)
+            DefineDosDeviceA(DDD_RAW_TARGET_PATH | DDD_REMOVE_DEFINITION | DDD_EXACT_MATCH_ON_REMOVE,
+                             device_.c_str(), deviceTarget_.c_str());
         if (!link_.empty()) RunUnix("Z:\\bin\\rm -f \"" + link_ + "\"");
     }
     TempDrive(const TempDrive&) = delete;
@@ -69,7 +80,7 @@ class TempDrive {
 
   private:
     char letter_ = 0;
-    std::string link_;
+    std::string link_, device_, deviceTarget_;
 };
 
 // The user's profile (and so the desktop) of the commands the installer starts.
