@@ -264,6 +264,15 @@ LRESULT TControl::WndProc(UINT message, WPARAM wParam, LPARAM lParam) {
         }
         break;
     }
+    case WM_DRAWITEM: {
+        auto* item = reinterpret_cast<DRAWITEMSTRUCT*>(lParam);
+        if (item->CtlType != ODT_MENU)
+            if (TControl* child = FromHandle(item->hwndItem)) {
+                LRESULT result = TRUE;
+                if (child->Notify(message, wParam, lParam, result)) return result;
+            }
+        break;
+    }
     case WM_CTLCOLOREDIT:
     case WM_CTLCOLORLISTBOX:
     case WM_CTLCOLORBTN:
