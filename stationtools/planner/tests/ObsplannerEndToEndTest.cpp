@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using namespace harness;
 
 namespace {
@@ -73,6 +75,47 @@ TEST_F(Obsplanner, WritesTheScheduleAtStartAndOnSaveNow) {
 
     Post(wnd, WM_CLOSE);
     EXPECT_TRUE(program.WaitExit());
+}
+
+// The window as the operator sees it, with and without the monitoring run.
+TEST_F(Obsplanner, ShowsTheDaysEventsWithTheirEntries) {
+    for (const int monitoring : {1, 0}) {
+        SCOPED_TRACE(monitoring);
+        WriteFile(box.Path("autosched.cfg"), "[longitude]=-8.54\r\n[latitude]=47.37\r\n[horizon]=4.5\r\n"
+                                             "[monitoring]=" +
+                                                 std::to_string(monitoring) + "\r\n");
+        Program program(exe, {}, box.Dir());
+        HWND wnd = WaitForWindow("", "TForm1", program.Pid());
+        ASSERT_NE(wnd, nullptr);
+        ASSERT_TRUE(WaitUntil([&] { return IsWindowVisible(wnd) != FALSE; }));
+        RECT r;
+        GetWindowRect(wnd, &r);
+        EXPECT_EQ(r.bottom - r.top, monitoring ? 136 : 120);
+
+        const std::vector<std::string> prefixes = {
+            "Date: ", "Local time: ", "Sunrise=", "Transit=", "Sunset=", "Monitor="};
+        std::vector<std::string> shown;
+        for (HWND label : Controls(wnd, "Static")) {
+            if (!IsWindowVisible(label)) continue;
+            for (const std::string& prefix : prefixes)
+                if (WindowText(label).rfind(prefix, 0) == 0) shown.push_back(prefix);
+            // On top of its frame, not hidden under it.
+            RECT lr;
+            GetWindowRect(label, &lr);
+            POINT centre{(lr.left + lr.right) / 2, (lr.top + lr.bottom) / 2};
+            ScreenToClient(wnd, &centre);
+            EXPECT_EQ(ChildWindowFromPointEx(wnd, centre, CWP_SKIPINVISIBLE), label) << WindowText(label);
+        }
+        std::vector<std::string> expected = prefixes;
+        if (!monitoring) expected.pop_back();
+        std::sort(shown.begin(), shown.end());
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(shown, expected);
+        HWND close = FindControl(wnd, "Button", "Close");
+        ASSERT_NE(close, nullptr);
+        Post(close, BM_CLICK);
+        EXPECT_TRUE(program.WaitExit());
+    }
 }
 
 TEST_F(Obsplanner, RunsOnWithoutItsSettingsFile) {

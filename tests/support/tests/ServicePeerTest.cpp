@@ -80,9 +80,12 @@ TEST(ServiceStandIn, IsCreatedStartedControlledAndDeleted) {
         std::string log = ReadFile(box.Path("Ticksvc.service.txt"));
         EXPECT_NE(log.find("start /service"), std::string::npos) << log;
     }
-    SC_HANDLE gone = OpenServiceA(scm.h, name.c_str(), SERVICE_QUERY_STATUS);
-    if (gone) CloseServiceHandle(gone);
-    EXPECT_EQ(gone, nullptr);
+    // The manager drops a deleted service once its last handle is closed, which takes a moment.
+    EXPECT_TRUE(WaitUntil([&] {
+        SC_HANDLE gone = OpenServiceA(scm.h, name.c_str(), SERVICE_QUERY_STATUS);
+        if (gone) CloseServiceHandle(gone);
+        return gone == nullptr;
+    }, 5s, 50ms));
 }
 
 TEST(ServiceStandIn, CanStallItsStart) {

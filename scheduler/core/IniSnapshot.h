@@ -1,0 +1,40 @@
+// One read of an INI file, answering as the system's profile functions do, so
+// that the event list reads each event file once instead of opening it again for
+// every key. Used for reading only; every write goes through the profile functions.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace scheduler {
+
+class TIniSnapshot {
+  public:
+    // The file's bytes as the profile functions see them: lines end at CR or LF;
+    // blanks around a line, a section or key name and a value do not count;
+    // "[name]" (up to the last "]") opens a section, lines before the first one belong to a section
+    // without a name; a line without "=" is a key without a value.
+    void SetText(const std::string& text);
+    // The value of the key in the first section of that name (names compared
+    // without regard to ASCII case), else def; one pair of enclosing double or
+    // single quotes is dropped and at most 2047 characters come back.
+    std::string ReadString(const std::string& section, const std::string& key, const std::string& def) const;
+
+  private:
+    struct Key {
+        std::string name;
+        std::string value;
+        bool hasValue = false;
+    };
+    struct Section {
+        std::string name;
+        std::vector<Key> keys;
+    };
+    std::vector<Section> sections_;
+};
+
+// A text that starts with a byte-order mark: the profile functions decode such a
+// file themselves, so a snapshot would not read it the same way.
+bool HasByteOrderMark(const std::string& text);
+
+} // namespace scheduler

@@ -1,0 +1,264 @@
+#include "core/Processes.h"
+
+#include "core/AppGlobal.h"
+#include "core/AppGlobalWin.h"
+#include "rtl/Paths.h"
+#include "rtl/Strings.h"
+#include "win/Files.h"
+#include "win/Params.h"
+
+#include <shellapi.h>
+#include <timeapi.h>
+
+#include <vector>
+
+namespace scheduler {
+
+int ShowValueOf(const std::string& showCode) {
+    switch (showCode.empty() ? '0' : showCode[0]) {
+    case '1':
+        return SW_MINIMIZE;
+    case '2':
+        return SW_SHOWMAXIMIZED;
+    case '3':
+        return SW_HIDE;
+    default:
+        return SW_SHOWNORMAL;
+    }
+}
+
+bool StartProcess(const std::string& file, const std::string& params, int show) {
+    std::string line = "\"" + file + "\"";
+    if (!params.empty()) line += " " + params;
+    std::vector<char> commandLine(line.begin(), line.end());
+    commandLine.push_back('\0');
+
+    STARTUPINFOA start{};
+    start.cb = sizeof(start);
+    start.dwFlags = STARTF_USESHOWWINDOW;
+    start.wShowWindow = static_cast<WORD>(show);
+    PROCESS_INFORMATION process{};
+    if (!CreateProcessA(nullptr, commandLine.data(), nullptr, nullptr, FALSE,
+                        NORMAL_PRIORITY_CLASS | CREATE_NEW_CONSOLE, nullptr, nullptr, &start, &process))
+        return false;
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+    return true;
+}
+
+bool IsProgramFile(const std::string& file) {
+    // The system runs any file as a program when its content is one, whatever
+    // its name; only names that say "program" may be handed to it that way.
+    std::string ext = vcl::ExtractFileExt(file);
+    return vcl::SameText(ext, ".exe") || vcl::SameText(ext, ".com");
+}
+
+int RunProgram(const std::string& file, const std::string& params, const std::string& showCode) {
+    int show = ShowValueOf(showCode);
+    bool redirectionOff = IsWow64() && DisableWow64Redirection();
+    int result = 0;
+    if (IsProgramFile(file) && StartProcess(file, params, show)) {
+        result = 99;
+    } else {
+        HINSTANCE shell = ShellExecuteA(nullptr, nullptr, file.c_str(),
+                                        params.empty() ? nullptr : params.c_str(), nullptr, show);
+        result = static_cast<int>(reinterpret_cast<INT_PTR>(shell));
+    }
+    if (redirectionOff) RevertWow64Redirection();
+    return result;
+}
+
+namespace {
+
+// Dispatches what is waiting; false when a WM_QUIT came (posted again).
+bool PumpPending() {
+    bool quit = false;
+    while (PumpOneMessage(&quit))
+        if (quit) return false;
+    return true;
+}
+
+} // namespace
+
+int ShellExecuteAndWait(const std::string& file, const std::string& params, const std::string& folder,
+                        int show, bool wait, HANDLE* process) {
+    if (process) *process = nullptr;
+    SHELLEXECUTEINFOA info{};
+    info.cbSize = sizeof(info);
+    info.fMask = SEE_MASK_FLAG_NO_UI | SEE_MASK_NOCLOSEPROCESS;
+    info.lpFile = file.c_str();
+    info.lpParameters = params.empty() ? nullptr : params.c_str();
+    info.lpDirectory = folder.empty() ? nullptr : folder.c_str();
+    info.nShow = show;
+    if (!ShellExecuteExA(&info)) return static_cast<int>(GetLastError());
+
+    HANDLE handle = info.hProcess;
+    if (wait && handle) {
+        for (int i = 0; i < 60; ++i) {
+            WaitForSingleObject(handle, 500);
+            DWORD code = 0;
+            if (!GetExitCodeProcess(handle, &code) || code != STILL_ACTIVE) break;
+            if (!PumpPending()) break;
+        }
+    }
+    if (process)
+        *process = handle;
+    else if (handle)
+        CloseHandle(handle);
+    return 33;
+}
+
+int RunHiddenAndWait(const std::string& file, const std::string& params) {
+    return ShellExecuteAndWait(file, params, "", SW_HIDE, true);
+}
+
+bool ForceForegroundWindow(HWND window) {
+    if (IsIconic(window)) ShowWindow(window, SW_RESTORE);
+    if (GetForegroundWindow() == window) return true;
+
+    // Windows 95 and NT 4 have no foreground lock to get round.
+    if (OsVersionCode == 0 || OsVersionCode == 4) {
+        BringWindowToTop(window);
+        SetForegroundWindow(window);
+        return GetForegroundWindow() == window;
+    }
+
+    DWORD foregroundThread = GetWindowThreadProcessId(GetForegroundWindow(), nullptr);
+    DWORD windowThread = GetWindowThreadProcessId(window, nullptr);
+    bool attached = foregroundThread && foregroundThread != windowThread &&
+                    AttachThreadInput(foregroundThread, windowThread, TRUE);
+    BringWindowToTop(window);
+    SetForegroundWindow(window);
+    if (attached) AttachThreadInput(foregroundThread, windowThread, FALSE);
+
+    if (GetForegroundWindow() != window) {
+        DWORD timeout = 0;
+        BOOL haveTimeout = SystemParametersInfoA(SPI_GETFOREGROUNDLOCKTIMEOUT, 0, &timeout, 0);
+        SystemParametersInfoA(SPI_SETFOREGROUNDLOCKTIMEOUT, 0, nullptr, SPIF_SENDCHANGE);
+        BringWindowToTop(window);
+        SetForegroundWindow(window);
+        if (haveTimeout)
+            SystemParametersInfoA(SPI_SETFOREGROUNDLOCKTIMEOUT, 0,
+                                  reinterpret_cast<PVOID>(static_cast<UINT_PTR>(timeout)), SPIF_SENDCHANGE);
+    }
+    return GetForegroundWindow() == window;
+}
+
+bool PumpOneMessage(bool* quit) {
+    MSG msg;
+    if (!PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) return false;
+    if (msg.message == WM_QUIT) {
+        // The message loop must still see it, or the program would not end.
+        PostQuitMessage(static_cast<int>(msg.wParam));
+        if (quit) *quit = true;
+        return true;
+    }
+    TranslateMessage(&msg);
+    DispatchMessageA(&msg);
+    return true;
+}
+
+void WaitPumping(int ms) {
+    // Unsigned: the counter wraps after 49.7 days.
+    DWORD start = timeGetTime();
+    DWORD span = ms > 0 ? static_cast<DWORD>(ms) : 0;
+    do {
+        bool quit = false;
+        PumpOneMessage(&quit);
+        if (quit) return;
+        Sleep(1);
+    } while (timeGetTime() - start < span);
+}
+
+std::string CurrentUserName() {
+    char buffer[256];
+    DWORD size = 255;
+    if (!GetUserNameA(buffer, &size)) return "";
+    return buffer;
+}
+
+std::string LocalComputerName() {
+    char buffer[256];
+    DWORD size = 255;
+    if (!GetComputerNameA(buffer, &size)) return "";
+    return std::string(buffer, size);
+}
+
+std::string ShortPathOf(const std::string& path) {
+    std::string shortPath = vcl::ExtractShortPathName(path);
+    return shortPath.empty() ? path : shortPath;
+}
+
+namespace {
+
+enum class TEntry { Missing, Folder, File };
+
+TEntry FindEntry(const std::string& path, std::string& onDiskName) {
+    // A wildcard would match some other entry and so name a path that was not asked for.
+    if (path.find_first_of("*?") != std::string::npos) return TEntry::Missing;
+    WIN32_FIND_DATAA data;
+    HANDLE find = FindFirstFileA(path.c_str(), &data);
+    if (find == INVALID_HANDLE_VALUE) return TEntry::Missing;
+    FindClose(find);
+    onDiskName = data.cFileName;
+    return (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) ? TEntry::Folder : TEntry::File;
+}
+
+} // namespace
+
+std::string TrueCasePath(const std::string& path) {
+    try {
+        if (path.size() < 3 || path[1] != ':' || path[2] != '\\') return path;
+        std::string result = vcl::UpperCase(path.substr(0, 3));
+        if (path.size() == 3) return result;
+
+        std::string rest = path.substr(3);
+        bool endsInDelimiter = rest.back() == '\\';
+        if (endsInDelimiter) rest.pop_back();
+        size_t begin = 0;
+        for (;;) {
+            size_t end = rest.find('\\', begin);
+            bool last = end == std::string::npos;
+            std::string component = rest.substr(begin, last ? std::string::npos : end - begin);
+            std::string name;
+            switch (FindEntry(result + component, name)) {
+            case TEntry::Missing:
+                return "";
+            case TEntry::Folder:
+                result += name + "\\";
+                if (last) return result;
+                break;
+            case TEntry::File:
+                return last && !endsInDelimiter ? result + name : "";
+            }
+            begin = end + 1;
+        }
+    } catch (...) {
+        return path;
+    }
+}
+
+std::string QuoteArgument(const std::string& text) {
+    std::string quoted = "\"";
+    for (char c : text)
+        if (c != '"') quoted += c;
+    return quoted + "\"";
+}
+
+int RunScheduler(const std::string& exeFile, const std::string& letter, const std::string& argument,
+                 const TLogs& logs, const std::string& runningProgram) {
+    int result = RunProgram(exeFile, letter + " " + argument, "0");
+    logs.WriteAdvancedLog("RunScheduler1=" + exeFile + "," + letter + "," + argument + "," +
+                          std::to_string(result));
+    if (result <= 32) result = RunProgram(runningProgram, "\"" + letter + "\" \"" + argument + "\"", "0");
+    logs.WriteAdvancedLog("RunScheduler2=" + runningProgram + ",\"" + letter + "\",\"" + argument + "\"," +
+                          std::to_string(result));
+    return result;
+}
+
+int RunScheduler(const std::string& exeFile, const std::string& letter, const std::string& argument,
+                 const TLogs& logs) {
+    return RunScheduler(exeFile, letter, argument, logs, vcl::ParamStr(0));
+}
+
+} // namespace scheduler

@@ -1,0 +1,84 @@
+// Leaves no test service behind: stops it, ends its process when it hangs in a
+// pending state (it then takes no control, and Wine's manager never reports the
+// ended process as stopped), and deletes it.
+#pragma once
+
+#include "Harness.h"
+
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+inline DWORD RawServiceState(const std::string& name) {
+    SC_HANDLE manager = OpenSCManagerA(nullptr, nullptr, SC_MANAGER_CONNECT);
+    SC_HANDLE service = manager ? OpenServiceA(manager, name.c_str(), SERVICE_QUERY_STATUS) : nullptr;
+    SERVICE_STATUS status{};
+    bool ok = service && QueryServiceStatus(service, &status);
+    if (service) CloseServiceHandle(service);
+    if (manager) CloseServiceHandle(manager);
+    return ok ? status.dwCurrentState : 0;
+}
+
+inline bool ServiceExists(const std::string& name) {
+    SC_HANDLE manager = OpenSCManagerA(nullptr, nullptr, SC_MANAGER_CONNECT);
+    SC_HANDLE service = manager ? OpenServiceA(manager, name.c_str(), SERVICE_QUERY_STATUS) : nullptr;
+    if (service) CloseServiceHandle(service);
+    if (manager) CloseServiceHandle(manager);
+    return service != nullptr;
+}
+
+inline void RemoveTestService(const std::string& name) {
+    using namespace std::chrono_literals;
+    SC_HANDLE manager = OpenSCManagerA(nullptr, nullptr, SC_MANAGER_ALL_ACCESS);
+    if (!manager) return;
+    SC_HANDLE service = OpenServiceA(manager, name.c_str(), SERVICE_ALL_ACCESS);
+    if (service) {
+        auto state = [&] {
+            SERVICE_STATUS status{};
+            QueryServiceStatus(service, &status);
+            return status.dwCurrentState;
+        };
+        SERVICE_STATUS status{};
+        bool stopped = state() == SERVICE_STOPPED;
+        if (!stopped && state() != SERVICE_START_PENDING) {
+            ControlService(service, SERVICE_CONTROL_STOP, &status);
+            stopped = harness::WaitUntil([&] { return state() == SERVICE_STOPPED; }, 3s, 50ms);
+        }
+        if (!stopped) {
+            SERVICE_STATUS_PROCESS process{};
+            DWORD needed = 0;
+            if (QueryServiceStatusEx(service, SC_STATUS_PROCESS_INFO, reinterpret_cast<BYTE*>(&process),
+                                     sizeof process, &needed)) {
+                HANDLE handle = OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, process.dwProcessId);
+                if (handle) {
+                    TerminateProcess(handle, 1);
+                    WaitForSingleObject(handle, 5000);
+                    CloseHandle(handle);
+                }
+            }
+        }
+        DeleteService(service);
+        CloseServiceHandle(service);
+    }
+    CloseServiceHandle(manager);
+    harness::WaitUntil([&] { return !ServiceExists(name); }, 5s, 50ms);
+}
+
+// Removes the named services when the test begins and when it ends.
+class ServiceGuard {
+  public:
+    explicit ServiceGuard(std::initializer_list<const char*> names) : names_(names.begin(), names.end()) {
+        RemoveAll();
+    }
+    ~ServiceGuard() { RemoveAll(); }
+    ServiceGuard(const ServiceGuard&) = delete;
+    ServiceGuard& operator=(const ServiceGuard&) = delete;
+
+  private:
+    void RemoveAll() {
+        for (const std::string& name : names_)
+            RemoveTestService(name);
+    }
+    std::vector<std::string> names_;
+};

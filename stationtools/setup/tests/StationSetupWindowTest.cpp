@@ -1,0 +1,141 @@
+// stationsetup from the outside: the built program run on a faked kit, its
+// fields filled and its buttons pressed through window messages, a station
+// installed onto a mapped drive letter and removed again.
+#include "SetupFixtures.h"
+
+#include <commctrl.h>
+
+#include <gtest/gtest.h>
+
+using namespace harness;
+using namespace setup_fixtures;
+
+namespace {
+
+const char* const kDashes = "--------------------------------------------------------------";
+
+bool HasStyle(HWND wnd, LONG style) {
+    return (GetWindowLongA(wnd, GWL_STYLE) & style) == style;
+}
+
+HWND EditWithStyle(HWND form, LONG style) {
+    for (HWND edit : Controls(form, "Edit"))
+        if (HasStyle(edit, style)) return edit;
+    return nullptr;
+}
+
+// The whole text, also beyond what WindowText reads.
+std::string MemoText(HWND memo) {
+    DWORD_PTR length = 0;
+    if (!SendMessageTimeoutA(memo, WM_GETTEXTLENGTH, 0, 0, SMTO_ABORTIFHUNG, 3000, &length)) return "";
+    std::string text(length + 1, '\0');
+    DWORD_PTR got = 0;
+    if (!SendMessageTimeoutA(memo, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data()),
+                             SMTO_ABORTIFHUNG, 3000, &got))
+        return "";
+    text.resize(got);
+    return text;
+}
+
+bool Contains(const std::string& text, const std::string& part) {
+    return text.find(part) != std::string::npos;
+}
+
+void Type(HWND edit, const std::string& text) {
+    Send(edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()));
+}
+
+// Chooses the drive in the drive box as a user does: the selection, then the
+// notification its form gets.
+bool ChooseDrive(HWND form, char letter) {
+    HWND combo = FindControl(form, "ComboBox");
+    if (!combo) return false;
+    std::string prefix = std::string(1, letter) + ":";
+    LRESULT index =
+        Send(combo, CB_FINDSTRING, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(prefix.c_str()));
+    if (index == CB_ERR || Send(combo, CB_SETCURSEL, static_cast<WPARAM>(index)) == CB_ERR) return false;
+    Send(form, WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(combo), CBN_SELCHANGE), reinterpret_cast<LPARAM>(combo));
+    return true;
+}
+
+// Answers the message box that the program shows with the button given.
+std::string AnswerBox(DWORD pid, int button) {
+    HWND box = WaitForWindow("Warning", "#32770", pid);
+    if (!box) return "";
+    std::string text;
+    for (HWND label : Controls(box, "Static"))
+        if (!WindowText(label).empty()) text = WindowText(label);
+    Post(GetDlgItem(box, button), BM_CLICK);
+    WaitWindowGone(box);
+    return text;
+}
+
+} // namespace
+
+TEST(StationSetupWindow, InstallsAndRemovesAStationFromTheWindow) {
+    Sandbox box;
+    std::string kit = NewFolder(box.Path("kit"));
+    TempDrive drive{NewFolder(box.Path("drive"))};
+    ASSERT_NE(drive.Letter(), 0) << "no drive letter could be mapped";
+    Profile profile{box.Path("Profile")}; // inherited by the program and its commands
+    MakeKit(kit);
+    std::string root = std::string(1, drive.Letter()) + ":\\SORVANTA-57";
+
+    Program setup(BinDir() + "\\stationsetup.exe", {}, kit);
+    HWND form = WaitForWindow("", "TForm1", setup.Pid());
+    ASSERT_NE(form, nullptr);
+    EXPECT_EQ(WindowText(form).rfind("Installer Sorvanta applications, tools and examples ", 0), 0u);
+    RECT client;
+    GetClientRect(form, &client);
+    EXPECT_EQ(client.right, 740);
+    EXPECT_EQ(client.bottom, 515);
+    HWND memo = EditWithStyle(form, ES_MULTILINE);
+    HWND password = EditWithStyle(form, ES_PASSWORD);
+    HWND install = FindControl(form, "Button", "Install Sorvanta software and configuration files");
+    HWND uninstall = FindControl(form, "Button", "Uninstall Sorvanta");
+    HWND progress = FindControl(form, PROGRESS_CLASSA);
+    ASSERT_TRUE(memo && password && install && uninstall && progress);
+    EXPECT_EQ(MemoText(memo), "Sorvanta-xx Installation script:\r\n");
+
+    ASSERT_TRUE(ChooseDrive(form, drive.Letter()));
+    Type(FindControl(form, "Edit", "01"), "57");
+    Type(FindControl(form, "Edit", "XCOUNTRY"), "BELGIUM");
+    Type(password, "se$cret!");
+
+    Post(install, BM_CLICK);
+    EXPECT_TRUE(WaitUntil([&] { return !IsWindowEnabled(install); }));
+    ASSERT_TRUE(WaitUntil([&] { return IsWindowEnabled(install); }, 300s, 200ms));
+    std::string log = MemoText(memo);
+    EXPECT_TRUE(Contains(log, "End of installation and preliminary configuration.\r\n")) << log;
+    EXPECT_TRUE(Contains(log, "Trial: 1\r\n"));
+    EXPECT_FALSE(Contains(log, "Error"));
+    EXPECT_FALSE(Contains(log, "se$cret"));
+    EXPECT_EQ(log.substr(log.size() - 64), std::string(kDashes) + "\r\n");
+    EXPECT_EQ(Send(progress, PBM_GETPOS), 72);
+    std::string config = ReadFile(root + "\\Application\\sorvanta.cfg");
+    EXPECT_TRUE(Contains(config, "[instrument]=BELGIUM ")) << config;
+    EXPECT_TRUE(Contains(config, "[focuscode]=57 "));
+    EXPECT_TRUE(Contains(ReadFile(root + "\\PerlScripts\\ftpupload.pl"), "se\\$cret!"));
+    EXPECT_TRUE(FileExists(root + "\\LightCurves\\LC20240305.txt"));
+    EXPECT_TRUE(FileExists(profile.Desktop() + "\\SORVANTA-57.lnk"));
+
+    Post(uninstall, BM_CLICK);
+    EXPECT_EQ(AnswerBox(setup.Pid(), IDNO), "Do you really want to erase SORVANTA-57 folders?");
+    Post(uninstall, BM_CLICK);
+    AnswerBox(setup.Pid(), IDCANCEL);
+    EXPECT_TRUE(IsFolder(root));
+    EXPECT_EQ(MemoText(memo), log);
+
+    Post(uninstall, BM_CLICK);
+    AnswerBox(setup.Pid(), IDYES);
+    ASSERT_TRUE(
+        WaitUntil([&] { return Contains(MemoText(memo), "Desktop links erased...\r\n"); }, 60s, 100ms))
+        << MemoText(memo);
+    EXPECT_TRUE(Contains(MemoText(memo), "Erasing folder SORVANTA-57, applications and data done...\r\n"));
+    EXPECT_FALSE(IsFolder(root));
+    EXPECT_FALSE(FileExists(profile.Desktop() + "\\SORVANTA-57.lnk"));
+
+    ASSERT_TRUE(WaitUntil([&] { return IsWindowEnabled(install); }));
+    Post(FindControl(form, "Button", "C&lose"), BM_CLICK);
+    EXPECT_TRUE(setup.WaitExit());
+}

@@ -1,0 +1,37 @@
+// The window of dailycurves: renders the day's light curves into the web image
+// on a timer and shows what it read and wrote.
+#pragma once
+
+#include "XyplottCore.h"
+
+#include "win/ExtCtrls.h"
+#include "win/Forms.h"
+#include "win/StdCtrls.h"
+
+class TForm1 : public vcl::TForm {
+  public:
+    explicit TForm1(vcl::TComponent* owner);
+
+    // Read the settings files and report each path that does not exist.
+    void ReadConfig();
+    void ReadConfigSorvanta();
+
+    void Timer2Timer(vcl::TObject* sender);
+    void CheckBox1Click(vcl::TObject* sender);
+    void FormClose(vcl::TObject* sender, vcl::TCloseAction& action);
+    void BitBtn1Click(vcl::TObject* sender);
+
+    vcl::TLabel* Label1;
+    vcl::TLabel* Label2;
+    vcl::TLabel* Label3;
+    vcl::TLabel* Label5;
+    vcl::TCheckBox* CheckBox1;
+    vcl::TLabel* Label4;
+    vcl::TButton* BitBtn1; // a plain button until the stand-in has bit buttons
+    vcl::TTimer* Timer2;
+
+  private:
+    void ShowPathErrors(const std::vector<std::string>& captions);
+
+    dailycurves::DayPlotter plotter_;
+};
