@@ -128,9 +128,18 @@ Program::Program(const std::string& exe, const std::vector<std::string>& args, c
     }
     std::vector<char> line(cmd.begin(), cmd.end());
     line.push_back('\0');
-    if (!CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE, CREATE_SUSPENDED, nullptr,
-                        dir.empty() ? nullptr : dir.c_str(), &si, &pi_)) {
-        DWORD err = GetLastError();
+    BOOL started = FALSE;
+    DWORD err = 0;
+    // Wine now and then refuses a start with an internal error while many tests start
+    // programs at once; a moment later the same start succeeds.
+    for (int attempt = 0; attempt < 5 && !started; ++attempt) {
+        if (attempt > 0) Sleep(200);
+        started = CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE, CREATE_SUSPENDED, nullptr,
+                                 dir.empty() ? nullptr : dir.c_str(), &si, &pi_);
+        err = started ? 0 : GetLastError();
+        if (!started && err != ERROR_INTERNAL_ERROR) break;
+    }
+    if (!started) {
         if (job_) CloseHandle(job_);
         throw std::runtime_error("cannot start " + cmd + " (error " + std::to_string(err) + ")");
     }
