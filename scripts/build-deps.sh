@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Builds static libpng and libgd (PNG only, built-in fonts) for one mingw-w64
+# Builds static libpng and libgd (PNG only, built-in fonts), then pixman and
+# cairo (scripts/build-cairo.sh), for one mingw-w64
 # target from Debian's source packages, once, into a cache folder outside the
 # work tree so that clean clones reuse it.
 #   build-deps.sh win64|win32   -> prints the install prefix
@@ -14,7 +15,9 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 cache=${STATION_DEPS_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/station-deps}
 prefix=$cache/$target
 stamp=$prefix/.built-v1
-if [ -f "$stamp" ]; then echo "$prefix"; exit 0; fi
+# pixman and cairo have their own script and stamp: adding them rebuilds nothing here.
+cairo() { "$root/scripts/build-cairo.sh" "$target" "$prefix" >&2; }
+if [ -f "$stamp" ]; then cairo; echo "$prefix"; exit 0; fi
 
 work=$cache/src
 mkdir -p "$work" "$prefix"
@@ -62,4 +65,5 @@ cmake --build "$cache/build-$target/gd" --target install >>"$log" 2>&1
 [ -f "$prefix/lib/libgd.a" ] || { f=$(find "$prefix/lib" -name 'libgd*.a' | head -n1); [ -n "$f" ] && cp "$f" "$prefix/lib/libgd.a"; }
 [ -f "$prefix/lib/libgd.a" ] && [ -f "$prefix/lib/libpng16.a" ] || { echo "dependency build failed (see $log)" >&2; exit 1; }
 touch "$stamp"
+cairo
 echo "$prefix"
