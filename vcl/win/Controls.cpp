@@ -64,11 +64,6 @@ void RegisterOwnClass(const TCreateParams& params) {
     RegisterClassExA(&wc);
 }
 
-unsigned& MenuVersion() {
-    static unsigned version = 1;
-    return version;
-}
-
 TShiftState KeyboardShift() {
     TShiftState shift = 0;
     if (GetKeyState(VK_SHIFT) < 0) shift |= ssShift;
@@ -290,7 +285,7 @@ LRESULT TControl::WndProc(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_SYSKEYDOWN:
         if (!IsPreprocessed(hwnd_, message, wParam, lParam)) {
             MSG m{hwnd_, message, wParam, lParam, 0, {}};
-            if (PreprocessKey(m, false)) return 0;
+            if (PreprocessKey(m)) return 0;
             wParam = m.wParam;
         }
         break;

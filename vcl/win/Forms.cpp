@@ -89,7 +89,6 @@ TForm::~TForm() {
     if (Application->mainForm_ == this) Application->mainForm_ = nullptr;
     if (menu_) menu_->form_ = nullptr;
     if (hwnd_) ::SetMenu(hwnd_, nullptr);
-    if (accel_) DestroyAcceleratorTable(accel_);
     active_ = activeRequest_ = pendingFocus_ = nullptr;
 }
 
@@ -229,7 +228,6 @@ void TForm::SetMenu(TMainMenu* menu) {
     if (menu_) menu_->form_ = nullptr;
     menu_ = menu;
     if (menu_) menu_->form_ = this;
-    ++MenuVersion();
     if (hwnd_) {
         ::SetMenu(hwnd_, menu_ ? menu_->Handle() : nullptr);
         UpdateStyle();
@@ -483,42 +481,23 @@ bool TForm::Mnemonic(char key) {
     return false;
 }
 
-bool TForm::TranslateShortCut(MSG& message) {
-    if (accelVersion_ != MenuVersion()) {
-        std::vector<ACCEL> table;
-        if (menu_) table = menu_->ShortCuts();
-        std::vector<TPopupMenu*> popups;
-        for (int i = 0; i < ComponentCount(); ++i)
-            if (auto* popup = dynamic_cast<TPopupMenu*>(Components(i))) popups.push_back(popup);
-        std::vector<TControl*> stack(children_.begin(), children_.end());
-        while (!stack.empty()) {
-            TControl* control = stack.back();
-            stack.pop_back();
-            if (control->popupMenu_ &&
-                std::find(popups.begin(), popups.end(), control->popupMenu_) == popups.end())
-                popups.push_back(control->popupMenu_);
-            stack.insert(stack.end(), control->children_.begin(), control->children_.end());
-        }
-        for (TPopupMenu* popup : popups) {
-            std::vector<ACCEL> more = popup->ShortCuts();
-            table.insert(table.end(), more.begin(), more.end());
-        }
-        if (accel_) DestroyAcceleratorTable(accel_);
-        accel_ =
-            table.empty() ? nullptr : CreateAcceleratorTableA(table.data(), static_cast<int>(table.size()));
-        accelVersion_ = MenuVersion();
-    }
-    return accel_ && TranslateAcceleratorA(hwnd_, accel_, &message);
+// The class library's order: the pop-up menus of the control and its parents,
+// then the main menu; only a key no menu takes reaches the control.
+bool TForm::IsShortCut(TControl* target, WORD key, TShiftState shift) {
+    TShortCut shortCut = ShortCut(key, shift);
+    for (TControl* control = target; control; control = control->parent_)
+        if (control->popupMenu_ && control->popupMenu_->IsShortCut(shortCut)) return true;
+    return menu_ && menu_->IsShortCut(shortCut);
 }
 
-bool PreprocessKey(MSG& message, bool fromLoop) {
+bool PreprocessKey(MSG& message) {
     TControl* target = TControl::FindControl(message.hwnd);
     TForm* form = target ? target->ParentForm() : nullptr;
     if (!form || form->destroying_ || !form->HandleAllocated()) return false;
-    if (fromLoop && form->TranslateShortCut(message)) return true;
     WORD key = static_cast<WORD>(message.wParam);
     TShiftState shift = KeyboardShift();
     if (message.message == WM_SYSKEYDOWN && (message.lParam & (1 << 29))) shift |= ssAlt;
+    if (form->IsShortCut(target, key, shift)) return true;
     if (form != target && form->keyPreview_ && form->OnKeyDown) {
         form->OnKeyDown(form, key, shift);
         if (!key) return true;
@@ -785,7 +764,7 @@ void TApplication::ProcessMessage(MSG& message) {
         bool handled = false;
         if (OnMessage) OnMessage(message, handled);
         if (handled) return;
-        if (keyDown && PreprocessKey(message, true)) return;
+        if (keyDown && PreprocessKey(message)) return;
     } catch (...) {
         vcl::HandleException();
         return;

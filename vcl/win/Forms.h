@@ -122,14 +122,14 @@ class TForm : public TControl {
   private:
     friend class TControl;
     friend class TApplication;
-    friend bool PreprocessKey(MSG& message, bool fromLoop);
+    friend bool PreprocessKey(MSG& message);
 
     void FocusChanged(TControl* control);
     void ControlRemoved(TControl* control);
     void RestoreFocus();
     bool DialogKeys(TControl* target, WORD key, TShiftState shift);
     bool Mnemonic(char key);
-    bool TranslateShortCut(MSG& message);
+    bool IsShortCut(TControl* target, WORD key, TShiftState shift);
     void UpdateStyle();
     void UpdateClientSize();
     void ApplyPosition();
@@ -157,8 +157,6 @@ class TForm : public TControl {
     bool entered_ = false;
     TControl* pendingFocus_ = nullptr;
     bool inFocusChange_ = false;
-    HACCEL accel_ = nullptr;
-    unsigned accelVersion_ = 0;
     bool hiddenByMinimize_ = false;
 };
 
@@ -260,6 +258,6 @@ extern TScreen* const Screen;
 
 // Handles a key-down before it is translated: shortcuts, key handlers, then Tab,
 // Enter, Esc. True when consumed.
-bool PreprocessKey(MSG& message, bool fromLoop);
+bool PreprocessKey(MSG& message);
 
 } // namespace vcl
