@@ -641,6 +641,10 @@ LRESULT TForm::WndProc(UINT message, WPARAM wParam, LPARAM lParam) {
             }
         }
         break;
+    case WM_INITMENUPOPUP:
+        if (!HIWORD(lParam))
+            if (TMenuItem* item = TMenuItem::FromSubMenu(reinterpret_cast<HMENU>(wParam))) item->Click();
+        break;
     case WM_SYSCOMMAND:
         if ((wParam & 0xFFF0) == SC_MINIMIZE && Application->MainForm() == this) {
             Application->Minimize();
@@ -732,6 +736,10 @@ LRESULT CALLBACK TApplication::WindowProc(HWND wnd, UINT message, WPARAM wParam,
         case WM_CLOSE:
             if (app.mainForm_) app.mainForm_->Close();
             return 0;
+        case WM_INITMENUPOPUP: // a pop-up menu shown without a form
+            if (!HIWORD(lParam))
+                if (TMenuItem* item = TMenuItem::FromSubMenu(reinterpret_cast<HMENU>(wParam))) item->Click();
+            break;
         default:
             // A message meant for the program's window reached the application's
             // window of the same title: the main form gets it.

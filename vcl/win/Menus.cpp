@@ -122,6 +122,13 @@ TMenuItem* TMenuItem::FromCommand(UINT command) {
     return it == Commands().end() ? nullptr : it->second;
 }
 
+TMenuItem* TMenuItem::FromSubMenu(HMENU menu) {
+    if (!menu) return nullptr;
+    for (const auto& [command, item] : Commands())
+        if (item->handle_ == menu) return item;
+    return nullptr;
+}
+
 void TMenuItem::SetCaption(const std::string& caption) {
     caption_ = caption;
     Changed();

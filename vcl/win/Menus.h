@@ -63,7 +63,10 @@ class TMenuItem : public TComponent {
     // The command number that menus and shortcuts send.
     UINT Command() const { return command_; }
     static TMenuItem* FromCommand(UINT command);
-    // Fires OnClick when the item is enabled.
+    // The item whose submenu this is; nullptr when none.
+    static TMenuItem* FromSubMenu(HMENU menu);
+    // Fires OnClick when the item is enabled; an item with a submenu also fires
+    // it when the submenu opens, so that it can set up its items.
     virtual void Click();
 
     TNotifyEvent OnClick;

@@ -26,7 +26,7 @@ class TfmMenus : public TForm {
         New1 = file->Add("&New Event...", ShortCut('N', ssCtrl), Log("new"));
         file->Add("-");
         file->Add("E&xit", scNone, Log("exit"));
-        TMenuItem* view = MainMenu1->Items()->Add("&View");
+        TMenuItem* view = View1 = MainMenu1->Items()->Add("&View");
         Toggle1 = view->Add("Toggle Event", ShortCut(VK_F4, 0), Log("toggle"));
         Toggle1->SetVisible(false);
         view->Add("Enable Event", ShortCut(VK_F4, 0), Log("enable"));
@@ -46,7 +46,7 @@ class TfmMenus : public TForm {
     TEdit* Edit1;
     TMainMenu* MainMenu1;
     TPopupMenu* PopupMenu1;
-    TMenuItem *New1, *Toggle1, *Delete1;
+    TMenuItem *New1, *View1, *Toggle1, *Delete1;
     std::vector<std::string> log;
 };
 
@@ -175,6 +175,28 @@ TEST(Menus, AKeyAsksThePopupMenusOfTheFocusedControlAndItsParentsThenTheMainMenu
         PressKey('R'); // the edit's pop-up is not the panel's
     }
     EXPECT_EQ(form->log, (Log{"panel"}));
+}
+
+TEST(Menus, ASubmenusOnClickRunsWhenItOpensAndBeforeAShortcutOfItsItems) {
+    auto form = MakeForm<TfmMenus>(nullptr);
+    form->View1->OnClick = [&form](TObject* sender) {
+        EXPECT_EQ(sender, form->View1);
+        form->log.push_back("view");
+        form->Toggle1->SetVisible(true); // what the menu shows follows
+    };
+    form->Show();
+    // Alt+V opens the View menu; the menu's own loop ends it again.
+    UINT_PTR timer = SetTimer(nullptr, 0, 200, [](HWND, UINT, UINT_PTR, DWORD) { EndMenu(); });
+    PostMessageA(form->Handle(), WM_SYSCOMMAND, SC_KEYMENU, 'v');
+    EXPECT_TRUE(PumpUntil([&] { return !form->log.empty(); }));
+    KillTimer(nullptr, timer);
+    EXPECT_EQ(form->log, (Log{"view"}));
+    EXPECT_EQ(GetMenuItemCount(GetSubMenu(form->MainMenu1->Handle(), 1)), 3);
+
+    form->log.clear();
+    form->Edit1->SetFocus();
+    PressKey(VK_F4);
+    EXPECT_EQ(form->log, (Log{"view", "toggle"}));
 }
 
 TEST(Menus, ShortCutTexts) {
