@@ -126,6 +126,26 @@ TControl::~TControl() {
     }
 }
 
+void TControl::SetHint(const std::string& hint) {
+    hint_ = hint;
+    if (form_ && !hint.empty()) form_->HintsNeeded();
+}
+
+bool TControl::ShowHint() const {
+    if (parentShowHint_ && parent_) return parent_->ShowHint();
+    return showHint_;
+}
+
+void TControl::SetShowHint(bool value) {
+    showHint_ = value;
+    parentShowHint_ = false;
+    if (form_ && value) form_->HintsNeeded();
+}
+
+void TControl::SetParentShowHint(bool value) {
+    parentShowHint_ = value;
+}
+
 void TControl::SetForm(TForm* form) {
     form_ = form;
     for (TControl* child : children_)
@@ -193,6 +213,7 @@ void TControl::CreateHandle() {
     if (!ownClass_) Attach(wnd, true);
     ApplyFont();
     RememberAnchors();
+    if (form_ && form_ != this) form_->AddHintTool(this);
     if (parent_)
         for (TControl* sibling : parent_->children_)
             if (sibling->hwnd_ && sibling->StaysBehind())

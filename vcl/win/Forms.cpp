@@ -5,6 +5,8 @@
 #include "win/Menus.h"
 #include "win/MessageBox.h"
 
+#include <commctrl.h>
+
 #include <algorithm>
 #include <cstdlib>
 
@@ -393,6 +395,51 @@ void TForm::SelectNext(TControl* current, bool forward) {
     ::SetFocus(next->hwnd_);
 }
 
+void TForm::HintsNeeded() {
+    if (tips_ || !hwnd_) return;
+    tips_ = CreateWindowExA(WS_EX_TOPMOST, TOOLTIPS_CLASSA, nullptr, WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX,
+                            CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, hwnd_, nullptr,
+                            Instance(), nullptr);
+    if (!tips_) return;
+    SendMessageA(tips_, TTM_SETMAXTIPWIDTH, 0, 400); // lets a hint hold line breaks
+    std::vector<TControl*> all;
+    CollectControls(all);
+    for (TControl* control : all)
+        AddHintTool(control);
+}
+
+// Every control is a tool; the text is asked for each time, so hints and
+// ShowHint can change at any time (an empty text shows nothing).
+void TForm::AddHintTool(TControl* control) {
+    if (!tips_ || !control->hwnd_) return;
+    TOOLINFOA tool{};
+    tool.cbSize = TTTOOLINFOA_V1_SIZE;
+    tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
+    tool.hwnd = hwnd_;
+    tool.uId = reinterpret_cast<UINT_PTR>(control->hwnd_);
+    tool.lpszText = LPSTR_TEXTCALLBACKA;
+    SendMessageA(tips_, TTM_ADDTOOLA, 0, reinterpret_cast<LPARAM>(&tool));
+}
+
+bool TForm::AnswerHint(NMHDR* header) {
+    if (!tips_ || header->hwndFrom != tips_ ||
+        (header->code != TTN_GETDISPINFOA && header->code != TTN_GETDISPINFOW))
+        return false;
+    tipText_.clear();
+    TControl* control = FromHandle(reinterpret_cast<HWND>(header->idFrom));
+    if (control && control->form_ == this && control->ShowHint())
+        tipText_ = control->hint_.substr(0, control->hint_.find('|'));
+    if (header->code == TTN_GETDISPINFOA) {
+        reinterpret_cast<NMTTDISPINFOA*>(header)->lpszText = tipText_.data();
+    } else {
+        auto* info = reinterpret_cast<NMTTDISPINFOW*>(header);
+        MultiByteToWideChar(CP_ACP, 0, tipText_.c_str(), -1, info->szText, static_cast<int>(std::size(info->szText)));
+        info->szText[std::size(info->szText) - 1] = L'\0';
+        info->lpszText = info->szText;
+    }
+    return true;
+}
+
 // Enter and exit fire only when the focus moves between controls of this form;
 // a handler that moves the focus elsewhere redirects the move.
 void TForm::FocusChanged(TControl* control) {
@@ -640,6 +687,9 @@ LRESULT TForm::WndProc(UINT message, WPARAM wParam, LPARAM lParam) {
                 return 0;
             }
         }
+        break;
+    case WM_NOTIFY:
+        if (AnswerHint(reinterpret_cast<NMHDR*>(lParam))) return 0;
         break;
     case WM_INITMENUPOPUP:
         if (!HIWORD(lParam))

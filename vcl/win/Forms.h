@@ -124,6 +124,10 @@ class TForm : public TControl {
     friend class TApplication;
     friend bool PreprocessKey(MSG& message);
 
+    // One tooltip for the form, made when a control first has a hint to show.
+    void HintsNeeded();
+    void AddHintTool(TControl* control);
+    bool AnswerHint(NMHDR* header);
     void FocusChanged(TControl* control);
     void ControlRemoved(TControl* control);
     void RestoreFocus();
@@ -158,6 +162,8 @@ class TForm : public TControl {
     TControl* pendingFocus_ = nullptr;
     bool inFocusChange_ = false;
     bool hiddenByMinimize_ = false;
+    HWND tips_ = nullptr;
+    std::string tipText_;
 };
 
 template <class T> using FormPtr = std::unique_ptr<T, FreeDeleter>;
