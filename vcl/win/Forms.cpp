@@ -89,6 +89,7 @@ TForm::~TForm() {
     auto& forms = AllForms();
     forms.erase(std::remove(forms.begin(), forms.end(), this), forms.end());
     if (Application->mainForm_ == this) Application->mainForm_ = nullptr;
+    if (Application->activeForm_ == this) Application->activeForm_ = nullptr;
     if (menu_) menu_->form_ = nullptr;
     if (hwnd_) ::SetMenu(hwnd_, nullptr);
     active_ = activeRequest_ = pendingFocus_ = nullptr;
@@ -662,6 +663,7 @@ LRESULT TForm::WndProc(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
     case WM_ACTIVATE:
         if (LOWORD(wParam) != WA_INACTIVE) {
+            Application->activeForm_ = this;
             if (!HIWORD(wParam)) RestoreFocus();
             if (OnActivate) OnActivate(this);
         } else if (OnDeactivate) {
@@ -786,6 +788,12 @@ LRESULT CALLBACK TApplication::WindowProc(HWND wnd, UINT message, WPARAM wParam,
         case WM_CLOSE:
             if (app.mainForm_) app.mainForm_->Close();
             return 0;
+        case WM_ACTIVATE:
+            if (LOWORD(wParam) != WA_INACTIVE && !HIWORD(wParam)) app.ActivateForm();
+            return 0;
+        case WM_SETFOCUS:
+            app.ActivateForm();
+            return 0;
         case WM_INITMENUPOPUP: // a pop-up menu shown without a form
             if (!HIWORD(lParam))
                 if (TMenuItem* item = TMenuItem::FromSubMenu(reinterpret_cast<HMENU>(wParam))) item->Click();
@@ -802,6 +810,18 @@ LRESULT CALLBACK TApplication::WindowProc(HWND wnd, UINT message, WPARAM wParam,
         return 0;
     }
     return DefWindowProcA(wnd, message, wParam, lParam);
+}
+
+// A modal form first, then the form that was active last, then the main form.
+void TApplication::ActivateForm() {
+    auto usable = [](TForm* form) {
+        return form && form->hwnd_ && IsWindowVisible(form->hwnd_) && IsWindowEnabled(form->hwnd_);
+    };
+    TForm* target = nullptr;
+    for (TForm* form : AllForms())
+        if (form->modal_ && usable(form)) target = form;
+    if (!target) target = usable(activeForm_) ? activeForm_ : usable(mainForm_) ? mainForm_ : nullptr;
+    if (target) SetActiveWindow(target->hwnd_);
 }
 
 void TApplication::Run() {

@@ -367,6 +367,29 @@ TEST(Application, MinimizeHidesEveryFormAndRestoreBringsThemBack) {
     Application->OnRestore = nullptr;
 }
 
+TEST(Application, ActivatingTheApplicationsWindowActivatesItsLastActiveForm) {
+    auto main = MakeForm<TfmSample>(nullptr);
+    auto other = MakeForm<TfmSample>(nullptr);
+    main->Show();
+    other->Show();
+    other->SetFocus();
+    ASSERT_TRUE(PumpUntil([&] { return GetActiveWindow() == other->Handle(); }));
+    // The task bar activates the application's window: the form takes over.
+    SetActiveWindow(Application->Handle());
+    EXPECT_TRUE(PumpUntil([&] { return GetActiveWindow() == other->Handle(); }));
+    main->SetFocus();
+    ASSERT_TRUE(PumpUntil([&] { return GetActiveWindow() == main->Handle(); }));
+    SetActiveWindow(Application->Handle());
+    EXPECT_TRUE(PumpUntil([&] { return GetActiveWindow() == main->Handle(); }));
+    // A hidden form is passed over.
+    main->Hide();
+    SetActiveWindow(Application->Handle());
+    EXPECT_TRUE(PumpUntil([&] { return GetActiveWindow() == other->Handle(); }));
+
+    Application->SetHelpFile("C:\\Deskvant\\Tickrun.CHM");
+    EXPECT_EQ(Application->HelpFile(), "C:\\Deskvant\\Tickrun.CHM");
+}
+
 TEST(Application, TheMessageHookSeesKeysBeforeTheFormsAndCanBlankThem) {
     auto form = MakeForm<TfmSample>(nullptr);
     form->Button2->SetCancel(true);
