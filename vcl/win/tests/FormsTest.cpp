@@ -439,6 +439,15 @@ TEST(Screen, SizeResolutionCursorAndActiveForm) {
     EXPECT_GT(Screen->Width(), 0);
     EXPECT_GT(Screen->Height(), 0);
     EXPECT_EQ(Screen->PixelsPerInch(), 96);
+    // The seam gives a screen of 120 pixels per inch, fonts included.
+    EXPECT_EQ(SetScreenPixelsPerInch(120), 0);
+    EXPECT_EQ(Screen->PixelsPerInch(), 120);
+    TFont font;
+    font.SetSize(8);
+    EXPECT_EQ(font.Height(), -13);
+    EXPECT_EQ(font.Size(), 8);
+    EXPECT_EQ(SetScreenPixelsPerInch(0), 120);
+    EXPECT_EQ(Screen->PixelsPerInch(), 96);
     Screen->SetCursor(crHourGlass);
     EXPECT_EQ(Screen->Cursor(), crHourGlass);
     Screen->SetCursor(crDefault);
