@@ -57,7 +57,7 @@ void Draw(cairo_t* cr, const PageText& t, double) {
     cairo_text_extents_t ext;
     cairo_text_extents(cr, t.text.c_str(), &ext);
     cairo_translate(cr, t.anchor.x, t.anchor.y);
-    cairo_rotate(cr, -t.angle * M_PI / 180.0);
+    cairo_rotate(cr, -t.angle * 3.14159265358979323846 / 180.0);
     const double dx = t.align == HAlign::Left ? 0 : t.align == HAlign::Center ? -ext.x_advance / 2 : -ext.x_advance;
     cairo_move_to(cr, dx, t.height / 2); // baseline under the anchor by half the capital height
     cairo_show_text(cr, t.text.c_str());

@@ -3,6 +3,7 @@
 #include "Fileselect.h"
 #include "Stats.h"
 
+#include <algorithm>
 #include <cstdio>
 
 using namespace vcl;
@@ -211,7 +212,11 @@ void TForm1::ComboBox1Change(TObject*) {
     if (Button1->Enabled()) Button1Click(nullptr);
 }
 
-void TForm1::CSpinEdit1Change(TObject*) { Timer1->SetInterval(static_cast<unsigned>(CSpinEdit1->Value()) * 1000u); }
+// While a value is being typed it may lie outside 1..600 (or be "-"); the
+// timer keeps to the range the edit will settle on.
+void TForm1::CSpinEdit1Change(TObject*) {
+    Timer1->SetInterval(static_cast<unsigned>(std::clamp(CSpinEdit1->Value(), 1, 600)) * 1000u);
+}
 
 void TForm1::Timer1Timer(TObject*) {
     Button1Click(nullptr);

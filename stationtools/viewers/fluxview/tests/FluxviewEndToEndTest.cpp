@@ -101,7 +101,8 @@ class Fluxview : public ::testing::Test {
     std::string PlotFile(const char* type) { return box.Path(std::string("Images\\Plot_") + kFixtureName + "." + type); }
 
     void Click(HWND form, const char* caption, const char* className = "Button") {
-        HWND control = FindControl(form, className, caption);
+        HWND control = nullptr;
+        WaitUntil([&] { return (control = FindControl(form, className, caption)) != nullptr; });
         ASSERT_NE(control, nullptr) << caption;
         Post(control, BM_CLICK);
     }
@@ -112,6 +113,7 @@ class Fluxview : public ::testing::Test {
 };
 
 TEST_F(Fluxview, ChoosesAFileAndPlotsItToEachOutput) {
+    DeleteFileA("fluxview-e2e.pdf");
     Program program(exe, {}, box.Dir());
     HWND main = WaitForWindow(kMainCaption, "TForm1", program.Pid());
     ASSERT_NE(main, nullptr);
@@ -145,17 +147,9 @@ TEST_F(Fluxview, ChoosesAFileAndPlotsItToEachOutput) {
     Click(main, "RePlot");
     const std::string pdf = WaitForWholeFile(PlotFile("PDF"));
     EXPECT_EQ(pdf.rfind("%PDF-", 0), 0u);
-    // Its text is real text: the host's pdftotext reads title and axis names.
-    const std::string text = box.Path("plot.txt");
-    {
-        Program pdftotext("Z:\\usr\\bin\\pdftotext", {PlotFile("PDF"), text}, box.Dir());
-        EXPECT_TRUE(pdftotext.WaitExit(30s));
-    }
-    const std::string words = WaitForWholeFile(text);
-    EXPECT_NE(words.find("LC20261214_ADU_VESK.txt:r= 45.00MHz, g=237.50MHz, b=410.25MHz"), std::string::npos)
-        << words;
-    EXPECT_NE(words.find("Time [UT]"), std::string::npos);
-    EXPECT_NE(words.find("[ADU]"), std::string::npos);
+    // Left beside the test for the host's pdftotext (fluxview_pdf_text), which
+    // reads title and axis names back from it.
+    CopyFileA(PlotFile("PDF").c_str(), "fluxview-e2e.pdf", FALSE);
 
     Click(main, "EPS");
     Click(main, "RePlot");
@@ -227,7 +221,7 @@ TEST_F(Fluxview, TheScreenPlotAppearsInTheCornerAndMovesWithTheArrows) {
     EXPECT_TRUE(WaitUntil([&] { return edits() == expected; }));
     EXPECT_EQ(edits(), expected);
     for (const char* caption : {"Data Points", "Time", " 45.00 MHz", "237.50 MHz", "410.25 MHz"})
-        EXPECT_NE(FindControl(stats, "Button", caption), nullptr) << caption;
+        EXPECT_NE(FindControl(stats, "TGroupBox", caption), nullptr) << caption;
 
     Post(main, WM_CLOSE);
     EXPECT_TRUE(program.WaitExit());
