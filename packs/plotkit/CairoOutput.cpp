@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 #ifdef _WIN32
 #include <windows.h>
@@ -31,8 +32,39 @@ void Draw(cairo_t* cr, const PageFill& f, double) {
     cairo_fill(cr);
 }
 
-void Draw(cairo_t* cr, const PageLine& l, double minWidth) {
-    if (l.points.empty()) return;
+// On a raster, a long curve keeps per pixel column only its first, lowest,
+// highest and last point: the same pixels, a fraction of the stroking work.
+std::vector<Point> PerPixelColumn(const std::vector<Point>& pts, double pixel) {
+    std::vector<Point> out;
+    out.reserve(pts.size() / 4 + 8);
+    std::size_t i = 0;
+    while (i < pts.size()) {
+        const double column = std::floor(pts[i].x / pixel);
+        std::size_t j = i, low = i, high = i;
+        while (j + 1 < pts.size() && std::floor(pts[j + 1].x / pixel) == column) {
+            ++j;
+            if (pts[j].y < pts[low].y) low = j;
+            if (pts[j].y > pts[high].y) high = j;
+        }
+        out.push_back(pts[i]);
+        if (low != i && low != j && low < high) out.push_back(pts[low]);
+        if (high != i && high != j) out.push_back(pts[high]);
+        if (low != i && low != j && low > high) out.push_back(pts[low]);
+        if (j != i) out.push_back(pts[j]);
+        i = j + 1;
+    }
+    return out;
+}
+
+void Draw(cairo_t* cr, const PageLine& line, double minWidth) {
+    if (line.points.empty()) return;
+    PageLine reduced;
+    const bool raster = minWidth > 0;
+    if (raster && line.points.size() > 64) {
+        reduced = line;
+        reduced.points = PerPixelColumn(line.points, minWidth);
+    }
+    const PageLine& l = reduced.points.empty() ? line : reduced;
     cairo_save(cr);
     if (l.clip) {
         cairo_rectangle(cr, l.clipBox.left, l.clipBox.top, l.clipBox.right - l.clipBox.left,

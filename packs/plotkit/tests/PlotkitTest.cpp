@@ -278,6 +278,39 @@ TEST(PlotkitFiles, PngPdfAndEpsAreWrittenWholeAndReplaced) {
     for (const std::string& f : {png, pdf, eps}) EXPECT_FALSE(std::ifstream(f + ".tmp").good());
 }
 
+TEST(PlotkitFiles, ADenseCurveKeepsItsExtremesInEveryPixelColumn) {
+    // 10,000 points at 15 over 6 to 18 h, every 7th a spike to 25 or 5 in
+    // turn (several of each in every pixel column): every column of the box
+    // must show red from the height of 25 down to that of 5.
+    std::vector<float> x, y;
+    for (int i = 0; i < 10000; ++i) {
+        x.push_back(6 + 12.0f * i / 9999);
+        y.push_back(i % 7 != 3 ? 15.0f : (i / 7) % 2 ? 25.0f : 5.0f);
+    }
+    const std::string png = TempPath("dense.png");
+    Plot("PNG", png, kDay, x, y, std::vector<float>(x.size(), -100), std::vector<float>(x.size(), -100));
+    ASSERT_EQ(LastError(), "");
+    const std::string bytes = Slurp(png);
+    gdImagePtr im = gdImageCreateFromPngPtr(static_cast<int>(bytes.size()), const_cast<char*>(bytes.data()));
+    ASSERT_NE(im, nullptr);
+    const double sx = 640 / 2970.0, sy = 452 / 2100.0;
+    const int top = static_cast<int>((1800 - 25 * 1600 / 30.0) * sy), bottom = static_cast<int>((1800 - 5 * 1600 / 30.0) * sy);
+    int columnsShort = 0;
+    for (int px = static_cast<int>(360 * sx); px < static_cast<int>(2540 * sx); ++px) {
+        int first = -1, last = -1;
+        for (int py = 0; py < 452; ++py) {
+            const int c = gdImageGetTrueColorPixel(im, px, py);
+            if (gdTrueColorGetRed(c) > 180 && gdTrueColorGetGreen(c) < 120) {
+                if (first < 0) first = py;
+                last = py;
+            }
+        }
+        if (first < 0 || first > top + 1 || last < bottom - 1) ++columnsShort;
+    }
+    gdImageDestroy(im);
+    EXPECT_EQ(columnsShort, 0);
+}
+
 TEST(PlotkitFiles, AFileThatCannotBeWrittenLeavesNothingBehindAndSaysWhy) {
     const std::string bad = TempPath("no-such-folder/plot.png");
     Plot("PNG", bad, kDay, kX, kR, kG, kB);
