@@ -65,6 +65,13 @@ std::string WaitForWholeFile(const std::string& path) {
     return bytes;
 }
 
+// The form's window is there before its controls: wait for the control.
+HWND WaitForControl(HWND form, const std::string& className, const std::string& text) {
+    HWND control = nullptr;
+    WaitUntil([&] { return (control = FindControl(form, className, text)) != nullptr; });
+    return control;
+}
+
 HWND ListWithItem(HWND form, const std::string& item) {
     for (HWND list : Controls(form, "ListBox"))
         if (IsWindowVisible(list) && Send(list, LB_FINDSTRINGEXACT, -1, reinterpret_cast<LPARAM>(item.c_str())) >= 0)
@@ -101,8 +108,7 @@ class Fluxview : public ::testing::Test {
     std::string PlotFile(const char* type) { return box.Path(std::string("Images\\Plot_") + kFixtureName + "." + type); }
 
     void Click(HWND form, const char* caption, const char* className = "Button") {
-        HWND control = nullptr;
-        WaitUntil([&] { return (control = FindControl(form, className, caption)) != nullptr; });
+        HWND control = WaitForControl(form, className, caption);
         ASSERT_NE(control, nullptr) << caption;
         Post(control, BM_CLICK);
     }
@@ -117,10 +123,10 @@ TEST_F(Fluxview, ChoosesAFileAndPlotsItToEachOutput) {
     Program program(exe, {}, box.Dir());
     HWND main = WaitForWindow(kMainCaption, "TForm1", program.Pid());
     ASSERT_NE(main, nullptr);
-    HWND replot = FindControl(main, "Button", "RePlot");
+    HWND replot = WaitForControl(main, "Button", "RePlot");
     ASSERT_NE(replot, nullptr);
     EXPECT_FALSE(IsWindowEnabled(replot));
-    EXPECT_NE(FindControl(main, "Static", "w=" + std::to_string(plotWidth) + " px"), nullptr);
+    EXPECT_NE(WaitForControl(main, "Static", "w=" + std::to_string(plotWidth) + " px"), nullptr);
 
     // Open the selection, pick the ADU file listed there: it is drawn at once.
     Click(main, "PNG");
@@ -128,7 +134,7 @@ TEST_F(Fluxview, ChoosesAFileAndPlotsItToEachOutput) {
     HWND select = WaitForWindow("Select Sorvanta Lightcurve File", "TForm2", program.Pid());
     ASSERT_NE(select, nullptr);
     ASSERT_TRUE(WaitUntil([&] { return IsWindowVisible(select) && IsWindowEnabled(replot); }));
-    EXPECT_FALSE(IsWindowEnabled(FindControl(main, "Button", "Open...")));
+    EXPECT_FALSE(IsWindowEnabled(WaitForControl(main, "Button", "Open...")));
     HWND files = nullptr;
     ASSERT_TRUE(WaitUntil([&] { return (files = ListWithItem(select, kFixtureName)) != nullptr; }));
     ChooseRow(files, kFixtureName);
@@ -189,6 +195,7 @@ TEST_F(Fluxview, TheScreenPlotAppearsInTheCornerAndMovesWithTheArrows) {
     const int x0 = desktopWidth - plotWidth, y0 = desktopHeight - plotHeight;
     ASSERT_TRUE(WaitUntil([&] { return IsWindowVisible(plot) && place() == std::pair(x0, y0); }))
         << place().first << "," << place().second;
+    EXPECT_NE(GetForegroundWindow(), plot); // shown without taking the activation
     RECT client;
     GetClientRect(plot, &client);
     EXPECT_EQ(client.right, plotWidth);
@@ -221,7 +228,7 @@ TEST_F(Fluxview, TheScreenPlotAppearsInTheCornerAndMovesWithTheArrows) {
     EXPECT_TRUE(WaitUntil([&] { return edits() == expected; }));
     EXPECT_EQ(edits(), expected);
     for (const char* caption : {"Data Points", "Time", " 45.00 MHz", "237.50 MHz", "410.25 MHz"})
-        EXPECT_NE(FindControl(stats, "TGroupBox", caption), nullptr) << caption;
+        EXPECT_NE(WaitForControl(stats, "TGroupBox", caption), nullptr) << caption;
 
     Post(main, WM_CLOSE);
     EXPECT_TRUE(program.WaitExit());
