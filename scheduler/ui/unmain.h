@@ -105,8 +105,25 @@ class TfmReminder : public TfmMainNew {
 
     // ---- All Events page: the event list (unmainList.cpp) ----
     void CreateListView();
-    // Reloads the list; false when more files remain than the first pass reads.
-    bool RefreshEventList(bool loadAll, bool filter);
+    // Brings the list in step with the Events folder: unchanged files are not
+    // read again (unless rereadAll), changed ones rewrite their row, rows of
+    // vanished files go. False when more files remain than the quick pass reads.
+    bool RefreshEventList(bool loadAll, bool rereadAll);
+    void AddListColumns();
+    void AddListRow(const scheduler::TEventInfo& row);
+    void SortEventList();
+    int ListView1Compare(vcl::TListItem* a, vcl::TListItem* b) const;
+    void ListView1ColumnClick(vcl::TObject* sender, vcl::TListColumn* column);
+    void ListView1Click(vcl::TObject* sender);
+    void ListView1AdvancedCustomDrawItem(vcl::TListItem* item);
+    void SelectAll1Click(vcl::TObject* sender);
+    // Selects the (first) row of that file; false when none.
+    bool SelectRowByFileName(const std::string& fileName);
+    // Selects the row of FSelectedCronID (row 0 when none is remembered).
+    void ReselectByCronID();
+    void UpdateStatusBar();
+    // Whether a row passes the section filter.
+    bool EventMatchesSection(const scheduler::TEventInfo& row) const;
     // The reference of the section selected in the section browser ("" for none).
     std::string SelectedSectionRef() const;
 
@@ -292,6 +309,9 @@ class TfmReminder : public TfmMainNew {
     vcl::TPanel* Panel7; // the event information panel
     vcl::TListView* ListView1 = nullptr; // made by CreateListView in the list roles
     vcl::TPopupMenu* PopupMenu1;
+    vcl::TImageList* ImageList3; // the row icons, 12 x 12
+    int FSortColumn = -1;        // -1 the saved order
+    int FSortDirection = 0;
     // (the list's controls follow here)
 
     // ==== Preferences page, TabSheet5 (unmainPrefs.cpp) ====
@@ -321,6 +341,8 @@ class TfmReminder : public TfmMainNew {
     void CreateAdvancedPage();  // unmainAdvanced.cpp
     void CreateListPage();      // unmainList.cpp
     void CreatePrefsPage();     // unmainPrefs.cpp
+    // Selects, focuses and shows that row alone and remembers its CronID.
+    void SelectListItem(vcl::TListItem* item); // unmainList.cpp
 
     // Creation and show-time steps that belong to a page, each in its page's file.
     // Editor combos on their first items, pickers today, start time a minute ago.

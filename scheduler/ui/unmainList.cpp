@@ -2,7 +2,87 @@
 // information panel, the list's loading and refresh, and its commands.
 #include "unmain.h"
 
+#include "ListOrder.h"
+
+#include "core/AppGlobal.h"
+#include "core/Processes.h"
+#include "core/ScheduleTypes.h"
+
+#include <cstdlib>
+#include <random>
+
 using namespace vcl;
+
+namespace {
+
+// Sub-items of a list row, after the caption (TypeName).
+enum {
+    siTitle = 0, siLastRun, siNextRun, siFileName, siCronID, siRepeatType, siOwner, siFileStamp, siPosition,
+    siLastSuccess, siSectionRef, siCount
+};
+
+std::string Sub(TListItem* item, int index) {
+    TStrings& subs = item->SubItems();
+    return index < subs.Count() ? subs[index] : std::string();
+}
+
+void SetSub(TListItem* item, int index, const std::string& text) {
+    TStrings& subs = item->SubItems();
+    while (subs.Count() <= index) subs.Add("");
+    subs.Put(index, text);
+}
+
+// The row icons, drawn in 12 x 12 on white, white being transparent.
+void DrawRowIcons(TImageList* images) {
+    HDC screen = GetDC(nullptr);
+    HDC dc = CreateCompatibleDC(screen);
+    auto icon = [&](COLORREF colour, auto draw) {
+        HBITMAP bitmap = CreateCompatibleBitmap(screen, 12, 12);
+        HGDIOBJ old = SelectObject(dc, bitmap);
+        RECT all{0, 0, 12, 12};
+        FillRect(dc, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+        HPEN pen = CreatePen(PS_SOLID, 2, colour);
+        HGDIOBJ oldPen = SelectObject(dc, pen);
+        draw();
+        SelectObject(dc, oldPen);
+        DeleteObject(pen);
+        SelectObject(dc, old);
+        images->AddMasked(bitmap, clWhite);
+        DeleteObject(bitmap);
+    };
+    auto cross = [&] {
+        MoveToEx(dc, 2, 2, nullptr);
+        LineTo(dc, 10, 10);
+        MoveToEx(dc, 9, 2, nullptr);
+        LineTo(dc, 1, 10);
+    };
+    auto tick = [&] {
+        MoveToEx(dc, 1, 6, nullptr);
+        LineTo(dc, 4, 9);
+        LineTo(dc, 11, 2);
+    };
+    auto bang = [&] {
+        MoveToEx(dc, 6, 1, nullptr);
+        LineTo(dc, 6, 7);
+        MoveToEx(dc, 6, 9, nullptr);
+        LineTo(dc, 6, 11);
+    };
+    icon(RGB(192, 192, 192), cross); // 0 disabled
+    icon(RGB(0, 0, 0), tick);        // 1 enabled
+    icon(RGB(255, 0, 0), cross);     // 2 disabled, highlighting off
+    icon(RGB(192, 192, 192), bang);  // 3 disabled, last run failed
+    icon(RGB(255, 0, 0), bang);      // 4 enabled, last run failed
+    DeleteDC(dc);
+    ReleaseDC(nullptr, screen);
+}
+
+// "RRGGBB" as a colour.
+TColor HexColour(const char* rgb) {
+    unsigned value = static_cast<unsigned>(std::strtoul(rgb, nullptr, 16));
+    return static_cast<TColor>(RGB((value >> 16) & 0xFF, (value >> 8) & 0xFF, value & 0xFF));
+}
+
+} // namespace
 
 void TfmReminder::CreateListPage() {
     TabSheet4 = new TTabSheet(PageControl1);
@@ -20,22 +100,357 @@ void TfmReminder::CreateListPage() {
     Panel7->SetVisible(false);
 
     PopupMenu1 = new TPopupMenu(this);
+    ImageList3 = new TImageList(this, 12, 12);
 }
 
 void TfmReminder::CreateListView() {
+    FSortColumn = FPrefs.SortColumn;
+    FSortDirection = FPrefs.SortDirection == 1 ? 1 : 0;
+    if (ImageList3->Count() == 0) DrawRowIcons(ImageList3);
+
     ListView1 = new TListView(TabSheet4);
     ListView1->SetAlign(alClient);
     ListView1->SetViewStyle(vsReport);
+    ListView1->SetMultiSelect(true);
+    ListView1->SetHideSelection(false);
+    ListView1->SetReadOnly(true);
+    ListView1->SetGridLines(false);
+    ListView1->SetRowSelect(true);
+    ListView1->SetSortType(stNone);
+    ListView1->SetSmallImages(ImageList3);
     ListView1->SetPopupMenu(PopupMenu1);
-    for (auto [caption, width] : {std::pair<const char*, int>{"Event Type", 110}, {"Title", 170},
-                                  {"Last Run", 110}, {"Next Run", 110}}) {
+    ListView1->SetDragMode(dmAutomatic);
+    ListView1->OnColumnClick = [this](TObject* sender, TListColumn* column) { ListView1ColumnClick(sender, column); };
+    ListView1->OnCompare = [this](TObject*, TListItem* a, TListItem* b, int, int& compare) {
+        compare = ListView1Compare(a, b);
+    };
+    ListView1->OnClick = [this](TObject* sender) { ListView1Click(sender); };
+    ListView1->OnSelectItem = [this](TObject*, TListItem* item, bool selected) {
+        if (FSelectedCronID.empty() && selected && item) FSelectedCronID = Sub(item, siCronID);
+    };
+    ListView1->OnAdvancedCustomDrawItem = [this](TObject*, TListItem* item, TCustomDrawState, TCustomDrawStage,
+                                                 bool&) { ListView1AdvancedCustomDrawItem(item); };
+    AddListColumns();
+}
+
+void TfmReminder::AddListColumns() {
+    for (auto [caption, width] :
+         {std::pair<const char*, int>{"Event Type", 112}, {"Title", 155}, {"Last Run", 120}, {"Next Run", 120}}) {
         TListColumn* column = ListView1->Columns().Add();
         column->SetCaption(caption);
         column->SetWidth(width);
     }
 }
 
-bool TfmReminder::RefreshEventList(bool, bool) {
+void TfmReminder::AddListRow(const scheduler::TEventInfo& row) {
+    TListItem* item = ListView1->Items().Add();
+    item->SetCaption(row.TypeName);
+    for (const std::string* text : {&row.TaskName, &row.LastRun, &row.NextRun, &row.FileName, &row.CronID,
+                                    &row.RepeatType, &row.OwnerName, &row.FileStamp, &row.Position,
+                                    &row.LastSuccess, &row.SectionRef})
+        item->SubItems().Add(*text);
+    item->SetImageIndex(scheduler::NewRowIcon(row.Enabled, FHighlightEvents));
+}
+
+void TfmReminder::ListView1AdvancedCustomDrawItem(TListItem* item) {
+    try {
+        scheduler::TRowLook look = scheduler::RowLook(item->ImageIndex(), Sub(item, siLastSuccess), FHighlightEvents);
+        if (look.Icon != item->ImageIndex()) item->SetImageIndex(look.Icon);
+        if (!FHighlightEvents) return;
+        if (look.Failed) ListView1->Canvas().Brush().SetColor(HexColour("E1B7BA"));
+        else if (look.GreyText) ListView1->Canvas().Font().SetColor(HexColour("737485"));
+        else ListView1->Canvas().Brush().SetColor(clWindow);
+    } catch (...) {
+    }
+}
+
+int TfmReminder::ListView1Compare(TListItem* a, TListItem* b) const {
+    auto fields = [](TListItem* item) {
+        return scheduler::TListSortFields{item->Caption(), Sub(item, siTitle), Sub(item, siLastRun),
+                                          Sub(item, siNextRun), Sub(item, siPosition)};
+    };
+    return scheduler::CompareListRows(fields(a), fields(b), FSortColumn, FSortDirection);
+}
+
+void TfmReminder::SortEventList() {
+    ListView1->CustomSort([this](TListItem* a, TListItem* b) { return ListView1Compare(a, b); });
+}
+
+void TfmReminder::ListView1ColumnClick(TObject*, TListColumn* column) {
+    if (!column) return;
+    if (column->Index() == FSortColumn) {
+        FSortDirection = FSortDirection == 0 ? 1 : 0;
+    } else {
+        FSortColumn = column->Index();
+        FSortDirection = 0;
+    }
+    SortEventList();
+    FPrefs.SortColumn = FSortColumn;
+    FPrefs.SortDirection = FSortDirection;
+    PreferencesFile().SaveSortColumn(FSortColumn, FSortDirection);
+}
+
+void TfmReminder::ListView1Click(TObject*) {
+    UpdateStatusBar();
+    if (TListItem* item = ListView1->Selected()) FSelectedCronID = Sub(item, siCronID);
+}
+
+void TfmReminder::SelectListItem(TListItem* item) {
+    ListView1->ClearSelection();
+    item->SetSelected(true);
+    item->SetFocused(true);
+    ListView1->SetItemFocused(item);
+    item->MakeVisible(false);
+    FSelectedCronID = Sub(item, siCronID);
+}
+
+bool TfmReminder::SelectRowByFileName(const std::string& fileName) {
+    bool found = false;
+    for (int i = ListView1->Items().Count() - 1; i >= 0; --i) {
+        TListItem* item = ListView1->Items()[i];
+        if (Sub(item, siFileName) == fileName) {
+            SelectListItem(item);
+            found = true;
+        }
+    }
+    return found;
+}
+
+void TfmReminder::ReselectByCronID() {
+    TListItems& items = ListView1->Items();
+    if (items.Count() == 0) {
+        FSelectedCronID.clear();
+        return;
+    }
+    if (FSelectedCronID.empty()) {
+        SelectListItem(items[0]);
+        return;
+    }
+    const std::string wanted = FSelectedCronID;
+    for (int i = items.Count() - 1; i >= 0; --i)
+        if (Sub(items[i], siCronID) == wanted) SelectListItem(items[i]);
+}
+
+void TfmReminder::UpdateStatusBar() {
+    if (!StatusBar1 || StatusBar1->PanelCount() < 3) return;
+    TListItem* item = ListView1 ? ListView1->Selected() : nullptr;
+    if (!TabSheet4->TabVisible() || !IsListWindow()) {
+        StatusBar1->Panels(0)->SetText("");
+        StatusBar1->Panels(2)->SetText("");
+        return;
+    }
+    if (!item) {
+        for (int i = 0; i < 3; ++i) StatusBar1->Panels(i)->SetText("");
+        return;
+    }
+    char* end = nullptr;
+    const std::string repeat = Sub(item, siRepeatType);
+    long code = std::strtol(repeat.c_str(), &end, 10);
+    if (repeat.empty() || *end) code = 8;
+    StatusBar1->Panels(0)->SetText("Schedule:" + scheduler::RepeatTypeName(static_cast<int>(code)));
+    std::string owner = Sub(item, siOwner);
+    for (char& c : owner) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    StatusBar1->Panels(1)->SetText(owner.empty() ? "" : "Owner:" + owner);
+    StatusBar1->Panels(2)->SetText(Sub(item, siFileName));
+}
+
+void TfmReminder::SelectAll1Click(TObject*) {
+    if (!ListView1) return;
+    ListView1->SelectAll();
+    if (StatusBar1->PanelCount() > 3) StatusBar1->Panels(3)->SetText(std::to_string(ListView1->SelCount()));
+}
+
+// Copies a loaded row into an existing item: every text but the position, and
+// the caption and file stamp only when asked.
+static void RewriteItem(TListItem* item, const scheduler::TEventInfo& row, bool captionAndStamp) {
+    if (captionAndStamp) item->SetCaption(row.TypeName);
+    SetSub(item, siTitle, row.TaskName);
+    SetSub(item, siLastRun, row.LastRun);
+    SetSub(item, siNextRun, row.NextRun);
+    SetSub(item, siFileName, row.FileName);
+    SetSub(item, siCronID, row.CronID);
+    SetSub(item, siRepeatType, row.RepeatType);
+    SetSub(item, siOwner, row.OwnerName);
+    if (captionAndStamp) SetSub(item, siFileStamp, row.FileStamp);
+    SetSub(item, siLastSuccess, row.LastSuccess);
+    SetSub(item, siSectionRef, row.SectionRef);
+    item->SetImageIndex(row.Enabled != "0" ? scheduler::liEnabled : scheduler::liDisabled);
+}
+
+bool TfmReminder::RefreshEventList(bool loadAll, bool rereadAll) {
+    if (!ListView1 || !FEventList) return true;
+    if (FFilterActive) rereadAll = true;
+    Screen->SetCursor(crHourGlass);
+    Repaint();
+    Application->ProcessMessages();
+    if (FClosing || FRefreshBusy) {
+        Screen->SetCursor(crDefault);
+        return true;
+    }
+    FRefreshBusy = true;
+    scheduler::TEventList& list = *FEventList;
+    list.Closing = FClosing;
+    TListItems& items = ListView1->Items();
+    int previousIndex = -1;
+    bool listWasEmpty = false;
+    std::string lastAdded;
+    bool result = true;
+    bool updating = false;
+    try {
+        // 3. The selection to come back to.
+        if (!ListView1->Selected() && ListView1->ItemFocused()) ListView1->ItemFocused()->SetSelected(true);
+        previousIndex = ListView1->Selected() ? ListView1->Selected()->Index() : 0;
+
+        // 4. The row a window asked about first.
+        if (TListItem* selected = ListView1->Selected(); selected && FReloadSelected) {
+            scheduler::WaitPumping(100);
+            const std::string fileName = Sub(selected, siFileName), stamp = Sub(selected, siFileStamp);
+            list.FindEventFiles(fileName);
+            std::string path, newStamp;
+            if (list.FoundFiles.size() == 1)
+                scheduler::TEventList::SplitFoundFile(list.FoundFiles[0], path, newStamp);
+            const std::string found = path.substr(path.find_last_of('\\') + 1);
+            if (list.FoundFiles.empty()) {
+                selected->Delete();
+                if (!ListView1->Selected() && ListView1->ItemFocused()) {
+                    ListView1->ItemFocused()->SetSelected(true);
+                    FSelectedCronID = Sub(ListView1->ItemFocused(), siCronID);
+                }
+            } else if (list.FoundFiles.size() == 1 && found == fileName && newStamp != stamp) {
+                list.EventRows.clear();
+                scheduler::TEventInfo row;
+                row.FileName = fileName;
+                row.FileStamp = newStamp;
+                list.EventRows.push_back(row);
+                list.FoundFiles.clear();
+                list.FillEventRows(loadAll);
+                if (!list.EventRows[0].TypeName.empty() && ListView1->Selected() == selected)
+                    RewriteItem(selected, list.EventRows[0], false);
+                list.EventRows.clear();
+            }
+            list.FoundFiles.clear();
+        }
+
+        // 5. Let the window that asked finish its writes.
+        if (FReloadSelected) {
+            FReloadSelected = false;
+            static std::minstd_rand random{std::random_device{}()};
+            int wait = 0;
+            while (wait < 301) wait = static_cast<int>(random() % 1500);
+            scheduler::WaitPumping(wait);
+        }
+
+        // 6. Every event file, one row each.
+        Application->ProcessMessages();
+        list.Closing = FClosing;
+        list.EventRows.clear();
+        list.FindAllEventFiles();
+        for (std::string& line : list.FoundFiles) {
+            std::string path, stamp;
+            scheduler::TEventList::SplitFoundFile(line, path, stamp);
+            line = path;
+            scheduler::TEventInfo row;
+            row.FileName = path.substr(path.find_last_of('\\') + 1);
+            row.FileStamp = stamp;
+            list.EventRows.push_back(std::move(row));
+        }
+
+        // 7. Unchanged files are not read again, unless they show Run Now.
+        if (!list.FoundFiles.empty() && items.Count() > 0 && !rereadAll) {
+            for (int i = items.Count() - 1; i >= 0 && !FClosing; --i) {
+                TListItem* item = items[i];
+                const std::string fileName = Sub(item, siFileName), stamp = Sub(item, siFileStamp);
+                const bool runNow = Sub(item, siNextRun) == ">Run Now";
+                for (scheduler::TEventInfo& row : list.EventRows) {
+                    if (row.FileName != fileName || row.FileStamp != stamp) continue;
+                    if (runNow) row.NextRun = ">Run Now";
+                    else row.Current = 1;
+                }
+            }
+        }
+
+        // 8. Read the rest.
+        listWasEmpty = !list.FoundFiles.empty() && items.Count() == 0;
+        list.Closing = FClosing;
+        result = list.FillEventRows(loadAll);
+        if (PageControl1->ActivePage() == TabSheet4) SetActiveControl(ListView1);
+        if (FClosing) throw 0;
+
+        // 9. Rewrite the changed items, drop those whose file went.
+        items.BeginUpdate();
+        updating = true;
+        for (int i = items.Count() - 1; i >= 0; --i) {
+            TListItem* item = items[i];
+            const std::string fileName = Sub(item, siFileName);
+            bool keep = false;
+            const scheduler::TEventInfo* kept = nullptr;
+            for (scheduler::TEventInfo& row : list.EventRows) {
+                if (row.FileName != fileName) continue;
+                if (row.Current == 1) {
+                    keep = true;
+                } else {
+                    row.Current = 1;
+                    keep = true;
+                    // A file the quick pass did not read yet keeps its old texts
+                    // (and its old stamp, so the full pass reads it).
+                    if (!row.TypeName.empty() &&
+                        (Sub(item, siFileStamp) != row.FileStamp || Sub(item, siNextRun) == ">Run Now"))
+                        RewriteItem(item, row, true);
+                }
+                kept = &row;
+            }
+            if (keep && FFilterActive && kept && !EventMatchesSection(*kept)) keep = false;
+            if (!keep) item->Delete();
+        }
+
+        // 10. New files.
+        for (scheduler::TEventInfo& row : list.EventRows) {
+            if (row.Current != 0) continue;
+            row.Current = 1;
+            if (FFilterActive && !EventMatchesSection(row)) continue;
+            lastAdded = row.FileName;
+            if (!row.TypeName.empty()) AddListRow(row);
+        }
+        items.EndUpdate();
+        updating = false;
+
+        // 11.
+        SortEventList();
+        list.EventRows.clear();
+    } catch (...) {
+        if (updating) items.EndUpdate();
+        list.EventRows.clear();
+        list.FoundFiles.clear();
+    }
+
+    // 12. Where the selection goes.
+    Screen->SetCursor(crDefault);
+    if (ActiveControl() == ListView1 && !FClosing) {
+        ListView1->ClearSelection();
+        if (result) {
+            if (FClearSelection) {
+                FSelectedCronID.clear();
+                lastAdded.clear();
+            }
+            if (items.Count() > 0) {
+                if (listWasEmpty) SelectListItem(items[0]);
+                else if (!lastAdded.empty()) SelectRowByFileName(lastAdded);
+                if (!ListView1->Selected()) ReselectByCronID();
+                if (!ListView1->Selected() && previousIndex >= 2)
+                    SelectListItem(items[std::min(previousIndex, items.Count() - 1)]);
+                if (!ListView1->Selected()) SelectListItem(items[0]);
+            }
+        }
+        if (TListItem* selected = ListView1->Selected()) selected->MakeVisible(false);
+        UpdateStatusBar();
+        scheduler::WaitPumping(100);
+    }
+    FRefreshBusy = false;
+    return result;
+}
+
+bool TfmReminder::EventMatchesSection(const scheduler::TEventInfo&) const {
+    // Until the section browser exists no filter is ever active.
     return true;
 }
 
