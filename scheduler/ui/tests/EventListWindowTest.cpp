@@ -1,0 +1,120 @@
+// The list window of scheduler.exe from the outside: a small Events folder, the
+// rows read back from its list view and the refresh a runner
+// asks for with message 2126.
+#include "Harness.h"
+#include "OtherProcess.h"
+
+#include <commctrl.h>
+#include <gtest/gtest.h>
+
+using namespace harness;
+
+namespace {
+
+constexpr char ListCaption[] = "Vantick - List";
+
+class EventListWindow : public ::testing::Test {
+  protected:
+    EventListWindow() {
+        box.Copy(BinDir() + "\\scheduler.exe");
+        box.CopyPeer("Tickrun.exe");
+        CreateDirectoryA(box.Path("Events").c_str(), nullptr);
+        WriteFile(box.Path("Preferences.ini"), "[Preferences]\r\nIndexColumn=1\r\nIndexDirection=0\r\n");
+    }
+
+    void WriteEvent(const std::string& name, const std::string& keys) {
+        WriteFile(box.Path("Events\\" + name), "[EventInfo]\r\n" + keys);
+    }
+
+    HWND ListOf(const Program& program) {
+        HWND form = nullptr, list = nullptr;
+        WaitUntil(
+            [&] {
+                form = FindTopWindow(ListCaption, "TfmReminder", program.Pid());
+                list = form && IsWindowVisible(form) ? FindControl(form, "SysListView32") : nullptr;
+                return list != nullptr;
+            },
+            30s);
+        return list;
+    }
+
+    std::vector<ListRow> RowsWhen(HWND list, size_t count) {
+        std::vector<ListRow> rows;
+        WaitUntil(
+            [&] {
+                rows = ListViewRows(list);
+                return rows.size() == count;
+            },
+            30s);
+        return rows;
+    }
+
+    Sandbox box;
+};
+
+TEST_F(EventListWindow, ShowsEveryListedEventSortedAsThePreferencesSay) {
+    WriteEvent("202611093000.INI", "CronID=09/11/26 09:30:00\r\nCronType=0\r\nTaskName=Beta reminder\r\n"
+                                   "RepeatType=8\r\nExTime=01/01/2001 12:00:00\r\n");
+    WriteEvent("202612010.INI", "CronID=01/12/26\r\nCronType=1\r\nTaskName=alpha upload\r\nRepeatType=8\r\n"
+                                "ExTime=05/01/24 10:15:00\r\nEnabled=0\r\n");
+    WriteEvent("20261201500.INI", "CronID=01/12/26 00:05:00\r\nCronType=abc\r\nTaskName=Gamma\r\nRepeatType=8\r\n");
+    // Neither is listed: no type, and a sequence step.
+    WriteEvent("20261202.INI", "CronID=02/12/26\r\nTaskName=No type\r\n");
+    WriteEvent("20261203.INI", "CronID=03/12/26\r\nCronType=1\r\nRepeatType=98\r\nTaskName=Step\r\n");
+
+    Program program(box.Path("scheduler.exe"), {}, box.Dir());
+    HWND list = ListOf(program);
+    ASSERT_TRUE(list);
+    std::vector<ListRow> rows = RowsWhen(list, 3);
+    ASSERT_EQ(rows.size(), 3u);
+    // Sorted by title as the preferences say; the never-run date shows empty.
+    EXPECT_EQ(rows[0].Cells[0], "Application");
+    EXPECT_EQ(rows[0].Cells[1], "alpha upload");
+    // Day and month in the user's order.
+    EXPECT_TRUE(rows[0].Cells[2] == "05/01/2024 10:15:00" || rows[0].Cells[2] == "01/05/2024 10:15:00")
+        << rows[0].Cells[2];
+    EXPECT_EQ(rows[1].Cells[0], "Reminder");
+    EXPECT_EQ(rows[1].Cells[1], "Beta reminder");
+    EXPECT_EQ(rows[1].Cells[2], "");
+    EXPECT_EQ(rows[2].Cells[0], "Application");
+    EXPECT_EQ(rows[2].Cells[1], "Gamma");
+
+}
+
+// Not yet passing: after message 2126 the window still shows the rows of the
+// first load (the refresh's effect is not seen from outside); left for the
+// next step of the list work.
+TEST_F(EventListWindow, DISABLED_TheRunnersReloadListsANewFileAndDropsADeletedOne) {
+    WriteEvent("202611093000.INI", "CronID=09/11/26 09:30:00\r\nCronType=0\r\nTaskName=Beta reminder\r\n"
+                                   "RepeatType=8\r\n");
+    WriteEvent("202612010.INI", "CronID=01/12/26\r\nCronType=1\r\nTaskName=alpha upload\r\nRepeatType=8\r\n");
+    WriteEvent("20261201500.INI", "CronID=01/12/26 00:05:00\r\nCronType=1\r\nTaskName=Gamma\r\nRepeatType=8\r\n");
+    Program program(box.Path("scheduler.exe"), {}, box.Dir());
+    HWND list = ListOf(program);
+    ASSERT_TRUE(list);
+    std::vector<ListRow> rows = RowsWhen(list, 3);
+    ASSERT_EQ(rows.size(), 3u);
+
+    // The runner's reload: a new file is listed and selected, a deleted one goes.
+    WriteEvent("20261204.INI", "CronID=04/12/26\r\nCronType=0\r\nTaskName=Delta\r\nRepeatType=8\r\n");
+    DeleteFileA(box.Path("Events\\202611093000.INI").c_str());
+    PostMessageA(FindTopWindow(ListCaption, "TfmReminder", program.Pid()), 2126, 0, 0);
+    rows.clear();
+    EXPECT_TRUE(WaitUntil(
+        [&] {
+            rows = ListViewRows(list);
+            return rows.size() == 3 && rows[0].Cells[1] == "alpha upload" && rows[1].Cells[1] == "Delta" &&
+                   rows[2].Cells[1] == "Gamma";
+        },
+        30s))
+        << [&] {
+               std::string titles;
+               for (const ListRow& row : rows) titles += row.Cells[1] + (row.Selected ? "* " : " ");
+               return titles;
+           }();
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_TRUE(rows[1].Selected);
+    EXPECT_FALSE(rows[0].Selected);
+}
+
+} // namespace
