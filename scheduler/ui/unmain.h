@@ -339,6 +339,8 @@ class TfmReminder : public TfmMainNew {
 
     // unmain.cpp
     void ScaleForScreen();
+    // The running program file, or the one the request names.
+    std::string ProgramFile() const;
     // Hooks of the timers, each in the file of its page.
     void UpdateClock();              // unmainList.cpp: the status bar's clock
     void PollLogonTest();            // unmainAdvanced.cpp: the test logon's answer
