@@ -118,3 +118,15 @@ TEST_F(MainForm, APreferencesFileThatWasNotReadIsNeverSavedOver) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(MainForm, OnAScreenOf120DpiTheFormIsScaledByAQuarter) {
+    const int designed = Make({"0"})->ClientWidth();
+    const int previous = SetScreenPixelsPerInch(120);
+    auto form = Make({"0"});
+    SetScreenPixelsPerInch(previous);
+    EXPECT_NEAR(form->ClientWidth(), designed * 5 / 4, 2);
+}
+
+} // namespace
