@@ -1,0 +1,45 @@
+# The scheduler's dialogs and the month calendar. scheduler_dialogs_rtl holds
+# their rules without windows (host too); scheduler_dialogs the forms.
+add_library(scheduler_dialogs_rtl STATIC)
+target_sources(scheduler_dialogs_rtl PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/DtFunc97.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/DtCal97Logic.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/untasklistSources.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/unOverdueRules.cpp
+)
+target_include_directories(scheduler_dialogs_rtl PUBLIC ${CMAKE_CURRENT_LIST_DIR})
+target_link_libraries(scheduler_dialogs_rtl PUBLIC scheduler_core_rtl)
+
+station_test(scheduler_dialogs_rtl_tests LIBS scheduler_dialogs_rtl SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/tests/DtCal97LogicTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/tests/untasklistSourcesTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/tests/unOverdueRulesTest.cpp
+)
+
+if(WIN32)
+  add_library(scheduler_dialogs STATIC)
+  target_sources(scheduler_dialogs PRIVATE
+    ${CMAKE_CURRENT_LIST_DIR}/BmBmp.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/DtMisc97.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/DtCal97.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/unCalendar.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/unAbout.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/unReminderBox.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/unReminderBoxFlow.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/unOverdue.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/untasklist.cpp
+  )
+  target_link_libraries(scheduler_dialogs PUBLIC scheduler_dialogs_rtl scheduler_core vcl_views packs_spin
+                        packs_minmodal packs_widestrings winmm)
+
+  # Forms of the test process, driven through their handlers and window messages.
+  station_test(scheduler_dialogs_tests WINDOWS_ONLY LOCK desktop LIBS scheduler_dialogs station_harness SOURCES
+    ${CMAKE_CURRENT_LIST_DIR}/tests/CalendarControlTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/tests/TaskListTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/tests/OverdueTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/tests/ReminderBoxTest.cpp
+  )
+  target_include_directories(scheduler_dialogs_tests PRIVATE ${PROJECT_SOURCE_DIR}/vcl/win/tests)
+  target_compile_definitions(scheduler_dialogs_tests PRIVATE
+    DIALOGS_TEST_DATA="${CMAKE_CURRENT_LIST_DIR}/tests/data")
+endif()
