@@ -107,20 +107,24 @@ void TfmOverdue::LoadOverdueSection(const std::string& letter) {
     }
 }
 
-bool TfmOverdue::OverduePumpOneMessage() {
-    return PumpOneMessage();
+bool TfmOverdue::OverduePumpOneMessage(bool* quit) {
+    return PumpOneMessage(quit);
 }
 
-// Waits for messages rather than polling the clock in a tight loop, so the
-// second of waiting costs no processor time.
+// Sleeps until a message comes rather than polling the clock, so the second
+// of waiting costs no processor time. After a quit request (which stays for the
+// message loop) nothing more is dispatched, but the wait still lasts.
 void TfmOverdue::OverdueWaitPumping(int milliseconds) {
     const DWORD start = timeGetTime();
+    bool quit = false;
     for (;;) {
-        while (OverduePumpOneMessage()) {
+        while (!quit && OverduePumpOneMessage(&quit)) {
         }
         const DWORD passed = timeGetTime() - start;
         if (static_cast<int>(passed) >= milliseconds) return;
-        MsgWaitForMultipleObjects(0, nullptr, FALSE, static_cast<DWORD>(milliseconds) - passed, QS_ALLINPUT);
+        const DWORD rest = static_cast<DWORD>(milliseconds) - passed;
+        if (quit) Sleep(rest);
+        else MsgWaitForMultipleObjects(0, nullptr, FALSE, rest, QS_ALLINPUT);
     }
 }
 

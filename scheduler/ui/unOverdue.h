@@ -35,7 +35,7 @@ class TfmOverdue : public vcl::TForm {
                         const std::string& dueText);
     // Waits while dispatching messages.
     static void OverdueWaitPumping(int milliseconds);
-    static bool OverduePumpOneMessage();
+    static bool OverduePumpOneMessage(bool* quit);
 
     std::string EventsDir;
     // Ends the program (the dialog's last row is gone); tests replace it.

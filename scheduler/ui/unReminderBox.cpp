@@ -82,6 +82,9 @@ void TfmReminderBox::FormShow(vcl::TObject*) {
     const int top = colormemo1->Top() + colormemo1->Height() + 20;
     for (vcl::TButton* b : {Button1, Button2, Button3}) b->SetTop(top);
     SetHeight(top + Button1->Height() + 50);
+    // The form is not active yet while it is being shown: the sink becomes the
+    // control that takes the focus when it is.
+    SetActiveControl(Memo1);
     Memo1->SetFocus();
     ticks_ = 0;
     Timer1->SetEnabled(true);

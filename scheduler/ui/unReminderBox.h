@@ -4,10 +4,12 @@
 #pragma once
 
 #include "minmodal/MinModal.h"
+#include "rtl/DateUtils.h"
 #include "win/ExtCtrls.h"
 #include "win/Forms.h"
 #include "win/StdCtrls.h"
 
+#include <functional>
 #include <string>
 
 namespace scheduler {

@@ -5,6 +5,7 @@
 #include "core/EventStore.h"
 #include "core/Runner.h"
 #include "core/ScheduleTypes.h"
+#include "rtl/FormatSettings.h"
 
 namespace scheduler {
 

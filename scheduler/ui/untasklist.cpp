@@ -7,6 +7,7 @@
 #include "core/DayTypesWin.h"
 #include "core/EventList.h"
 #include "core/Processes.h"
+#include "rtl/FormatSettings.h"
 #include "rtl/Numbers.h"
 #include "rtl/Strings.h"
 #include "widestrings/WideStrings.h"
@@ -21,6 +22,11 @@ namespace scheduler {
 namespace {
 
 constexpr char NoneRow[] = "(none)";
+
+// A function of a library found at run time, typed by the caller.
+template <class F> F Proc(HMODULE module, const char* name) {
+    return reinterpret_cast<F>(reinterpret_cast<void (*)()>(GetProcAddress(module, name)));
+}
 
 } // namespace
 
@@ -277,7 +283,7 @@ void TfmTaskList::ListWmic(TTaskListMode mode, const std::string& query) {
 void TfmTaskList::LoadWmicOutput(TTaskListMode mode, const std::string& file) {
     TTaskSource source;
     try {
-        TWideStringList lines;
+        vcl::TWideStringList lines;
         lines.LoadFromFile(file);
         std::vector<std::string> ansi;
         for (int i = 0; i < lines.Count(); ++i) ansi.push_back(lines.AnsiStrings(i));
@@ -303,10 +309,10 @@ void TfmTaskList::ListProcessesPsapi() {
     using EnumProcessesFn = BOOL(WINAPI*)(DWORD*, DWORD, DWORD*);
     using GetModuleFileNameExFn = DWORD(WINAPI*)(HANDLE, HMODULE, LPSTR, DWORD);
     using EnumProcessModulesFn = BOOL(WINAPI*)(HANDLE, HMODULE*, DWORD, DWORD*);
-    auto enumProcesses = reinterpret_cast<EnumProcessesFn>(GetProcAddress(psapi, "EnumProcesses"));
+    auto enumProcesses = Proc<EnumProcessesFn>(psapi, "EnumProcesses");
     auto baseName = GetProcAddress(psapi, "GetModuleBaseNameA");
-    auto fileNameEx = reinterpret_cast<GetModuleFileNameExFn>(GetProcAddress(psapi, "GetModuleFileNameExA"));
-    auto enumModules = reinterpret_cast<EnumProcessModulesFn>(GetProcAddress(psapi, "EnumProcessModules"));
+    auto fileNameEx = Proc<GetModuleFileNameExFn>(psapi, "GetModuleFileNameExA");
+    auto enumModules = Proc<EnumProcessModulesFn>(psapi, "EnumProcessModules");
     struct Unload {
         HMODULE module;
         ~Unload() { FreeLibrary(module); }
@@ -346,9 +352,9 @@ void TfmTaskList::ListProcessesToolhelp() {
     using SnapshotFn = HANDLE(WINAPI*)(DWORD, DWORD);
     using WalkFn = BOOL(WINAPI*)(HANDLE, PROCESSENTRY32*);
     HMODULE kernel = GetModuleHandleA("kernel32");
-    auto snapshot = reinterpret_cast<SnapshotFn>(GetProcAddress(kernel, "CreateToolhelp32Snapshot"));
-    auto first = reinterpret_cast<WalkFn>(GetProcAddress(kernel, "Process32First"));
-    auto next = reinterpret_cast<WalkFn>(GetProcAddress(kernel, "Process32Next"));
+    auto snapshot = Proc<SnapshotFn>(kernel, "CreateToolhelp32Snapshot");
+    auto first = Proc<WalkFn>(kernel, "Process32First");
+    auto next = Proc<WalkFn>(kernel, "Process32Next");
     if (!snapshot || !first || !next) return;
     HANDLE snap = snapshot(TH32CS_SNAPPROCESS, 0);
     if (snap == INVALID_HANDLE_VALUE) return;

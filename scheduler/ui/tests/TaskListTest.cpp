@@ -5,8 +5,11 @@
 #include "unCalendar.h"
 
 #include "core/AppGlobal.h"
+#include "core/AppGlobalWin.h"
 #include "core/EventList.h"
 #include "rtl/FormatSettings.h"
+#include "rtl/Paths.h"
+#include "rtl/Strings.h"
 #include "win/Files.h"
 #include "win/IniFiles.h"
 
