@@ -28,7 +28,6 @@ if(WIN32)
     ${CMAKE_CURRENT_LIST_DIR}/unReminderBoxFlow.cpp
     ${CMAKE_CURRENT_LIST_DIR}/unOverdue.cpp
     ${CMAKE_CURRENT_LIST_DIR}/untasklist.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/DialogModes.cpp
   )
   target_link_libraries(scheduler_dialogs PUBLIC scheduler_dialogs_rtl scheduler_core vcl_views packs_spin
                         packs_minmodal packs_widestrings winmm)

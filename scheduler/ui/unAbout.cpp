@@ -45,4 +45,10 @@ void TfmAbout::FormShow(vcl::TObject*) {
     Label6->SetCaption(GetOsName());
 }
 
+void RunAboutBox(vcl::TForm* owner, const std::string& trayIconText) {
+    auto about = vcl::MakeForm<TfmAbout>(owner);
+    if (!trayIconText.empty()) about->Label2->SetCaption("Tray-Icon " + trayIconText);
+    about->ShowModal();
+}
+
 } // namespace scheduler

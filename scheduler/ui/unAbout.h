@@ -5,6 +5,8 @@
 #include "win/Forms.h"
 #include "win/StdCtrls.h"
 
+#include <string>
+
 namespace scheduler {
 
 inline constexpr char VersionText[] = "Version 4.40";
@@ -24,5 +26,9 @@ class TfmAbout : public vcl::TForm {
     vcl::TLabel* Label5;
     vcl::TButton* OKButton;
 };
+
+// The about box, modal over the owner; the tray icon's name (the "B" mode's
+// second argument) goes to the hidden label.
+void RunAboutBox(vcl::TForm* owner, const std::string& trayIconText);
 
 } // namespace scheduler

@@ -200,4 +200,10 @@ void TfmOverdue::FormClose(vcl::TObject*, vcl::TCloseAction&) {
     PostListReload();
 }
 
+void RunOverdueDialog(vcl::TForm* owner, const std::string& eventsDir) {
+    auto dialog = vcl::MakeForm<TfmOverdue>(owner);
+    dialog->EventsDir = eventsDir;
+    dialog->ShowModal();
+}
+
 } // namespace scheduler

@@ -54,4 +54,7 @@ class TfmOverdue : public vcl::TForm {
     void SelectFirst();
 };
 
+// The dialog over the Events folder, modal over the owner.
+void RunOverdueDialog(vcl::TForm* owner, const std::string& eventsDir);
+
 } // namespace scheduler

@@ -62,6 +62,8 @@ struct TReminderFlow {
     vcl::TDateTime CronID = 0;          // the loaded event
     int SnoozeMinutes = 5;
     std::string SoundFile;
+    // The box made at start; one of its own when null.
+    TfmReminderBox* Box = nullptr;
     // Runs with the box filled, before it is shown (tests answer it here).
     std::function<void(TfmReminderBox&)> BeforeShow;
 };

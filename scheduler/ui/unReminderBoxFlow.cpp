@@ -20,7 +20,9 @@ int RunReminderFlow(const TReminderFlow& flow) {
     TEventKeys keys;
     store.ReadEventFile(flow.CronID, schedule, keys);
 
-    auto box = vcl::MakeForm<TfmReminderBox>(nullptr);
+    vcl::FormPtr<TfmReminderBox> own;
+    if (!flow.Box) own = vcl::MakeForm<TfmReminderBox>(nullptr);
+    TfmReminderBox* box = flow.Box ? flow.Box : own.get();
     box->SoundFile = flow.SoundFile;
     box->Label1->SetCaption(schedule.TaskName);
     box->SetCaption(ReminderCaption(vcl::Now()));
@@ -46,7 +48,7 @@ int RunReminderFlow(const TReminderFlow& flow) {
     if (flow.BeforeShow) flow.BeforeShow(*box);
     int result = box->ShowModal();
     if (result != mrReminderEdit && result != mrReminderSnooze) result = mrReminderOk;
-    box.reset();
+    own.reset();
 
     PostListReload();
     if (flow.Logs) flow.Logs->WriteHistoryLine("4", schedule.TaskName);
