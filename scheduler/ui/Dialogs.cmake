@@ -43,3 +43,18 @@ if(WIN32)
   target_compile_definitions(scheduler_dialogs_tests PRIVATE
     DIALOGS_TEST_DATA="${CMAKE_CURRENT_LIST_DIR}/tests/data")
 endif()
+
+if(WIN32)
+  # scheduler.exe in its dialog modes, with the runner stand-in: one CTest test
+  # for the whole program, since it holds two locks (the desktop and the
+  # runner's window class), which test discovery cannot pass on.
+  add_executable(scheduler_dialogs_e2e_tests ${CMAKE_CURRENT_LIST_DIR}/tests/DialogModesEndToEndTest.cpp)
+  target_link_libraries(scheduler_dialogs_e2e_tests PRIVATE scheduler_core_rtl station_harness GTest::gtest_main)
+  target_link_options(scheduler_dialogs_e2e_tests PRIVATE -mconsole)
+  add_dependencies(scheduler_dialogs_e2e_tests scheduler Tickrun)
+  if(STATION_CAN_RUN_TESTS)
+    add_test(NAME DialogModes.EndToEnd COMMAND scheduler_dialogs_e2e_tests
+             WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+    set_tests_properties(DialogModes.EndToEnd PROPERTIES TIMEOUT 240 RESOURCE_LOCK "desktop;runner")
+  endif()
+endif()
