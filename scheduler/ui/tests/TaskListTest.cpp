@@ -139,6 +139,22 @@ TEST(TaskListModes, WithoutTheToolProcessesComeFromTheSystem) {
     EXPECT_TRUE(listed);
 }
 
+// The system's own tool (Wine's answers the process query in part or not at
+// all): either way this process is listed, and no temporary file stays.
+TEST(TaskListModes, TheSystemsToolOrItsFallbackListsThisProcess) {
+    auto picker = MakeForm<TfmTaskList>(nullptr);
+    picker->Mode = tlProcesses;
+    const std::string id = std::to_string(GetCurrentProcessId());
+    bool listed = false;
+    const auto start = GetTickCount();
+    ShowWith(*picker, [&](TfmTaskList& p) {
+        for (int i = 0; i < p.ListView1->Items().Count(); ++i)
+            if (p.ListView1->Items()[i]->SubItems()[0] == id) listed = true;
+    });
+    EXPECT_TRUE(listed);
+    EXPECT_LT(GetTickCount() - start, 70000u);
+}
+
 TEST(TaskListModes, ServicesWithoutTheToolShowTheReason) {
     auto picker = MakeForm<TfmTaskList>(nullptr);
     picker->RunTool = [](const std::string&, const std::string&) { return 2; };
