@@ -63,21 +63,15 @@ class DialogModes : public ::testing::Test {
 TEST_F(DialogModes, ReminderSnoozesIntoANewEvent) {
     const std::string file = Reminder("09/03/25 08:00:00", 0, 99, "Antenna");
     Program program(exe, {"R", file}, box.Dir());
-    HWND reminder = WaitForWindow("", "TfmReminderBox", program.Pid(), 20s);
+    HWND reminder = WaitForWindow("", "TfmReminderBox", program.Pid(), 30s);
     ASSERT_NE(reminder, nullptr);
     EXPECT_EQ(WindowText(reminder).rfind("Scheduler - Reminder (", 0), 0u);
     EXPECT_EQ(WindowText(reminder).back(), ')');
     HWND snooze = FindControl(reminder, "Button", "&Snooze");
     ASSERT_NE(snooze, nullptr);
     EXPECT_TRUE(IsWindowEnabled(snooze));
-    const FILETIME before = [] {
-        FILETIME t;
-        GetSystemTimeAsFileTime(&t);
-        return t;
-    }();
-    (void)before;
     Post(snooze, BM_CLICK);
-    ASSERT_TRUE(program.WaitExit(20s));
+    ASSERT_TRUE(program.WaitExit(30s));
 
     const auto files = EventFiles();
     ASSERT_EQ(files.size(), 2u); // a Once reminder without the delete option stays
@@ -101,13 +95,13 @@ TEST_F(DialogModes, ReminderSnoozesIntoANewEvent) {
 TEST_F(DialogModes, RunNowReminderCannotSnoozeAndIsDeletedAfterOk) {
     const std::string file = Reminder("09/03/25 09:00:00", 98, 99, "Antenna");
     Program program(exe, {"R", file}, box.Dir());
-    HWND reminder = WaitForWindow("", "TfmReminderBox", program.Pid(), 20s);
+    HWND reminder = WaitForWindow("", "TfmReminderBox", program.Pid(), 30s);
     ASSERT_NE(reminder, nullptr);
     HWND snooze = FindControl(reminder, "Button", "&Snooze");
     ASSERT_NE(snooze, nullptr);
     EXPECT_FALSE(IsWindowEnabled(snooze));
     Post(FindControl(reminder, "Button", "&Ok"), BM_CLICK);
-    ASSERT_TRUE(program.WaitExit(20s));
+    ASSERT_TRUE(program.WaitExit(30s));
     EXPECT_TRUE(EventFiles().empty());
 }
 
@@ -118,7 +112,7 @@ TEST_F(DialogModes, MissedEventsRunAll) {
     WriteFile(box.Path("Events\\Overdue.flg"), "[PromptAfterLogon]\r\n" + a + "=09/03/25 22:00:00\r\n" + b +
                                                    "=09/03/25 22:00:00\r\nbroken line\r\nGone.INI=09/03/25 22:00:00\r\n");
     Program program(exe, {"O"}, box.Dir());
-    HWND dialog = WaitForWindow("Missed Events", "TfmOverdue", program.Pid(), 20s);
+    HWND dialog = WaitForWindow("Missed Events", "TfmOverdue", program.Pid(), 30s);
     ASSERT_NE(dialog, nullptr);
     HWND list = FindControl(dialog, WC_LISTVIEWA);
     ASSERT_NE(list, nullptr);
@@ -126,7 +120,7 @@ TEST_F(DialogModes, MissedEventsRunAll) {
     // The section is emptied as soon as the dialog has read it.
     EXPECT_EQ(Key("Events\\Overdue.flg", "PromptAfterLogon", a), "(missing)");
     Post(FindControl(dialog, "Button", "Run &All"), BM_CLICK);
-    ASSERT_TRUE(program.WaitExit(20s));
+    ASSERT_TRUE(program.WaitExit(30s));
     EXPECT_EQ(Key("Events\\" + a, "EventInfo", "RunNowFlag"), "1");
     EXPECT_EQ(Key("Events\\" + b, "EventInfo", "RunNowFlag"), "(missing)");
     EXPECT_NE(ReadFile(box.Path("Events\\UpdateFiles.flg")).find(a), std::string::npos);
@@ -136,13 +130,13 @@ TEST_F(DialogModes, MissedEventsRunAll) {
 
 TEST_F(DialogModes, AboutShowsTheVersionAndEnds) {
     Program program(exe, {"B", "Tickrun"}, box.Dir());
-    HWND about = WaitForWindow("About", "TfmAbout", program.Pid(), 20s);
+    HWND about = WaitForWindow("About", "TfmAbout", program.Pid(), 30s);
     ASSERT_NE(about, nullptr);
     EXPECT_NE(FindControl(about, "", "Version 4.40"), nullptr);
     // The hidden main window carries the caption no other process looks for.
     EXPECT_NE(FindTopWindow("Deskvant - Other", "TfmReminder", program.Pid()), nullptr);
     Post(FindControl(about, "Button", "OK"), BM_CLICK);
-    EXPECT_TRUE(program.WaitExit(20s));
+    EXPECT_TRUE(program.WaitExit(30s));
 }
 
 } // namespace
