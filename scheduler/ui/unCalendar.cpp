@@ -37,6 +37,10 @@ TfmCalendar::TfmCalendar(vcl::TComponent* owner) : TForm(owner, "TfmCalendar") {
     OnDeactivate = vcl::Bind(this, &TfmCalendar::FormDeactivate);
 }
 
+TfmCalendar::~TfmCalendar() {
+    if (fmCalendar == this) fmCalendar = nullptr;
+}
+
 // The borderless window moves when dragged at any point.
 LRESULT TfmCalendar::WndProc(UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_NCHITTEST) {

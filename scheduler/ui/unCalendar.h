@@ -11,6 +11,7 @@ namespace scheduler {
 class TfmCalendar : public vcl::TForm {
   public:
     explicit TfmCalendar(vcl::TComponent* owner);
+    ~TfmCalendar() override;
 
     void FormShow(vcl::TObject* sender);
     void FormDeactivate(vcl::TObject* sender);

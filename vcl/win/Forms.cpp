@@ -506,6 +506,11 @@ bool TForm::DialogKeys(TControl* target, WORD key, TShiftState shift) {
         SelectNext(current, !(shift & ssShift));
         return true;
     }
+    case VK_LEFT:
+    case VK_UP:
+    case VK_RIGHT:
+    case VK_DOWN:
+        return !(shift & ssCtrl) && target->DialogArrow(key);
     case VK_RETURN:
     case VK_ESCAPE: {
         if (target->WantsKey(key)) return false;
@@ -659,7 +664,44 @@ TModalResult TForm::ShowModal() {
     return result;
 }
 
+// End-to-end tests find a menu item of another process by its caption path in
+// a global atom ("Action|Run Now"), since the system's menus cannot be read
+// across processes under Wine. The answer: the command in the low word, then
+// enabled, checked and visible bits (each along the whole path).
+LRESULT TForm::AnswerMenuQuery(ATOM path) {
+    char text[256] = {};
+    if (!menu_ || !GlobalGetAtomNameA(path, text, sizeof text)) return 0;
+    auto plain = [](const std::string& caption) {
+        std::string out;
+        for (size_t i = 0; i < caption.size(); ++i) {
+            if (caption[i] == '&' && i + 1 < caption.size()) ++i;
+            out += caption[i];
+        }
+        return out;
+    };
+    TMenuItem* item = menu_->Items();
+    bool enabled = true, visible = true;
+    std::string rest = text;
+    while (item) {
+        size_t bar = rest.find('|');
+        std::string name = plain(rest.substr(0, bar));
+        TMenuItem* found = nullptr;
+        for (int i = 0; i < item->Count() && !found; ++i)
+            if (plain(item->Items(i)->Caption()) == name) found = item->Items(i);
+        item = found;
+        if (!item) return 0;
+        enabled = enabled && item->Enabled();
+        visible = visible && item->Visible();
+        if (bar == std::string::npos) break;
+        rest = rest.substr(bar + 1);
+    }
+    return static_cast<LRESULT>(item->Command() | (enabled ? 0x10000 : 0) | (item->Checked() ? 0x20000 : 0) |
+                                (visible ? 0x40000 : 0));
+}
+
 LRESULT TForm::WndProc(UINT message, WPARAM wParam, LPARAM lParam) {
+    static const UINT menuQuery = RegisterWindowMessageA("StationLayer.MenuItemByPath");
+    if (message == menuQuery) return AnswerMenuQuery(static_cast<ATOM>(lParam));
     switch (message) {
     case WM_ACTIVATE:
         if (LOWORD(wParam) != WA_INACTIVE) {

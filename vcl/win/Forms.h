@@ -134,6 +134,7 @@ class TForm : public TControl {
     bool DialogKeys(TControl* target, WORD key, TShiftState shift);
     bool Mnemonic(char key);
     bool IsShortCut(TControl* target, WORD key, TShiftState shift);
+    LRESULT AnswerMenuQuery(ATOM path);
     void UpdateStyle();
     void UpdateClientSize();
     void ApplyPosition();
