@@ -52,6 +52,12 @@ class DialogModes : public ::testing::Test {
         FindClose(find);
         return names;
     }
+    // A dialog's window may exist before it is filled and shown: wait for it to show.
+    HWND Shown(const std::string& caption, const std::string& className, DWORD pid) {
+        HWND wnd = WaitForWindow(caption, className, pid, 30s);
+        if (!wnd || !WaitUntil([&] { return IsWindowVisible(wnd) != FALSE; }, 30s)) return nullptr;
+        return wnd;
+    }
     std::string Key(const std::string& file, const std::string& section, const std::string& key) {
         char value[256] = {};
         GetPrivateProfileStringA(section.c_str(), key.c_str(), "(missing)", value, sizeof value,
@@ -63,7 +69,7 @@ class DialogModes : public ::testing::Test {
 TEST_F(DialogModes, ReminderSnoozesIntoANewEvent) {
     const std::string file = Reminder("09/03/25 08:00:00", 0, 99, "Antenna");
     Program program(exe, {"R", file}, box.Dir());
-    HWND reminder = WaitForWindow("", "TfmReminderBox", program.Pid(), 30s);
+    HWND reminder = Shown("", "TfmReminderBox", program.Pid());
     ASSERT_NE(reminder, nullptr);
     EXPECT_EQ(WindowText(reminder).rfind("Scheduler - Reminder (", 0), 0u);
     EXPECT_EQ(WindowText(reminder).back(), ')');
@@ -95,7 +101,7 @@ TEST_F(DialogModes, ReminderSnoozesIntoANewEvent) {
 TEST_F(DialogModes, RunNowReminderCannotSnoozeAndIsDeletedAfterOk) {
     const std::string file = Reminder("09/03/25 09:00:00", 98, 99, "Antenna");
     Program program(exe, {"R", file}, box.Dir());
-    HWND reminder = WaitForWindow("", "TfmReminderBox", program.Pid(), 30s);
+    HWND reminder = Shown("", "TfmReminderBox", program.Pid());
     ASSERT_NE(reminder, nullptr);
     HWND snooze = FindControl(reminder, "Button", "&Snooze");
     ASSERT_NE(snooze, nullptr);
@@ -112,11 +118,11 @@ TEST_F(DialogModes, MissedEventsRunAll) {
     WriteFile(box.Path("Events\\Overdue.flg"), "[PromptAfterLogon]\r\n" + a + "=09/03/25 22:00:00\r\n" + b +
                                                    "=09/03/25 22:00:00\r\nbroken line\r\nGone.INI=09/03/25 22:00:00\r\n");
     Program program(exe, {"O"}, box.Dir());
-    HWND dialog = WaitForWindow("Missed Events", "TfmOverdue", program.Pid(), 30s);
+    HWND dialog = Shown("Missed Events", "TfmOverdue", program.Pid());
     ASSERT_NE(dialog, nullptr);
     HWND list = FindControl(dialog, WC_LISTVIEWA);
     ASSERT_NE(list, nullptr);
-    EXPECT_EQ(Send(list, LVM_GETITEMCOUNT), 1);
+    EXPECT_TRUE(WaitUntil([&] { return Send(list, LVM_GETITEMCOUNT) == 1; }));
     // The section is emptied as soon as the dialog has read it.
     EXPECT_EQ(Key("Events\\Overdue.flg", "PromptAfterLogon", a), "(missing)");
     Post(FindControl(dialog, "Button", "Run &All"), BM_CLICK);
@@ -130,9 +136,10 @@ TEST_F(DialogModes, MissedEventsRunAll) {
 
 TEST_F(DialogModes, AboutShowsTheVersionAndEnds) {
     Program program(exe, {"B", "Tickrun"}, box.Dir());
-    HWND about = WaitForWindow("About", "TfmAbout", program.Pid(), 30s);
+    HWND about = Shown("About", "TfmAbout", program.Pid());
     ASSERT_NE(about, nullptr);
-    EXPECT_NE(FindControl(about, "", "Version 4.40"), nullptr);
+    // The labels are filled as the box is shown, just after its window exists.
+    EXPECT_TRUE(WaitUntil([&] { return FindControl(about, "", "Version 4.40") != nullptr; }));
     // The hidden main window carries the caption no other process looks for.
     EXPECT_NE(FindTopWindow("Deskvant - Other", "TfmReminder", program.Pid()), nullptr);
     Post(FindControl(about, "Button", "OK"), BM_CLICK);
