@@ -1,7 +1,7 @@
 // Saves new events into an Events folder from a process of its own, all wanting
 // one moment, so that a test can run two at once: event_save_race <folder>
-// <name> <count> <gate event>. Waits for the gate, then saves count events
-// titled "<name> <n>".
+// <name> <count> <gate event> <ready file>. Creates the ready file, waits for
+// the gate, then saves count events titled "<name> <n>".
 #include "core/EventStore.h"
 
 #include "rtl/DateUtils.h"
@@ -12,9 +12,14 @@
 #include <string>
 
 int main(int argc, char** argv) {
-    if (argc != 5) return 2;
+    if (argc != 6) return 2;
     HANDLE gate = OpenEventA(SYNCHRONIZE, FALSE, argv[4]);
-    if (!gate || WaitForSingleObject(gate, 30000) != WAIT_OBJECT_0) return 3;
+    if (!gate) return 3;
+    // Ready: the test opens the gate once both savers wait at it.
+    HANDLE ready = CreateFileA(argv[5], GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    if (ready == INVALID_HANDLE_VALUE) return 3;
+    CloseHandle(ready);
+    if (WaitForSingleObject(gate, 60000) != WAIT_OBJECT_0) return 3;
     CloseHandle(gate);
     scheduler::TEventStore store;
     store.EventsDir = argv[1];

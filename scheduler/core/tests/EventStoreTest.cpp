@@ -446,8 +446,11 @@ TEST_F(EventStore, TwoProcessesSavingAtOnceNeverShareAName) {
     ASSERT_NE(gate, nullptr);
     const std::string saver = harness::PeersDir() + "\\event_save_race.exe";
     {
-        harness::Program first(saver, {store_.EventsDir, "First", "5", gateName});
-        harness::Program second(saver, {store_.EventsDir, "Second", "5", gateName});
+        harness::Program first(saver, {store_.EventsDir, "First", "8", gateName, box_.Path("first.ready")});
+        harness::Program second(saver, {store_.EventsDir, "Second", "8", gateName, box_.Path("second.ready")});
+        // Both wait at the gate before it opens, however long each took to start.
+        ASSERT_TRUE(harness::WaitForFile(box_.Path("first.ready"), 60s));
+        ASSERT_TRUE(harness::WaitForFile(box_.Path("second.ready"), 60s));
         SetEvent(gate);
         ASSERT_TRUE(first.WaitExit(60s));
         ASSERT_TRUE(second.WaitExit(60s));
@@ -470,8 +473,8 @@ TEST_F(EventStore, TwoProcessesSavingAtOnceNeverShareAName) {
         EXPECT_EQ(CronTextToFileName(store_.ReadCronID(name)) + ".INI", name);
     } while (FindNextFileA(find, &found));
     FindClose(find);
-    EXPECT_EQ(files, 10);
-    EXPECT_EQ(titles.size(), 10u);
+    EXPECT_EQ(files, 16);
+    EXPECT_EQ(titles.size(), 16u);
 }
 
 TEST_F(EventStore, AFileWithoutItsIdentityIsDeletedAndWrittenAgain) {
