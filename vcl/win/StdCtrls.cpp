@@ -415,12 +415,12 @@ void TButton::CreateParams(TCreateParams& params) {
     TControl::CreateParams(params);
     params.WinClassName = "BUTTON";
     params.SystemClass = true;
-    params.Style |= default_ ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON;
+    params.Style |= ButtonStyle();
 }
 
 void TButton::SetDefault(bool value) {
     default_ = value;
-    if (hwnd_) SendMessageA(hwnd_, BM_SETSTYLE, value ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON, TRUE);
+    if (hwnd_) SendMessageA(hwnd_, BM_SETSTYLE, ButtonStyle(), TRUE);
 }
 
 void TButton::Click() {
@@ -577,6 +577,23 @@ bool TRadioButton::DialogChar(char key) {
     if (!IsAccel(key, Text()) || !CanFocus()) return false;
     SetFocus();
     SetChecked(true);
+    return true;
+}
+
+bool TRadioButton::DialogArrow(WORD key) {
+    TControl* parent = Parent();
+    if (!parent) return false;
+    std::vector<TRadioButton*> group;
+    for (int i = 0; i < parent->ControlCount(); ++i)
+        if (auto* button = dynamic_cast<TRadioButton*>(parent->Controls(i)); button && button->CanFocus())
+            group.push_back(button);
+    auto it = std::find(group.begin(), group.end(), this);
+    if (it == group.end()) return false;
+    size_t n = group.size(), index = static_cast<size_t>(it - group.begin());
+    bool forward = key == VK_RIGHT || key == VK_DOWN;
+    TRadioButton* next = group[forward ? (index + 1) % n : (index + n - 1) % n];
+    next->SetFocus();
+    next->SetChecked(true);
     return true;
 }
 
