@@ -27,7 +27,7 @@ int LabelValue(float value) {
 
 void Label(PlotCanvas& canvas, int x, float y, const std::string& text) {
     canvas.SetBrushColour(station::kWhite);
-    canvas.TextOut(x, static_cast<int>(y - canvas.TextHeight(text) / 2), text);
+    canvas.WriteText(x, static_cast<int>(y - canvas.TextHeight(text) / 2), text);
 }
 
 } // namespace
@@ -102,7 +102,7 @@ void DrawLevelAxis(PlotCanvas& canvas, int yBottom, int yTop, int x, double plot
         const std::string text = station::PlotFormat("%4i", LabelValue(value));
         Label(canvas, x - canvas.TextWidth(text) - 6, y, text);
     }
-    canvas.TextOut(2, 2, "mV");
+    canvas.WriteText(2, 2, "mV");
 }
 
 void DrawChannelAxis(PlotCanvas& canvas, int yBottom, int yTop, int x, int labelRight,
@@ -118,7 +118,7 @@ void DrawChannelAxis(PlotCanvas& canvas, int yBottom, int yTop, int x, int label
         const std::string text = station::PlotFormat("%4i", LabelValue(value));
         Label(canvas, x + canvas.TextWidth(text) - 10, y, text);
     }
-    canvas.TextOut(labelRight - 40, -2, "Chan.");
+    canvas.WriteText(labelRight - 40, -2, "Chan.");
 }
 
 std::string OverviewCaption(int x, int y, int surfaceWidth, int surfaceHeight, double plotMax, double plotMin) {

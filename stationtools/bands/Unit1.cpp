@@ -351,7 +351,9 @@ void TForm1::Button3Click(TObject*) {
     if (remembered == -2) return; // no row selected: nothing to delete
     FileListBox1->Update();
     if (FileListBox1->Items().Count() == 0) return;
-    FileListBox1->SetItemIndex(std::min(std::max(remembered, 0), FileListBox1->Items().Count() - 1));
+    const int row = std::min(std::max(remembered, 0), FileListBox1->Items().Count() - 1);
+    FileListBox1->SetItemIndex(row);
+    FileListBox1->SetSelected(row, true);
     FileListBox1Click(FileListBox1);
 }
 

@@ -51,16 +51,16 @@ void DrawFrequencyAxis(PlotCanvas& canvas, int y, int xLeft, int xRight, const s
         if (x - last > w + 5) {
             last = x;
             canvas.LineTo(tx, y + 9);
-            canvas.TextOut(static_cast<int>(x - w / 2), y + 11, PlotFormat("%7.2lf", v));
+            canvas.WriteText(static_cast<int>(x - w / 2), y + 11, PlotFormat("%7.2lf", v));
         }
     }
     const std::string title = "Frequency [MHz]";
-    canvas.TextOut((xLeft + xRight) / 2 - canvas.TextWidth(title) / 2, y + 9 + canvas.TextHeight(title), title);
+    canvas.WriteText((xLeft + xRight) / 2 - canvas.TextWidth(title) / 2, y + 9 + canvas.TextHeight(title), title);
 
     canvas.SetFontSize(9);
     if (setCaption) setCaption("Intensity of " + path);
     const std::string name = "File->" + FileNameOf(path);
-    canvas.TextOut(nameCentre - canvas.TextWidth(name) / 2 + 5, 2, name);
+    canvas.WriteText(nameCentre - canvas.TextWidth(name) / 2 + 5, 2, name);
 }
 
 } // namespace station

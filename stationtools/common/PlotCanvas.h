@@ -27,7 +27,7 @@ class PlotCanvas {
     virtual void LineTo(int x, int y) = 0;
     virtual void SetPixel(int x, int y, PlotColour colour) = 0;
     // Text with its top-left corner at x, y, on the brush's colour.
-    virtual void TextOut(int x, int y, const std::string& text) = 0;
+    virtual void WriteText(int x, int y, const std::string& text) = 0;
     virtual int TextWidth(const std::string& text) = 0;
     virtual int TextHeight(const std::string& text) = 0;
 };

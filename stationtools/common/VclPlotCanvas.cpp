@@ -29,7 +29,7 @@ void VclPlotCanvas::LineTo(int x, int y) {
 void VclPlotCanvas::SetPixel(int x, int y, PlotColour colour) {
     canvas_.SetPixel(x, y, ToColor(colour));
 }
-void VclPlotCanvas::TextOut(int x, int y, const std::string& text) {
+void VclPlotCanvas::WriteText(int x, int y, const std::string& text) {
     canvas_.TextOut(x, y, text);
 }
 int VclPlotCanvas::TextWidth(const std::string& text) {

@@ -19,7 +19,7 @@ class VclPlotCanvas : public PlotCanvas {
     void MoveTo(int x, int y) override;
     void LineTo(int x, int y) override;
     void SetPixel(int x, int y, PlotColour colour) override;
-    void TextOut(int x, int y, const std::string& text) override;
+    void WriteText(int x, int y, const std::string& text) override;
     int TextWidth(const std::string& text) override;
     int TextHeight(const std::string& text) override;
 

@@ -39,7 +39,7 @@ class RasterCanvas : public station::PlotCanvas {
     void SetPixel(int x, int y, station::PlotColour colour) override {
         if (x >= 0 && y >= 0 && x < width_ && y < height_) pixels_[Index(x, y)] = colour;
     }
-    void TextOut(int x, int y, const std::string& text) override {
+    void WriteText(int x, int y, const std::string& text) override {
         FillRectWith(x, y, x + TextWidth(text), y + TextHeight(text), brush_);
         texts.push_back({x, y, text, fontSize_});
     }

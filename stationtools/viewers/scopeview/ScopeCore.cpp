@@ -182,9 +182,9 @@ void DrawScopePlot(PlotCanvas& canvas, ScopeData& data, int clientWidth, int cli
         canvas.SetPenColour(station::kBlack);
         const std::string text = PlotFormat("%4.1f", data.PlotRange * i / 10);
         canvas.SetBrushColour(station::kWhite);
-        canvas.TextOut(L - canvas.TextWidth(text) - 6, static_cast<int>(y - canvas.TextHeight(text) / 2), text);
+        canvas.WriteText(L - canvas.TextWidth(text) - 6, static_cast<int>(y - canvas.TextHeight(text) / 2), text);
     }
-    canvas.TextOut(2, 2, "dB");
+    canvas.WriteText(2, 2, "dB");
 }
 
 } // namespace scope
