@@ -6,8 +6,11 @@
 #include "win/StdCtrls.h"
 
 #include "FormTesting.h"
+#include "TempFolder.h"
 
 #include <gtest/gtest.h>
+
+#include <thread>
 
 using namespace vcl;
 using namespace formtest;
@@ -159,4 +162,42 @@ TEST(Dialogs, ShowMessageUsesTheApplicationsTitle) {
     ASSERT_EQ(boxes.Calls().size(), 1u);
     EXPECT_EQ(boxes.Calls()[0].Caption, "Generate Frequency Program (Sorvanta)");
     EXPECT_EQ(boxes.Calls()[0].Flags, UINT(MB_OK));
+}
+
+// The system's save dialog, answered from a second thread as a user would: a
+// name shorter than the one it started with is the whole answer.
+TEST(Dialogs, ASaveDialogAnswersTheNameTypedWhateverItStartedWith) {
+    TempFolder dir;
+    TSaveDialog save(nullptr);
+    save.Title = "Pick a shorter name";
+    save.FileName = dir.Path("converted.bmp");
+    save.Options |= ofNoChangeDir;
+    std::thread user([] {
+        for (int i = 0; i < 500; ++i) {
+            HWND dialog = FindWindowA("#32770", "Pick a shorter name");
+            HWND name = nullptr;
+            if (dialog)
+                EnumChildWindows(
+                    dialog,
+                    [](HWND child, LPARAM found) {
+                        char cls[16] = "";
+                        GetClassNameA(child, cls, sizeof cls);
+                        if (lstrcmpiA(cls, "Edit") == 0 && IsWindowVisible(child) && GetWindowTextLengthA(child) > 0)
+                            *reinterpret_cast<HWND*>(found) = child;
+                        return TRUE;
+                    },
+                    reinterpret_cast<LPARAM>(&name));
+            if (name) {
+                SendMessageA(name, WM_SETTEXT, 0, reinterpret_cast<LPARAM>("direct.bmp"));
+                PostMessageA(GetDlgItem(dialog, IDOK), BM_CLICK, 0, 0);
+                return;
+            }
+            Sleep(20);
+        }
+    });
+    const bool chosen = save.Execute();
+    user.join();
+    ASSERT_TRUE(chosen);
+    EXPECT_EQ(save.FileName, dir.Path("direct.bmp"));
+    EXPECT_EQ(save.Files.Count(), 1);
 }
