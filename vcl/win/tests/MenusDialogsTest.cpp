@@ -164,6 +164,15 @@ TEST(Dialogs, ShowMessageUsesTheApplicationsTitle) {
     EXPECT_EQ(boxes.Calls()[0].Flags, UINT(MB_OK));
 }
 
+// The file name field of a file dialog: a visible edit that shows a name.
+BOOL CALLBACK FindNameField(HWND child, LPARAM found) {
+    char cls[16] = "";
+    GetClassNameA(child, cls, sizeof cls);
+    if (lstrcmpiA(cls, "Edit") == 0 && IsWindowVisible(child) && GetWindowTextLengthA(child) > 0)
+        *reinterpret_cast<HWND*>(found) = child;
+    return TRUE;
+}
+
 // The system's save dialog, answered from a second thread as a user would: a
 // name shorter than the one it started with is the whole answer.
 TEST(Dialogs, ASaveDialogAnswersTheNameTypedWhateverItStartedWith) {
@@ -176,17 +185,7 @@ TEST(Dialogs, ASaveDialogAnswersTheNameTypedWhateverItStartedWith) {
         for (int i = 0; i < 500; ++i) {
             HWND dialog = FindWindowA("#32770", "Pick a shorter name");
             HWND name = nullptr;
-            if (dialog)
-                EnumChildWindows(
-                    dialog,
-                    [](HWND child, LPARAM found) {
-                        char cls[16] = "";
-                        GetClassNameA(child, cls, sizeof cls);
-                        if (lstrcmpiA(cls, "Edit") == 0 && IsWindowVisible(child) && GetWindowTextLengthA(child) > 0)
-                            *reinterpret_cast<HWND*>(found) = child;
-                        return TRUE;
-                    },
-                    reinterpret_cast<LPARAM>(&name));
+            if (dialog) EnumChildWindows(dialog, FindNameField, reinterpret_cast<LPARAM>(&name));
             if (name) {
                 SendMessageA(name, WM_SETTEXT, 0, reinterpret_cast<LPARAM>("direct.bmp"));
                 PostMessageA(GetDlgItem(dialog, IDOK), BM_CLICK, 0, 0);
