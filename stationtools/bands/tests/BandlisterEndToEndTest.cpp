@@ -147,6 +147,10 @@ TEST_F(Bandlister, AFileClickPlotsAndTheEditsAndScrollBarsKeepTheirRules) {
     Send(surface, WM_MOUSEMOVE, 0, MAKELPARAM(49, 25));
     EXPECT_EQ(WindowText(plot), "Overview Spectrum Plot [mV = 2500]");
 
+    // Autoscale: the file's extremes to the nearest hundred, one hundred beyond.
+    Post(FindControl(form, "Button", "Autoscale"), BM_CLICK);
+    EXPECT_TRUE(WaitUntil([&] { return FindControl(form, "Edit", "2100") && FindControl(form, "Edit", "800"); }));
+
     // Leaving an edit checks its range with the integer part of its text.
     HWND sweep = FindControl(form, "Edit", "200"), start = FindControl(form, "Edit", "45");
     ASSERT_TRUE(sweep && start);
