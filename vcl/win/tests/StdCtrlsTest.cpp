@@ -326,18 +326,20 @@ TEST_F(StdControls, ScrollBarKeepsThirtyTwoBitPositionsAndFiresOnChange) {
 
 namespace {
 
+struct TooltipSearch {
+    HWND owner, found;
+};
+
+// A plain callback: the 32-bit build takes no lambda as a stdcall function.
+BOOL CALLBACK FindTooltip(HWND wnd, LPARAM param) {
+    auto* s = reinterpret_cast<TooltipSearch*>(param);
+    if (ClassOf(wnd) == TOOLTIPS_CLASSA && GetWindow(wnd, GW_OWNER) == s->owner) s->found = wnd;
+    return s->found ? FALSE : TRUE;
+}
+
 HWND TooltipOf(HWND form) {
-    struct Search {
-        HWND owner, found;
-    } search{form, nullptr};
-    EnumThreadWindows(
-        GetCurrentThreadId(),
-        [](HWND wnd, LPARAM param) {
-            auto* s = reinterpret_cast<Search*>(param);
-            if (ClassOf(wnd) == TOOLTIPS_CLASSA && GetWindow(wnd, GW_OWNER) == s->owner) s->found = wnd;
-            return s->found ? FALSE : TRUE;
-        },
-        reinterpret_cast<LPARAM>(&search));
+    TooltipSearch search{form, nullptr};
+    EnumThreadWindows(GetCurrentThreadId(), FindTooltip, reinterpret_cast<LPARAM>(&search));
     return search.found;
 }
 
