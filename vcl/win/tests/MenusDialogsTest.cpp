@@ -180,6 +180,11 @@ TEST(Menus, AKeyAsksThePopupMenusOfTheFocusedControlAndItsParentsThenTheMainMenu
     EXPECT_EQ(form->log, (Log{"panel"}));
 }
 
+// Ends the menu's own loop; a plain callback, which the 32-bit build takes.
+VOID CALLBACK CloseMenu(HWND, UINT, UINT_PTR, DWORD) {
+    EndMenu();
+}
+
 TEST(Menus, ASubmenusOnClickRunsWhenItOpensAndBeforeAShortcutOfItsItems) {
     auto form = MakeForm<TfmMenus>(nullptr);
     form->View1->OnClick = [&form](TObject* sender) {
@@ -189,7 +194,7 @@ TEST(Menus, ASubmenusOnClickRunsWhenItOpensAndBeforeAShortcutOfItsItems) {
     };
     form->Show();
     // Alt+V opens the View menu; the menu's own loop ends it again.
-    UINT_PTR timer = SetTimer(nullptr, 0, 200, [](HWND, UINT, UINT_PTR, DWORD) { EndMenu(); });
+    UINT_PTR timer = SetTimer(nullptr, 0, 200, CloseMenu);
     PostMessageA(form->Handle(), WM_SYSCOMMAND, SC_KEYMENU, 'v');
     EXPECT_TRUE(PumpUntil([&] { return !form->log.empty(); }));
     KillTimer(nullptr, timer);
