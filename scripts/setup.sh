@@ -7,7 +7,7 @@ set -euo pipefail
 PKGS=(cmake ninja-build ccache g++ g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix
       libz-mingw-w64-dev wine64 fonts-wine fonts-liberation libxrender1 libxrandr2 libxi6
       libxcursor1 libxinerama1 libxcomposite1 libxfixes3 libxxf86vm1 xvfb xauth x11-apps
-      imagemagick googletest dpkg-dev file libgd-dev libpng-dev zlib1g-dev)
+      imagemagick googletest dpkg-dev file libgd-dev libpng-dev zlib1g-dev libcairo2-dev poppler-utils)
 
 missing=()
 for p in "${PKGS[@]}"; do

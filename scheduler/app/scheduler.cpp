@@ -90,6 +90,13 @@ void Uninstall(TfmReminder& form) {
     scheduler::ShowInfoMessage(text, "Information", MB_OK);
 }
 
+// The forms go while everything they use still exists: left to the end of the
+// process, they would outlive parts of the runtime.
+void FreeForms() {
+    while (Application->ComponentCount() > 0)
+        Application->Components(Application->ComponentCount() - 1)->Free();
+}
+
 int Run() {
     ForceFormatSettings();
     const std::vector<std::string> args = Arguments();
@@ -112,7 +119,7 @@ int Run() {
     if (request.Mode == TStartMode::Install) {
         TfmReminder* form = Application->CreateForm<TfmReminder>(request);
         form->InstallServicesAtFirstRun();
-        Application->Terminate();
+        FreeForms();
         return 0;
     }
 
@@ -170,6 +177,7 @@ int Run() {
     } else if (!done) {
         Application->Run();
     }
+    FreeForms();
     return 0;
 }
 

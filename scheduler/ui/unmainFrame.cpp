@@ -201,6 +201,7 @@ bool TfmReminder::ShowHelpTopic(const std::string& topic) {
     if (HelpRouter1->ShowTopic(topic)) return true;
     HelpRouter1->SetHelpType(htWinHelp);
     HelpRouter1->SetHelpFile(FProgramDir + "\\Tickrun.HLP");
+    Application->SetHelpFile(HelpRouter1->HelpFile());
     return HelpRouter1->ShowTopic(topic);
 }
 

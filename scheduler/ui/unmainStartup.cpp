@@ -78,13 +78,10 @@ void TfmReminder::FolderSteps() {
     FExeFile = FProgramDir + "\\" + ExtractFileName(program);
 
     // Help: compiled HTML help where the system has it, else the old help file.
-    if (THelpRouter::HtmlHelpAvailable()) {
-        HelpRouter1->SetHelpType(htHtmlHelp);
-        HelpRouter1->SetHelpFile(FProgramDir + "\\Tickrun.CHM");
-    } else {
-        HelpRouter1->SetHelpType(htWinHelp);
-        HelpRouter1->SetHelpFile(FProgramDir + "\\Tickrun.HLP");
-    }
+    const bool html = THelpRouter::HtmlHelpAvailable();
+    HelpRouter1->SetHelpType(html ? htHtmlHelp : htWinHelp);
+    HelpRouter1->SetHelpFile(FProgramDir + (html ? "\\Tickrun.CHM" : "\\Tickrun.HLP"));
+    Application->SetHelpFile(HelpRouter1->HelpFile());
 
     // Held for the life of the process; the installers look for it.
     if (!mutex_) mutex_ = CreateMutexA(nullptr, FALSE, "Scheduler.exe");

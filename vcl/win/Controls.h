@@ -192,10 +192,13 @@ class TControl : public TComponent {
     virtual bool DialogChar(char key);
     // Enter or Esc reaching the form: a default or cancel button clicks.
     virtual bool DialogKey(WORD key, bool focused);
+    // An arrow key that the focused control's handlers left: true when taken.
+    virtual bool DialogArrow(WORD) { return false; }
     virtual void DoEnter();
     virtual void DoExit();
     virtual void FontChanged() {}
-    // Lies behind every sibling created later (a bevel around other controls).
+    // Lies behind all its siblings, whichever was created or moved there first
+    // (a bevel around other controls).
     virtual bool StaysBehind() const { return false; }
     // Whether a mouse press and release on the control is a click (else the
     // control reports clicks through its own notifications).
@@ -231,6 +234,7 @@ class TControl : public TComponent {
     void Attach(HWND wnd, bool subclass);
     void Detach();
     void InheritFont(const TFont& font);
+    void KeepBehindOnesBehind();
     void RememberAnchors();
     bool DoMouse(UINT message, WPARAM wParam, LPARAM lParam);
     bool DoKeyUp(WORD& key);

@@ -506,6 +506,11 @@ bool TForm::DialogKeys(TControl* target, WORD key, TShiftState shift) {
         SelectNext(current, !(shift & ssShift));
         return true;
     }
+    case VK_LEFT:
+    case VK_UP:
+    case VK_RIGHT:
+    case VK_DOWN:
+        return !(shift & ssCtrl) && target->DialogArrow(key);
     case VK_RETURN:
     case VK_ESCAPE: {
         if (target->WantsKey(key)) return false;
