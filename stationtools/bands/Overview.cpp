@@ -4,7 +4,10 @@
 #include <cctype>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
+#include <system_error>
+#include <thread>
 
 namespace bands {
 
@@ -67,11 +70,42 @@ bool ScanNumber(const char*& p, const char* end, double& value) {
     return true;
 }
 
+// The form the averager and the acquisition program write, "%8.4lf": blanks,
+// maybe a minus, digits, a point and four decimals, ended by ';' or the line
+// end. The digits as one whole number over 10000 is exactly the number that
+// from_chars gives (both round the same quotient once), at a fraction of the
+// cost. Anything else is left to ScanNumber.
+bool ScanFixed4(const char*& p, const char* end, double& value) {
+    const char* q = p;
+    while (q < end && *q == ' ')
+        ++q;
+    const bool negative = q < end && *q == '-';
+    if (negative) ++q;
+    std::uint64_t whole = 0;
+    int digits = 0;
+    for (; q < end && *q >= '0' && *q <= '9'; ++q, ++digits)
+        whole = whole * 10 + static_cast<unsigned>(*q - '0');
+    // Up to 11 digits before the point: 15 in all stay exact in a double.
+    if (digits == 0 || digits > 11 || end - q < 5 || *q != '.') return false;
+    for (int k = 1; k <= 4; ++k) {
+        if (q[k] < '0' || q[k] > '9') return false;
+        whole = whole * 10 + static_cast<unsigned>(q[k] - '0');
+    }
+    q += 5;
+    if (q < end && *q != ';') return false;
+    const double magnitude = static_cast<double>(whole) / 10000.0;
+    value = negative ? -magnitude : magnitude;
+    p = q;
+    return true;
+}
+
 bool ScanPoint(const char* p, const char* end, double& frequency, double& level) {
-    if (!ScanNumber(p, end, frequency)) return false;
+    const char* start = p;
+    if (!ScanFixed4(p, end, frequency) && !ScanNumber(p = start, end, frequency)) return false;
     if (p >= end || *p != ';') return false;
     ++p;
-    return ScanNumber(p, end, level);
+    start = p;
+    return ScanFixed4(p, end, level) || ScanNumber(p = start, end, level);
 }
 
 } // namespace
@@ -151,6 +185,20 @@ std::string JoinPath(const std::string& folder, const std::string& name) {
 #endif
 }
 
+void AppendFixed4(std::string& out, double value) {
+    char text[400]; // the widest finite double with four decimals fits
+    const std::to_chars_result r =
+        std::isfinite(value) ? std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, 4)
+                             : std::to_chars_result{text, std::errc::invalid_argument};
+    if (r.ec != std::errc()) {
+        out += Format("%8.4lf", value);
+        return;
+    }
+    const auto length = static_cast<std::size_t>(r.ptr - text);
+    if (length < 8) out.append(8 - length, ' ');
+    out.append(text, length);
+}
+
 IntegrateResult IntegrateSelected(BandState& s, const std::vector<std::string>& selected,
                                   const std::string& folder) {
     IntegrateResult r;
@@ -159,21 +207,47 @@ IntegrateResult IntegrateSelected(BandState& s, const std::vector<std::string>& 
         std::fill(s.SumLevel.begin(), s.SumLevel.end(), 0.0);
     };
     clearSums();
+    std::vector<const std::string*> prn;
+    for (const std::string& name : selected)
+        if (HasPrnExtension(name)) prn.push_back(&name);
+
+    // Files are parsed several at a time; the sums are made in list order all
+    // the same, so they come out bit for bit as one file after the other.
+    const std::size_t workers = std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, 8);
+    std::vector<OverviewFile> files(std::min(workers, std::max<std::size_t>(prn.size(), 1)));
     unsigned count = 0;
-    OverviewFile file;
-    for (const std::string& name : selected) {
-        if (!HasPrnExtension(name)) continue;
-        ReadOverviewFile(JoinPath(folder, name), file, 120);
-        if (!file.Complete()) {
-            r.message = name + ":\n" + file.Problem();
-            clearSums();
-            return r;
+    for (std::size_t first = 0; first < prn.size(); first += files.size()) {
+        const std::size_t n = std::min(files.size(), prn.size() - first);
+        auto read = [&](std::size_t i) { ReadOverviewFile(JoinPath(folder, *prn[first + i]), files[i], 120); };
+        std::vector<std::thread> threads;
+        std::vector<bool> done(n, false);
+        for (std::size_t i = 1; i < n; ++i) {
+            try {
+                threads.emplace_back(read, i);
+                done[i] = true;
+            } catch (const std::system_error&) {
+                // No thread to be had: this file is read below.
+            }
         }
-        for (int k = 0; k < OvsPoints; ++k) {
-            s.SumFrequency[k] += file.frequency[k];
-            s.SumLevel[k] += file.level[k];
+        read(0);
+        for (std::thread& t : threads)
+            t.join();
+        for (std::size_t i = 1; i < n; ++i)
+            if (!done[i]) read(i);
+
+        for (std::size_t i = 0; i < n; ++i) {
+            const OverviewFile& file = files[i];
+            if (!file.Complete()) {
+                r.message = *prn[first + i] + ":\n" + file.Problem();
+                clearSums();
+                return r;
+            }
+            for (int k = 0; k < OvsPoints; ++k) {
+                s.SumFrequency[k] += file.frequency[k];
+                s.SumLevel[k] += file.level[k];
+            }
+            ++count;
         }
-        ++count;
     }
     if (count < 2) {
         r.message = "Please select at least two files from list for Integration!";
@@ -183,11 +257,12 @@ IntegrateResult IntegrateSelected(BandState& s, const std::vector<std::string>& 
 
     std::string text = "Frequency[MHz];Amplitude RX1[mV]\r\n";
     text.reserve(text.size() + OvsPoints * 24);
-    char line[700]; // room for two of the widest "%8.4lf"
     for (int k = 0; k < OvsPoints; ++k) {
-        int n = std::snprintf(line, sizeof line, "%8.4lf;%8.4lf\r\n", s.SumFrequency[k] / count,
-                              s.SumLevel[k] / count);
-        text.append(line, static_cast<std::size_t>(std::clamp(n, 0, static_cast<int>(sizeof line) - 1)));
+        // "%8.4lf;%8.4lf", without the formatter's cost per number.
+        AppendFixed4(text, s.SumFrequency[k] / count);
+        text += ';';
+        AppendFixed4(text, s.SumLevel[k] / count);
+        text += "\r\n";
     }
     clearSums();
 
