@@ -46,7 +46,7 @@ STATION_BENCH("bands: read and average 100 overview spectra") {
 
     std::printf("  raw read:         %8.1f MB/s  %8.1f spectra/s  (%.1f MB, %s)\n", megabytes / raw,
                 files / raw, megabytes, sink > 0 ? "read" : "NOT READ");
-    std::printf("  read and average: %8.1f MB/s  %8.1f spectra/s  (%s)\n", megabytes / averaged,
-                files / averaged, written ? "written" : "NOT WRITTEN");
+    std::printf("  read and average: %8.1f MB/s  %8.1f spectra/s  (%s; %.2f of the raw read rate)\n",
+                megabytes / averaged, files / averaged, written ? "written" : "NOT WRITTEN", raw / averaged);
     fs::remove_all(dir);
 }
