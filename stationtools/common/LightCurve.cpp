@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <iterator>
@@ -43,6 +44,35 @@ int Scan(std::string_view line, const std::string& pattern, float* target, int f
     return n < 0 ? 0 : n;
 }
 
+// Powers of ten that a float holds exactly.
+constexpr float kPow10[] = {1e0f, 1e1f, 1e2f, 1e3f, 1e4f, 1e5f, 1e6f, 1e7f, 1e8f, 1e9f, 1e10f};
+
+// A decimal without exponent of at most 7 significant digits, as the
+// acquisition program writes them: the digits as a whole number m < 2^24 and
+// the decimals k <= 10 are both exact floats, so m / 10^k rounds once, to the
+// float nearest the decimal, which is what every correct parser gives. (Done
+// in wider precision, as on x87, the quotient still rounds the same: wider
+// than twice a float's precision plus two bits cannot round twice wrongly.)
+// Moves p past the number; false, with p kept, for any other number.
+bool ShortDecimal(const char*& p, const char* end, float& value, bool negative) {
+    const char* q = p;
+    std::uint32_t m = 0;
+    int digits = 0, decimals = 0;
+    for (; q != end && *q >= '0' && *q <= '9'; ++q, ++digits)
+        m = m * 10 + static_cast<std::uint32_t>(*q - '0');
+    if (q != end && *q == '.') {
+        for (++q; q != end && *q >= '0' && *q <= '9'; ++q, ++digits, ++decimals)
+            m = m * 10 + static_cast<std::uint32_t>(*q - '0');
+    }
+    // Nine digits keep m within 32 bits while it is checked.
+    if (digits == 0 || digits > 9 || m >= (1u << 24) || decimals > 10) return false;
+    if (q != end && (*q == 'e' || *q == 'E')) return false;
+    const float v = static_cast<float>(m) / kPow10[decimals];
+    value = negative ? -v : v;
+    p = q;
+    return true;
+}
+
 // The usual sample line, "t,v1,...,vn" with decimal numbers and maybe blanks
 // before them, parsed without the scanner. Converts only when the scanner
 // would convert every field to the same value (both round correctly); any
@@ -61,11 +91,16 @@ bool FastScanSample(std::string_view line, float* sample, int fields) {
             ++p;
         // A digit or a point must start the number (after a minus): signs with
         // "+", "inf", "nan" and hexadecimal numbers are the scanner's.
-        const char* digits = p != end && *p == '-' ? p + 1 : p;
+        const bool negative = p != end && *p == '-';
+        const char* digits = negative ? p + 1 : p;
         if (digits == end || !((*digits >= '0' && *digits <= '9') || *digits == '.')) return false;
-        const std::from_chars_result r = std::from_chars(p, end, f[i], std::chars_format::general);
-        if (r.ec != std::errc()) return false; // out of range: the scanner decides
-        p = r.ptr;
+        if (!ShortDecimal(digits, end, f[i], negative)) {
+            const std::from_chars_result r = std::from_chars(p, end, f[i], std::chars_format::general);
+            if (r.ec != std::errc()) return false; // out of range: the scanner decides
+            p = r.ptr;
+        } else {
+            p = digits;
+        }
         // What ends a number must end it for the scanner too: "0x1", "1e" or
         // "1.2.3" may be read otherwise.
         if (p != end && *p != ',' && *p != ' ' && !(*p >= '\t' && *p <= '\r')) return false;

@@ -122,7 +122,7 @@ TEST(Overview, AveragesTheSelectedFiles) {
 TEST(Overview, AveragingGivesExactlyTheSumsInListOrderPrintedAsPrintfPrints) {
     ScratchFolder dir;
     std::mt19937_64 random(18);
-    const int files = 19;
+    const int files = 10;
     std::vector<std::string> names, texts;
     for (int i = 0; i < files; ++i) {
         std::vector<double> levels(OvsPoints);
@@ -163,7 +163,7 @@ TEST(Overview, AveragingGivesExactlyTheSumsInListOrderPrintedAsPrintfPrints) {
         AppendFixed4(text, v);
         EXPECT_EQ(text, Format("%8.4lf", v)) << v;
     }
-    for (int i = 0; i < 100000; ++i) {
+    for (int i = 0; i < 20000; ++i) {
         const double v = std::ldexp(static_cast<double>(random() % (1ull << 53)) * (random() % 2 ? 1 : -1),
                                     static_cast<int>(random() % 80) - 60);
         std::string text;

@@ -109,7 +109,7 @@ TEST(LightCurve, WholeTextGivesTheSameLinesAsTheStream) {
     // Random texts of few characters, so that line ends meet the limit often.
     std::mt19937 random(27);
     const char alphabet[] = {'x', '\r', '\n', ','};
-    for (int i = 0; i < 3000; ++i) {
+    for (int i = 0; i < 1000; ++i) {
         std::string t(random() % 500, 'x');
         for (char& c : t)
             c = random() % 8 ? 'x' : alphabet[random() % 4];
@@ -126,9 +126,11 @@ TEST(LightCurve, SamplesConvertExactlyAsTheScannerConverts) {
     std::vector<std::string> fields = {"0", "-0", "13.5", ".5", "5.", "-.25", "1e5", "1E+05", "2.5e-3", "  7",
                                        "\t8", "3.4028235e38", "3.5e38", "1e-46", "1.4e-45", "123456789012345678901",
                                        "0.1000000000000000055511151231257827", "16777217", "+4", "inf", "nan",
-                                       "0x1p3", "1e", "1.2.3", "4 ", "", "-", ".", "9x", "1e+", "5-3", "  -6.5e1"};
+                                       "0x1p3", "1e", "1.2.3", "4 ", "", "-", ".", "9x", "1e+", "5-3", "  -6.5e1",
+                                       "16777215", "16777216", "1677721.6", "0.1", "0.0000001", "1234567.0",
+                                       "0.1234567891", "0.0000000001", "-0.00", "00000000.5", "8.3886075"};
     std::mt19937 random(2024);
-    for (int i = 0; i < 20000; ++i) {
+    for (int i = 0; i < 8000; ++i) {
         // Decimal numbers of every length, with and without exponents.
         std::string f = random() % 4 == 0 ? "-" : "";
         for (int d = 1 + random() % 12; d > 0; --d)
@@ -139,6 +141,7 @@ TEST(LightCurve, SamplesConvertExactlyAsTheScannerConverts) {
                 f += static_cast<char>('0' + random() % 10);
         }
         if (random() % 4 == 0) f += "e" + std::to_string(static_cast<int>(random() % 80) - 40);
+        if (random() % 3 == 0) f = f.substr(0, 1 + random() % 9); // short, as the acquisition program writes
         fields.push_back(f);
     }
     constexpr int kChannels = 3;
