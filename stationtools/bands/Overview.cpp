@@ -6,6 +6,9 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <condition_variable>
+#include <functional>
+#include <mutex>
 #include <system_error>
 #include <thread>
 
@@ -185,6 +188,108 @@ std::string JoinPath(const std::string& folder, const std::string& name) {
 #endif
 }
 
+namespace {
+
+// Hands the selected files, read, to `take` one by one in list order, until it
+// answers false. Several worker threads parse files ahead (worker w takes the
+// files w, w + W, ... into a slot of its own); the files are still taken in
+// order, so whatever take adds up comes out bit for bit as reading one file
+// after the other would give.
+void ReadInListOrder(const std::vector<const std::string*>& names, const std::string& folder,
+                     const std::function<bool(std::size_t, const OverviewFile&)>& take) {
+    const std::size_t workers =
+        std::min<std::size_t>(std::clamp(std::thread::hardware_concurrency(), 1u, 8u), names.size());
+    struct Slot {
+        OverviewFile file;
+        bool full = false;
+    };
+    std::vector<Slot> slots(std::max<std::size_t>(workers, 1));
+    auto read = [&](std::size_t i, OverviewFile& file) { ReadOverviewFile(JoinPath(folder, *names[i]), file, 120); };
+
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool stop = false;
+    std::vector<std::thread> threads;
+    // However this ends, the workers are stopped and joined.
+    struct Joiner {
+        std::vector<std::thread>& threads;
+        std::mutex& mutex;
+        std::condition_variable& changed;
+        bool& stop;
+        ~Joiner() {
+            {
+                std::lock_guard<std::mutex> lock(mutex);
+                stop = true;
+            }
+            changed.notify_all();
+            for (std::thread& t : threads)
+                if (t.joinable()) t.join();
+        }
+    } joiner{threads, mutex, changed, stop};
+    auto work = [&](std::size_t w) {
+        for (std::size_t i = w; i < names.size(); i += workers) {
+            {
+                std::unique_lock<std::mutex> lock(mutex);
+                changed.wait(lock, [&] { return stop || !slots[w].full; });
+                if (stop) return;
+            }
+            try {
+                read(i, slots[w].file);
+            } catch (...) {
+                // No memory for the file: it counts as one that gave no points.
+                slots[w].file.opened = false;
+                slots[w].file.pointLines = 0;
+            }
+            {
+                std::lock_guard<std::mutex> lock(mutex);
+                slots[w].full = true;
+            }
+            changed.notify_all();
+        }
+    };
+    try {
+        if (workers > 1)
+            for (std::size_t w = 0; w < workers; ++w)
+                threads.emplace_back(work, w);
+    } catch (const std::system_error&) {
+        // Too few threads to be had: the files are read here, one by one.
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            stop = true;
+        }
+        changed.notify_all();
+        for (std::thread& t : threads)
+            t.join();
+        threads.clear();
+        stop = false;
+    }
+
+    if (threads.empty()) {
+        for (std::size_t i = 0; i < names.size(); ++i) {
+            read(i, slots[0].file);
+            if (!take(i, slots[0].file)) return;
+        }
+        return;
+    }
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        Slot& slot = slots[i % workers];
+        {
+            std::unique_lock<std::mutex> lock(mutex);
+            changed.wait(lock, [&] { return slot.full; });
+        }
+        const bool more = take(i, slot.file);
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            slot.full = false;
+            if (!more) stop = true;
+        }
+        changed.notify_all();
+        if (!more) break;
+    }
+}
+
+} // namespace
+
 void AppendFixed4(std::string& out, double value) {
     char text[400]; // the widest finite double with four decimals fits
     const std::to_chars_result r =
@@ -211,43 +316,24 @@ IntegrateResult IntegrateSelected(BandState& s, const std::vector<std::string>& 
     for (const std::string& name : selected)
         if (HasPrnExtension(name)) prn.push_back(&name);
 
-    // Files are parsed several at a time; the sums are made in list order all
-    // the same, so they come out bit for bit as one file after the other.
-    const std::size_t workers = std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, 8);
-    std::vector<OverviewFile> files(std::min(workers, std::max<std::size_t>(prn.size(), 1)));
     unsigned count = 0;
-    for (std::size_t first = 0; first < prn.size(); first += files.size()) {
-        const std::size_t n = std::min(files.size(), prn.size() - first);
-        auto read = [&](std::size_t i) { ReadOverviewFile(JoinPath(folder, *prn[first + i]), files[i], 120); };
-        std::vector<std::thread> threads;
-        std::vector<bool> done(n, false);
-        for (std::size_t i = 1; i < n; ++i) {
-            try {
-                threads.emplace_back(read, i);
-                done[i] = true;
-            } catch (const std::system_error&) {
-                // No thread to be had: this file is read below.
-            }
+    bool failed = false;
+    ReadInListOrder(prn, folder, [&](std::size_t i, const OverviewFile& file) {
+        if (!file.Complete()) {
+            r.message = *prn[i] + ":\n" + file.Problem();
+            failed = true;
+            return false;
         }
-        read(0);
-        for (std::thread& t : threads)
-            t.join();
-        for (std::size_t i = 1; i < n; ++i)
-            if (!done[i]) read(i);
-
-        for (std::size_t i = 0; i < n; ++i) {
-            const OverviewFile& file = files[i];
-            if (!file.Complete()) {
-                r.message = *prn[first + i] + ":\n" + file.Problem();
-                clearSums();
-                return r;
-            }
-            for (int k = 0; k < OvsPoints; ++k) {
-                s.SumFrequency[k] += file.frequency[k];
-                s.SumLevel[k] += file.level[k];
-            }
-            ++count;
+        for (int k = 0; k < OvsPoints; ++k) {
+            s.SumFrequency[k] += file.frequency[k];
+            s.SumLevel[k] += file.level[k];
         }
+        ++count;
+        return true;
+    });
+    if (failed) {
+        clearSums();
+        return r;
     }
     if (count < 2) {
         r.message = "Please select at least two files from list for Integration!";
