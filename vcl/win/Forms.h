@@ -122,14 +122,19 @@ class TForm : public TControl {
   private:
     friend class TControl;
     friend class TApplication;
-    friend bool PreprocessKey(MSG& message, bool fromLoop);
+    friend bool PreprocessKey(MSG& message);
 
+    // One tooltip for the form, made when a control first has a hint to show.
+    void HintsNeeded();
+    void AddHintTool(TControl* control);
+    bool AnswerHint(NMHDR* header);
     void FocusChanged(TControl* control);
     void ControlRemoved(TControl* control);
     void RestoreFocus();
     bool DialogKeys(TControl* target, WORD key, TShiftState shift);
     bool Mnemonic(char key);
-    bool TranslateShortCut(MSG& message);
+    bool IsShortCut(TControl* target, WORD key, TShiftState shift);
+    LRESULT AnswerMenuQuery(ATOM path);
     void UpdateStyle();
     void UpdateClientSize();
     void ApplyPosition();
@@ -157,9 +162,9 @@ class TForm : public TControl {
     bool entered_ = false;
     TControl* pendingFocus_ = nullptr;
     bool inFocusChange_ = false;
-    HACCEL accel_ = nullptr;
-    unsigned accelVersion_ = 0;
     bool hiddenByMinimize_ = false;
+    HWND tips_ = nullptr;
+    std::string tipText_;
 };
 
 template <class T> using FormPtr = std::unique_ptr<T, FreeDeleter>;
@@ -192,6 +197,9 @@ class TApplication : public TComponent {
     void SetTitle(const std::string& title);
     HWND Handle();
     std::string ExeName() const;
+    // The program's help file (the help router shows it).
+    const std::string& HelpFile() const { return helpFile_; }
+    void SetHelpFile(const std::string& file) { helpFile_ = file; }
 
     // A form owned by the application; the first one becomes the main form.
     template <class T, class... A> T* CreateForm(A&&... args) {
@@ -230,10 +238,13 @@ class TApplication : public TComponent {
   private:
     friend class TForm;
     void ProcessMessage(MSG& message);
+    // The application's window was activated (task bar): its form takes over.
+    void ActivateForm();
     static LRESULT CALLBACK WindowProc(HWND wnd, UINT message, WPARAM wParam, LPARAM lParam);
 
     HWND handle_ = nullptr;
-    std::string title_;
+    std::string title_, helpFile_;
+    TForm* activeForm_ = nullptr;
     TForm* mainForm_ = nullptr;
     bool terminated_ = false;
     bool minimized_ = false;
@@ -260,6 +271,6 @@ extern TScreen* const Screen;
 
 // Handles a key-down before it is translated: shortcuts, key handlers, then Tab,
 // Enter, Esc. True when consumed.
-bool PreprocessKey(MSG& message, bool fromLoop);
+bool PreprocessKey(MSG& message);
 
 } // namespace vcl
