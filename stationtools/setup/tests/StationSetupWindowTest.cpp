@@ -84,6 +84,8 @@ TEST(StationSetupWindow, InstallsAndRemovesAStationFromTheWindow) {
     Program setup(BinDir() + "\\stationsetup.exe", {}, kit);
     HWND form = WaitForWindow("", "TForm1", setup.Pid());
     ASSERT_NE(form, nullptr);
+    // The window exists before its controls and caption do: wait until it is shown.
+    ASSERT_TRUE(WaitUntil([&] { return IsWindowVisible(form) != FALSE; }, 30s));
     EXPECT_EQ(WindowText(form).rfind("Installer Sorvanta applications, tools and examples ", 0), 0u);
     RECT client;
     GetClientRect(form, &client);
