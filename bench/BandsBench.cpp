@@ -27,7 +27,7 @@ STATION_BENCH("bands: read and average 100 overview spectra") {
     const double megabytes = static_cast<double>(text.size()) * files / 1e6;
 
     std::size_t sink = 0;
-    double raw = bench::Seconds([&] {
+    const auto readRaw = [&] {
         std::vector<char> buf(1 << 16);
         for (const auto& name : names) {
             std::FILE* f = std::fopen((dir / name).string().c_str(), "rb");
@@ -37,16 +37,21 @@ STATION_BENCH("bands: read and average 100 overview spectra") {
                 sink += n;
             std::fclose(f);
         }
-    });
+    };
+    const double raw = bench::Seconds(readRaw);
+    const double rawCpu = bench::CpuSeconds(readRaw);
 
     bands::BandState state;
     bool written = false;
-    double averaged =
-        bench::Seconds([&] { written = bands::IntegrateSelected(state, names, dir.string()).written; });
+    const auto average = [&] { written = bands::IntegrateSelected(state, names, dir.string()).written; };
+    const double averaged = bench::Seconds(average);
+    const double averagedCpu = bench::CpuSeconds(average);
 
-    std::printf("  raw read:         %8.1f MB/s  %8.1f spectra/s  (%.1f MB, %s)\n", megabytes / raw,
-                files / raw, megabytes, sink > 0 ? "read" : "NOT READ");
-    std::printf("  read and average: %8.1f MB/s  %8.1f spectra/s  (%s)\n", megabytes / averaged,
-                files / averaged, written ? "written" : "NOT WRITTEN");
+    std::printf("  raw read:         %8.1f MB/s  %8.1f spectra/s  (%.1f MB, %s; cpu %.1f ms)\n", megabytes / raw,
+                files / raw, megabytes, sink > 0 ? "read" : "NOT READ", rawCpu * 1e3);
+    std::printf("  read and average: %8.1f MB/s  %8.1f spectra/s  (%s; %.2f of the raw read rate; cpu %.1f ms "
+                "on all threads)\n",
+                megabytes / averaged, files / averaged, written ? "written" : "NOT WRITTEN", raw / averaged,
+                averagedCpu * 1e3);
     fs::remove_all(dir);
 }

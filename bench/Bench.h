@@ -3,9 +3,14 @@
 #pragma once
 
 #include <chrono>
+#include <ctime>
 #include <functional>
 #include <string>
 #include <vector>
+
+#ifdef _WIN32
+#include <windows.h>
+#endif
 
 namespace bench {
 
@@ -30,6 +35,33 @@ inline double Seconds(const std::function<void()>& fn, int repeat = 3) {
         auto t0 = std::chrono::steady_clock::now();
         fn();
         double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        if (s < best) best = s;
+    }
+    return best;
+}
+
+// CPU time of the whole process so far, all threads, in seconds: on a busy
+// machine it tells what the work costs when the wall clock does not.
+inline double ProcessCpuSeconds() {
+#ifdef _WIN32
+    FILETIME created, exited, kernel, user;
+    if (!GetProcessTimes(GetCurrentProcess(), &created, &exited, &kernel, &user)) return 0;
+    auto seconds = [](const FILETIME& t) {
+        return (static_cast<unsigned long long>(t.dwHighDateTime) << 32 | t.dwLowDateTime) * 1e-7;
+    };
+    return seconds(kernel) + seconds(user);
+#else
+    return static_cast<double>(std::clock()) / CLOCKS_PER_SEC;
+#endif
+}
+
+// CPU seconds of the process taken by fn, least of `repeat` runs.
+inline double CpuSeconds(const std::function<void()>& fn, int repeat = 3) {
+    double best = 1e300;
+    for (int i = 0; i < repeat; ++i) {
+        const double t0 = ProcessCpuSeconds();
+        fn();
+        const double s = ProcessCpuSeconds() - t0;
         if (s < best) best = s;
     }
     return best;

@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <vector>
 
 STATION_BENCH("dailycurves: load and render a full day (10,000 rows)") {
     namespace fs = std::filesystem;
@@ -37,17 +39,36 @@ STATION_BENCH("dailycurves: load and render a full day (10,000 rows)") {
             f << "\r\n";
         }
     }
+    const std::string file = s.LcPath + "LC20240307_SFU_BENCH.txt";
+    std::size_t bytes = 0;
+    const auto readRaw = [&] {
+        bytes = 0;
+        std::vector<char> buf(1 << 16);
+        if (std::FILE* f = std::fopen(file.c_str(), "rb")) {
+            for (std::size_t n; (n = std::fread(buf.data(), 1, buf.size(), f)) > 0;)
+                bytes += n;
+            std::fclose(f);
+        }
+    };
+    const double raw = bench::Seconds(readRaw, 10);
+    const double rawCpu = bench::CpuSeconds(readRaw, 10);
     dailycurves::DayCurve day;
     std::size_t rows = 0;
-    const double load = bench::Seconds([&] {
+    const auto loadDay = [&] {
         dailycurves::LoadDayCurve(day, s, {2024, 3, 7}, true);
         rows = day.DayRows.Samples();
-    });
+    };
+    const double load = bench::Seconds(loadDay, 10);
+    const double loadCpu = bench::CpuSeconds(loadDay, 10);
     std::string error;
     const double render = bench::Seconds([&] { error = dailycurves::RenderDayPlot(day, s).Error; });
     const double draw = bench::Seconds([&] { dailycurves::DrawDayPlot(day, s); });
-    std::printf("  load %zu rows: %.2f ms\n  draw: %.2f ms\n  draw and write PNG: %.2f ms%s%s\n", rows,
-                load * 1e3, draw * 1e3, render * 1e3, error.empty() ? "" : "  error: ", error.c_str());
+    std::printf("  raw read of the file (%.2f MB): %.3f ms  (cpu %.3f ms)\n", bytes / 1e6, raw * 1e3,
+                rawCpu * 1e3);
+    std::printf("  load %zu rows: %.2f ms  (cpu %.3f ms; %.1f times the raw read)\n  draw: %.2f ms\n"
+                "  draw and write PNG: %.2f ms%s%s\n",
+                rows, load * 1e3, loadCpu * 1e3, load / raw, draw * 1e3, render * 1e3,
+                error.empty() ? "" : "  error: ", error.c_str());
     std::error_code ec;
     fs::remove_all(dir, ec);
 }

@@ -19,6 +19,8 @@ done
 
 echo "== test host"
 ctest --preset host -j "$jobs"
+echo "== fuzz host (when clang is there)"
+"$root/fuzz/run.sh" "$root/build/host"
 
 echo "== test win64 (Wine)"
 winedir=$root/build/win64/wine

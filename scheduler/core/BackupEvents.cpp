@@ -64,7 +64,7 @@ TCopyReport BackupEventFiles(vcl::TStringList& foundFiles, const std::string& se
     ClearOnExit clear(foundFiles);
     TCopyReport report;
     CopyFound(foundFiles, folder, closing, report);
-    if (report.Stopped) return report;
+    // The settings files go along even when the window started closing mid-loop.
     const std::string target = vcl::IncludeTrailingPathDelimiter(folder);
     CopyOne(settingsDir + "\\Preferences.INI", target + "Preferences.ini", report);
     CopyOne(settingsDir + "\\Sections.INI", target + "Sections.ini", report);
@@ -77,7 +77,6 @@ TCopyReport RestoreEventFiles(vcl::TStringList& foundFiles, const std::string& f
     ClearOnExit clear(foundFiles);
     TCopyReport report;
     CopyFound(foundFiles, eventsDir, closing, report);
-    if (report.Stopped) return report;
     const std::string source = vcl::IncludeTrailingPathDelimiter(folder);
     CopyOne(source + "Preferences.INI", settingsDir + "\\Preferences.INI", report);
     CopyOne(source + "Sections.INI", settingsDir + "\\Sections.INI", report);

@@ -26,7 +26,8 @@ struct TCopyReport {
 // foundFiles holds the entries of the event-file search ("path|stamp"; the
 // part before the first "|" is copied) and is emptied at the end. A source
 // that no longer exists is not copied and is no failure. closing (may be
-// empty) is asked before each file.
+// empty) is asked before each file; the settings files are copied also after
+// it stopped the loop.
 TCopyReport BackupEventFiles(vcl::TStringList& foundFiles, const std::string& settingsDir,
                              const std::string& folder, const std::function<bool()>& closing = {});
 // foundFiles holds the entries found in the folder; they are copied into

@@ -1,5 +1,7 @@
 #include "core/DayTypesWin.h"
 
+#include "core/ProfileFile.h"
+
 #include "rtl/Paths.h"
 #include "win/IniFiles.h"
 
@@ -15,7 +17,10 @@ vcl::TIniFile Preferences(const std::string& settingsDir) {
 
 std::string ReadHolidays(const std::string& settingsDir) {
     try {
-        return Preferences(settingsDir).ReadString("Preferences", "Holidays", "");
+        // A long list is read whole: the profile functions would cut it, and the cut
+        // list would be saved back.
+        return ReadWholeProfileString(vcl::IncludeTrailingPathDelimiter(settingsDir) + "Preferences.ini",
+                                      "Preferences", "Holidays", "");
     } catch (const vcl::Exception&) {
         return "";
     }

@@ -1,5 +1,6 @@
 #include "core/EventKeys.h"
 
+#include "core/IniSnapshot.h"
 #include "core/Scrambler.h"
 #include "core/ScheduleTypes.h"
 #include "core/StoredForms.h"
@@ -15,16 +16,19 @@ class KeyWriter {
   public:
     explicit KeyWriter(TEventIni& ini) : ini_(ini) {}
 
-    void Text(const char* key, const std::string& value) { ini_.WriteString(EventInfoSection, key, value); }
-    void Quoted(const char* key, const std::string& value) { Text(key, "\"" + value + "\""); }
+    // Readers get the value back as written: one the profile functions would trim
+    // or unquote goes between quotes.
+    void Text(const char* key, const std::string& value) {
+        ini_.WriteString(EventInfoSection, key, ProfileSafeValue(value));
+    }
+    void Quoted(const char* key, const std::string& value) {
+        ini_.WriteString(EventInfoSection, key, "\"" + value + "\"");
+    }
     void Int(const char* key, int64_t value) { Text(key, vcl::IntToStr(value)); }
     void Flag(const char* key, bool on) { Text(key, on ? "1" : "0"); }
     void Lines(const char* key, const std::vector<std::string>& lines) { Text(key, LinesToText(lines)); }
-    // A scrambled blank ends the value in "^ ", which the profile functions would trim away.
-    void Scrambled(const char* key, const std::string& value) {
-        std::string scrambled = ScrambleText(value);
-        Text(key, !scrambled.empty() && scrambled.back() == ' ' ? "\"" + scrambled + "\"" : scrambled);
-    }
+    // A scrambled blank, TAB or Ctrl+Z ends the value in "^" and that character.
+    void Scrambled(const char* key, const std::string& value) { Text(key, ScrambleText(value)); }
     void Decimal(const char* key, double value) { Text(key, FloatToStoredText(value)); }
 
     // Date, ExTime and StartDate: a value that cannot be stored is left out.

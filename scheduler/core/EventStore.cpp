@@ -4,6 +4,7 @@
 #include "core/ScheduleTypes.h"
 #include "core/StoredForms.h"
 #include "core/mkinifiles.h"
+#include "core/ProfileFile.h"
 
 #include "rtl/Numbers.h"
 #include "rtl/Paths.h"
@@ -11,49 +12,16 @@
 #include "win/Files.h"
 #include "win/IniFiles.h"
 
-#include <fstream>
-#include <sstream>
+
+#include <windows.h>
 
 namespace scheduler {
 
 namespace {
 
-// The profile functions return at most this many characters of a value.
-constexpr size_t ProfileValueLimit = 2047;
-
-// The value of a key read from the file itself, by the same rules as the
-// profile functions: sections and keys without regard to case, the first of
-// each wins, blanks around the value and one pair of enclosing quotes dropped.
-bool ReadWholeValue(const std::string& path, const std::string& section, const std::string& key,
-                    std::string& value) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) return false;
-    std::ostringstream content;
-    content << file.rdbuf();
-    std::istringstream lines(content.str());
-    std::string line;
-    bool inSection = false;
-    while (std::getline(lines, line)) {
-        std::string trimmed = vcl::Trim(line);
-        if (!trimmed.empty() && trimmed[0] == '[') {
-            size_t close = trimmed.find(']');
-            std::string name =
-                vcl::Trim(trimmed.substr(1, close == std::string::npos ? std::string::npos : close - 1));
-            if (inSection) return false;
-            inSection = vcl::SameText(name, section);
-            continue;
-        }
-        size_t equals = trimmed.find('=');
-        if (!inSection || equals == std::string::npos ||
-            !vcl::SameText(vcl::Trim(trimmed.substr(0, equals)), key))
-            continue;
-        value = vcl::Trim(trimmed.substr(equals + 1));
-        if (value.size() >= 2 && (value[0] == '"' || value[0] == '\'') && value.back() == value[0])
-            value = value.substr(1, value.size() - 2);
-        return true;
-    }
-    return false;
-}
+// The profile functions return at most 2047 characters of a value, and one
+// character less of a quoted value they had to cut: a value this long may be cut.
+constexpr size_t MayBeCut = 2046;
 
 // The system's profile functions; a value as long as they return is read from the file whole.
 class ProfileIni : public TEventIni {
@@ -63,7 +31,7 @@ class ProfileIni : public TEventIni {
     std::string ReadString(const std::string& section, const std::string& key,
                            const std::string& def) override {
         std::string value = ini_.ReadString(section, key, def);
-        if (value.size() >= ProfileValueLimit) ReadWholeValue(ini_.FileName(), section, key, value);
+        if (value.size() >= MayBeCut) value = ReadWholeProfileString(ini_.FileName(), section, key, value);
         return value;
     }
     void WriteString(const std::string& section, const std::string& key, const std::string& value) override {
@@ -121,10 +89,29 @@ std::string TEventStore::EventFileNamePath(const std::string& fileName) const {
 
 vcl::TDateTime TEventStore::FreeCronID(vcl::TDateTime wanted) const {
     vcl::TDateTime cronID = WholeSecond(wanted);
-    // A day's worth of seconds is far more than any folder holds names for.
-    for (int step = 0; step < 86400 && vcl::FileExists(EventFilePath(cronID)); ++step)
+    // Creating the file is the reservation: another scheduler process saving in the
+    // same second finds it taken and moves on. A day's worth of seconds is far more
+    // than any folder holds names for.
+    for (int step = 0; step < 86400; ++step) {
+        HANDLE file = CreateFileA(EventFilePath(cronID).c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                  nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (file != INVALID_HANDLE_VALUE) {
+            CloseHandle(file);
+            break;
+        }
+        DWORD error = GetLastError();
+        // Another failure (no Events folder) is for the write to report.
+        if (error != ERROR_FILE_EXISTS && error != ERROR_ALREADY_EXISTS) break;
         cronID = WholeSecond(cronID + 1 / vcl::SecsPerDay);
+    }
     return cronID;
+}
+
+void TEventStore::DropEmptyReservation(const std::string& path) const {
+    WIN32_FILE_ATTRIBUTE_DATA data;
+    if (GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &data) && data.nFileSizeLow == 0 &&
+        data.nFileSizeHigh == 0 && !(data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
+        DeleteFileA(path.c_str());
 }
 
 std::unique_ptr<TEventIni> TEventStore::OpenProfile(const std::string& path) const {
@@ -248,7 +235,10 @@ bool TEventStore::SaveEvent(vcl::TDateTime cronID, TScheduleRec& schedule, const
     std::string path = WriteEventFile(cronID, schedule, keys);
     if (!HasCronID(path)) {
         DeleteCorruptEventFile(path);
+        // A name reserved for a write that failed must not stay behind as an empty file.
+        if (path.empty()) DropEmptyReservation(EventFilePath(schedule.CronID));
         path = WriteEventFile(cronID, schedule, keys);
+        if (path.empty()) DropEmptyReservation(EventFilePath(schedule.CronID));
     }
     bool saved = !path.empty();
     bool prefsSaved = SaveChangedPreferences && SaveChangedPreferences();

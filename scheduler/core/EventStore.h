@@ -41,7 +41,9 @@ class TEventStore {
     std::string EventFilePath(vcl::TDateTime cronID) const;
     std::string EventFileNamePath(const std::string& fileName) const;
     // The CronID at the wanted moment (to the second), moved forward one second
-    // at a time while an event file of its name exists.
+    // at a time while an event file of its name exists. The name is reserved by
+    // creating its file (empty) exclusively, so that two processes saving in the
+    // same second never take one name.
     vcl::TDateTime FreeCronID(vcl::TDateTime wanted) const;
 
     // The schedule keys into the record: CronID only into a record whose CronID
@@ -115,6 +117,7 @@ class TEventStore {
   private:
     std::string WriteWith(TEventIni& ini, TScheduleRec& schedule, const TEventKeys& keys,
                           bool mainWriter) const;
+    void DropEmptyReservation(const std::string& path) const;
     void PrepareIdentity(vcl::TDateTime cronID, TScheduleRec& schedule) const;
     std::string WriteAlternate(vcl::TDateTime logCronID, TScheduleRec& schedule,
                                const TEventKeys& keys) const;

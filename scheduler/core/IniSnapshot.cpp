@@ -21,6 +21,16 @@ std::string Trimmed(const std::string& text) {
 }
 
 bool SameName(const std::string& a, const std::string& b) {
+    return SameProfileName(a, b);
+}
+
+bool Enclosed(const std::string& value) {
+    return value.size() >= 2 && (value[0] == '"' || value[0] == '\'') && value.back() == value[0];
+}
+
+} // namespace
+
+bool SameProfileName(const std::string& a, const std::string& b) {
     if (a.size() != b.size()) return false;
     for (size_t i = 0; i < a.size(); ++i) {
         char x = a[i], y = b[i];
@@ -31,12 +41,14 @@ bool SameName(const std::string& a, const std::string& b) {
     return true;
 }
 
+namespace {
+
 // What the caller's 2048-character buffer receives, the enclosing quotes dropped
 // the way the system drops them (its last character goes even when the value
 // was cut short).
 std::string CopyEntry(const std::string& value) {
     constexpr size_t bufferLength = 2048;
-    bool quoted = value.size() >= 2 && (value[0] == '"' || value[0] == '\'') && value.back() == value[0];
+    bool quoted = Enclosed(value);
     std::string rest = quoted ? value.substr(1) : value;
     std::string copy = rest.substr(0, bufferLength - 1);
     if (quoted && bufferLength >= rest.size() && !copy.empty()) copy.pop_back();
@@ -44,6 +56,25 @@ std::string CopyEntry(const std::string& value) {
 }
 
 } // namespace
+
+bool IsProfileSectionHeader(const std::string& line, std::string* name) {
+    std::string trimmed = Trimmed(line);
+    if (trimmed.size() < 2 || trimmed[0] != '[') return false;
+    size_t close = trimmed.rfind(']');
+    if (close == std::string::npos || close == 0) return false;
+    if (name) *name = Trimmed(trimmed.substr(1, close - 1));
+    return true;
+}
+
+std::string ProfileKeyName(const std::string& line) {
+    return Trimmed(line.substr(0, line.find('=')));
+}
+
+std::string ProfileSafeValue(const std::string& value) {
+    if (value.empty()) return value;
+    if (IsBlank(value.front()) || IsBlank(value.back()) || Enclosed(value)) return "\"" + value + "\"";
+    return value;
+}
 
 bool HasByteOrderMark(const std::string& text) {
     return text.rfind("\xEF\xBB\xBF", 0) == 0 || text.rfind("\xFF\xFE", 0) == 0 ||
@@ -89,20 +120,33 @@ void TIniSnapshot::SetText(const std::string& text) {
     }
 }
 
-std::string TIniSnapshot::ReadString(const std::string& section, const std::string& key,
-                                     const std::string& def) const {
+// The stored value of the key, or the default as the system trims it (blanks at
+// its end, all but its first character); in both cases before any quote is dropped.
+const std::string* TIniSnapshot::Find(const std::string& section, const std::string& key,
+                                      std::string& fallback) const {
     const std::string sectionName = Trimmed(section), keyName = Trimmed(key);
-    std::string fallback =
-        def; // the system drops blanks at the end of a default, all but its first character
     while (fallback.size() > 1 && fallback.back() == ' ')
         fallback.pop_back();
     for (const Section& s : sections_) {
         if (!SameName(s.name, sectionName)) continue;
         for (const Key& k : s.keys)
-            if (SameName(k.name, keyName)) return CopyEntry(k.hasValue ? k.value : fallback);
+            if (SameName(k.name, keyName)) return k.hasValue ? &k.value : &fallback;
         break; // only the first section of the name counts
     }
-    return CopyEntry(fallback);
+    return &fallback;
+}
+
+std::string TIniSnapshot::ReadString(const std::string& section, const std::string& key,
+                                     const std::string& def) const {
+    std::string fallback = def;
+    return CopyEntry(*Find(section, key, fallback));
+}
+
+std::string TIniSnapshot::ReadWholeString(const std::string& section, const std::string& key,
+                                          const std::string& def) const {
+    std::string fallback = def;
+    const std::string& value = *Find(section, key, fallback);
+    return Enclosed(value) ? value.substr(1, value.size() - 2) : value;
 }
 
 } // namespace scheduler

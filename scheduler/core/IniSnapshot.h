@@ -19,8 +19,13 @@ class TIniSnapshot {
     // without regard to ASCII case), else def; one pair of enclosing double or
     // single quotes is dropped and at most 2047 characters come back.
     std::string ReadString(const std::string& section, const std::string& key, const std::string& def) const;
+    // The same value whole: no 2047-character cut, both enclosing quotes dropped.
+    std::string ReadWholeString(const std::string& section, const std::string& key,
+                                const std::string& def) const;
 
   private:
+    const std::string* Find(const std::string& section, const std::string& key, std::string& fallback) const;
+
     struct Key {
         std::string name;
         std::string value;
@@ -32,6 +37,21 @@ class TIniSnapshot {
     };
     std::vector<Section> sections_;
 };
+
+// A line that the profile functions take for a section header ("[name]" up to
+// the last "]", blanks around it); its name, trimmed, goes to name.
+bool IsProfileSectionHeader(const std::string& line, std::string* name = nullptr);
+// A key line's name as the profile functions compare it: the text before the
+// first "=" (the whole line when there is none), blanks around it dropped.
+std::string ProfileKeyName(const std::string& line);
+// Names compared as the profile functions compare them: ASCII letters without regard to case.
+bool SameProfileName(const std::string& a, const std::string& b);
+
+// The value to write so that the profile functions read back exactly the given
+// text: one that they would trim (blanks, tabs, Ctrl+Z at either end) or
+// unquote (enclosed in a pair of double or single quotes) goes between double
+// quotes, which they drop again.
+std::string ProfileSafeValue(const std::string& value);
 
 // A text that starts with a byte-order mark: the profile functions decode such a
 // file themselves, so a snapshot would not read it the same way.

@@ -244,8 +244,9 @@ bool MonthPass(const TScheduleRec& r, const TStart& s, const TDayTypes& days, in
         });
         return found;
     }
+    // Only 4 stands for the last; any value above 30 names no day, 99 included.
+    if (r.SpecialMonth1 > 30) return false;
     int ordinal = r.SpecialMonth1 == 4 ? 99 : r.SpecialMonth1;
-    if (ordinal > 30 && ordinal != 99) return false;
     int dayOfMonth = MonthDayFor(year, month, r.SpecialMonth2, ordinal, days);
     int64_t day;
     return dayOfMonth != 0 && TryDay(year, month, dayOfMonth, day) && Earliest(hours, minutes, s.At, day, at);
@@ -393,6 +394,8 @@ std::string Search(const TScheduleRec& r, bool runNowFlag, int64_t start, const 
     for (int round = 1;; ++round) {
         TCandidate c = Candidate(r, from, days, runNowFlag);
         if (!c.IsMoment) return c.Marker;
+        // A moment past the last formable day shows nothing, whatever the filter would say.
+        if (FloorDiv(c.At, DayMs) >= static_cast<int64_t>(HighestSerial)) throw NoMoment{};
         TVerdict verdict = Judge(r, runNowFlag, c.At, days);
         if (verdict.Kind == TVerdict::Accept) return MomentText(c.At);
         if (verdict.Kind == TVerdict::Result) return verdict.Text;

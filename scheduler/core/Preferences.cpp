@@ -2,10 +2,12 @@
 
 #include "core/AppGlobalWin.h"
 #include "core/Processes.h"
+#include "core/ProfileFile.h"
 #include "core/Scrambler.h"
 #include "core/ScramblerWin.h"
 
 #include "rtl/DateUtils.h"
+#include "rtl/Exceptions.h"
 #include "rtl/Numbers.h"
 #include "rtl/Paths.h"
 #include "win/Files.h"
@@ -41,12 +43,9 @@ int SpinValue(const std::string& text, int def, int low, int high) {
     return std::clamp(value, low, high);
 }
 
-// The profile functions trim blanks around a value; a scrambled value may end in
-// "^ ", so such a value is stored between the quotes that every reader drops.
+// Written through ProfileSafeValue, which keeps a trailing "^ " or "^" + TAB.
 std::string ScrambledValue(const std::string& clear) {
-    std::string value = ScrambleText(clear);
-    if (!value.empty() && value.back() == ' ') value = "\"" + value + "\"";
-    return value;
+    return ScrambleText(clear);
 }
 
 int ModifierCode(bool ctrl, bool alt) {
@@ -128,7 +127,11 @@ std::string TPreferencesFile::FileName() const {
 
 bool TPreferencesFile::LoadPreferences(TPreferences& prefs) const {
     try {
-        vcl::TIniFile ini(FileName());
+        TProfileFile ini;
+        if (!ini.Load(FileName())) {
+            prefs.FileUnread = true;
+            return false;
+        }
         TPreferences p = prefs;
         auto read = [&](const char* key, const std::string& def) {
             return ini.ReadString(PreferencesSection, key, def);
@@ -200,7 +203,7 @@ bool TPreferencesFile::LoadPreferences(TPreferences& prefs) const {
         textUnlessEmpty(p.KeypressDelay2, "KeypressDelay2", "10");
         p.AutoPrivilege = isTrue("AutoPrivilege", "true");
         p.WorkDays = static_cast<uint16_t>(vcl::StrToIntDef(read("WorkDays", "31"), 31));
-        p.Holidays = read("Holidays", "");
+        p.Holidays = ini.ReadWholeString(PreferencesSection, "Holidays", "");
         p.SortColumn = vcl::StrToIntDef(read("IndexColumn", "-1"), 0);
         p.SortDirection = vcl::StrToIntDef(read("IndexDirection", "0"), 0);
         p.AutoLogonEnabled = is1("AutoLogonEnabled", "0");
@@ -245,6 +248,7 @@ bool TPreferencesFile::LoadPreferences(TPreferences& prefs) const {
         p.LoadedStartup = !p.DoNOTStartup;
         p.LoadedBeforeLogon = p.StartBeforeLogon;
         p.PrefsChanged = false;
+        p.FileUnread = false;
         prefs = std::move(p);
         return true;
     } catch (const std::exception&) {
@@ -256,9 +260,10 @@ bool TPreferencesFile::SavePreferences(TPreferences& p) const {
     AdvancedLog("SavePreferences");
     bool saved = false;
     try {
+        if (p.FileUnread) throw vcl::Exception("the settings file was not read");
         vcl::TIniFile ini(FileName());
         auto write = [&](const char* key, const std::string& value) {
-            ini.WriteString(PreferencesSection, key, value);
+            ini.WriteString(PreferencesSection, key, ProfileSafeValue(value));
         };
         write("SnoozeDropDown", vcl::IntToStr(p.SnoozeDropDown));
         write("ShowSnooze", Flag10(p.ShowSnooze));
@@ -350,7 +355,7 @@ bool TPreferencesFile::SaveShutdownPreferences(const TShutdownPreferences& s) co
     try {
         vcl::TIniFile ini(FileName());
         auto write = [&](const char* key, const std::string& value) {
-            ini.WriteString(OnShutdownSection, key, value);
+            ini.WriteString(OnShutdownSection, key, ProfileSafeValue(value));
         };
         write("Prompt", Flag10(s.Prompt));
         write("ShutdownDelay", Flag10(s.ShutdownDelay));
@@ -409,7 +414,7 @@ std::string TPreferencesFile::ReadDefaultPath(int kind) const {
 bool TPreferencesFile::WriteDefaultPath(int kind, const std::string& folder) const {
     if (kind != 1) return false;
     try {
-        vcl::TIniFile(FileName()).WriteString(DefaultPathsSection, "RunApplication", folder);
+        vcl::TIniFile(FileName()).WriteString(DefaultPathsSection, "RunApplication", ProfileSafeValue(folder));
         return true;
     } catch (const std::exception&) {
         return false;
@@ -426,7 +431,7 @@ std::string TPreferencesFile::ReadKey(const std::string& key, const std::string&
 
 bool TPreferencesFile::WriteKey(const std::string& key, const std::string& value) const {
     try {
-        vcl::TIniFile(FileName()).WriteString(PreferencesSection, key, value);
+        vcl::TIniFile(FileName()).WriteString(PreferencesSection, key, ProfileSafeValue(value));
         return true;
     } catch (const std::exception&) {
         return false;

@@ -126,6 +126,9 @@ struct TPreferences {
     // Window flags: unsaved changes, and an auto-logon choice still to be applied.
     bool PrefsChanged = false;
     bool AutoLogonChanged = false;
+    // The last load found the file but could not read it: the record holds no
+    // stored settings, and a save would write its values over the user's.
+    bool FileUnread = false;
     // The start-up choice as loaded, which the start-up registration compares with.
     bool LoadedStartup = true;
     bool LoadedBeforeLogon = false;
@@ -169,14 +172,16 @@ class TPreferencesFile {
     std::string FileName() const; // SettingsDir + "\Preferences.ini"
 
     // Reads [Preferences] and [OnShutdown] into the record; clears PrefsChanged.
-    // A failure leaves the record as it was and answers false.
+    // A file that exists but cannot be read leaves the record as it was (only
+    // FileUnread set) and answers false; a missing file gives every default.
     bool LoadPreferences(TPreferences& prefs) const;
     // Writes [Preferences] in its fixed order (not FlatButtons, ServiceAccount nor
     // Holidays; a password only when its box does not hold the placeholder), then
     // starts the auto-logon tool when AutoLogonChanged is set. Whether or not the
     // file took every key, PrefsChanged is cleared and the runner is notified;
     // the answer is false when a write failed (the tool is then not started and
-    // AutoLogonChanged stays set).
+    // AutoLogonChanged stays set). A record whose load could not read the file
+    // (FileUnread) is not written at all.
     bool SavePreferences(TPreferences& prefs) const;
     // Writes [OnShutdown], then notifies the runner; false when a write failed.
     bool SaveShutdownPreferences(const TShutdownPreferences& shutdown) const;

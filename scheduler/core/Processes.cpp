@@ -261,4 +261,28 @@ int RunScheduler(const std::string& exeFile, const std::string& letter, const st
     return RunScheduler(exeFile, letter, argument, logs, vcl::ParamStr(0));
 }
 
+bool SetTokenPrivilege(const std::string& privilege, bool enable) {
+    HANDLE token = nullptr;
+    if (!OpenProcessToken(GetCurrentProcess(), TOKEN_ADJUST_PRIVILEGES | TOKEN_QUERY, &token)) return false;
+    TOKEN_PRIVILEGES privileges{};
+    bool ok = LookupPrivilegeValueA(nullptr, privilege.c_str(), &privileges.Privileges[0].Luid);
+    if (ok) {
+        privileges.PrivilegeCount = 1;
+        privileges.Privileges[0].Attributes = enable ? SE_PRIVILEGE_ENABLED : 0;
+        // The call succeeds also when the token lacks the privilege; only
+        // ERROR_SUCCESS means it was set.
+        ok = AdjustTokenPrivileges(token, FALSE, &privileges, sizeof privileges, nullptr, nullptr) &&
+             GetLastError() == ERROR_SUCCESS;
+    }
+    CloseHandle(token);
+    return ok;
+}
+
+void EnableLogonPrivileges() {
+    for (const char* name : {"SeTcbPrivilege", "SeTakeOwnershipPrivilege", "SeChangeNotifyPrivilege",
+                             "SeIncreaseQuotaPrivilege", "SeAssignPrimaryTokenPrivilege", "SeCreateTokenPrivilege",
+                             "SeDebugPrivilege", "SeImpersonatePrivilege"})
+        SetTokenPrivilege(name, true);
+}
+
 } // namespace scheduler

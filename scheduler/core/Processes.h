@@ -82,4 +82,12 @@ int RunScheduler(const std::string& exeFile, const std::string& letter, const st
 int RunScheduler(const std::string& exeFile, const std::string& letter, const std::string& argument,
                  const TLogs& logs);
 
+// Enables (or disables) the named privilege in the process's own token; the
+// result of the adjustment (false when the token or the name cannot be had, or
+// the token does not hold the privilege).
+bool SetTokenPrivilege(const std::string& privilege, bool enable);
+// The privileges a logon test and the process list need, each tried in turn;
+// failures are ignored (an ordinary user holds few of them).
+void EnableLogonPrivileges();
+
 } // namespace scheduler

@@ -1,6 +1,7 @@
 #include "core/Sections.h"
 
 #include "core/EventKeys.h"
+#include "core/IniSnapshot.h"
 
 #include "rtl/Numbers.h"
 #include "rtl/Paths.h"
@@ -45,7 +46,7 @@ void TSections::StoreNextSectionRef() const {
 
 void TSections::WriteSectionCaption(const std::string& ref, const std::string& caption) const {
     try {
-        vcl::TIniFile(FileName()).WriteString(ref, "Caption", caption);
+        vcl::TIniFile(FileName()).WriteString(ref, "Caption", ProfileSafeValue(caption));
     } catch (const std::exception&) {
     }
 }

@@ -1,17 +1,49 @@
 #include "core/mkinifiles.h"
 
+#include "core/IniSnapshot.h"
+
+#include "rtl/Exceptions.h"
 #include "rtl/Strings.h"
 
+#include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
+
+#ifdef _WIN32
+#include <windows.h>
+#else
+#include <unistd.h>
+#endif
 
 namespace scheduler {
 
 namespace {
 
 bool IsSectionHeader(const std::string& line) {
-    size_t first = line.find_first_not_of(" \t");
-    return first != std::string::npos && line[first] == '[';
+    return IsProfileSectionHeader(line);
+}
+
+// A name beside the file that no other writer picks: the process and a count.
+std::string TempNameBeside(const std::string& path) {
+    static std::atomic<unsigned> count{0};
+#ifdef _WIN32
+    unsigned long process = GetCurrentProcessId();
+#else
+    unsigned long process = static_cast<unsigned long>(getpid());
+#endif
+    unsigned long tick =
+        static_cast<unsigned long>(std::chrono::steady_clock::now().time_since_epoch().count() & 0xFFFF);
+    return path + "." + std::to_string(process) + "-" + std::to_string(count++) + "-" + std::to_string(tick) +
+           ".tmp";
+}
+
+bool ReplaceFile(const std::string& from, const std::string& to) {
+#ifdef _WIN32
+    return MoveFileExA(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING) != 0;
+#else
+    return std::rename(from.c_str(), to.c_str()) == 0;
+#endif
 }
 
 // False only when there is no such file; any other failure to open it is left
@@ -49,10 +81,13 @@ void TMKIniFile::SetFileName(const std::string& fileName) {
     modified_ = false;
 }
 
+// Headers as the profile functions take them: blanks around the line and the
+// name, text after the last "]", so the writer never adds a second header for a
+// section that readers already find.
 int TMKIniFile::FindSection(const std::string& section) const {
-    const std::string header = "[" + section + "]";
+    std::string name;
     for (int i = 0; i < lines_.Count(); ++i)
-        if (vcl::AnsiSameText(vcl::Trim(lines_[i]), header)) return i;
+        if (IsProfileSectionHeader(lines_[i], &name) && SameProfileName(name, section)) return i;
     return -1;
 }
 
@@ -63,15 +98,14 @@ int TMKIniFile::SectionEnd(int header) const {
     return i;
 }
 
-// Blanks belong to the compared name, as the profile functions never write any
-// around the "=".
+// Key lines as the profile functions take them: blanks around the name do not
+// count, and a line without "=" is the key without a value. The first one in the
+// section is the one they read, so it is the one to replace.
 int TMKIniFile::FindKey(int header, const std::string& key) const {
     int end = SectionEnd(header);
     for (int i = header + 1; i < end; ++i) {
-        const std::string& line = lines_[i];
-        size_t eq = line.find('=');
-        if (eq == std::string::npos) continue;
-        if (vcl::AnsiSameText(line.substr(0, eq), key)) return i;
+        const std::string name = ProfileKeyName(lines_[i]);
+        if (!name.empty() && SameProfileName(name, key)) return i;
     }
     return -1;
 }
@@ -82,7 +116,8 @@ std::string TMKIniFile::ReadString(const std::string& section, const std::string
     if (header < 0) return def;
     int line = FindKey(header, key);
     if (line < 0) return def;
-    return lines_[line].substr(key.size() + 1);
+    size_t equals = lines_[line].find('=');
+    return equals == std::string::npos ? def : lines_[line].substr(equals + 1);
 }
 
 void TMKIniFile::WriteString(const std::string& section, const std::string& key, const std::string& value) {
@@ -115,8 +150,21 @@ void TMKIniFile::WriteString(const std::string& section, const std::string& key,
     modified_ = true;
 }
 
+// Written beside the file and renamed over it: a write that fails half-way leaves
+// the old file whole.
 void TMKIniFile::UpdateFile() {
-    if (modified_ && !fileName_.empty()) lines_.SaveToFile(fileName_);
+    if (!modified_ || fileName_.empty()) return;
+    const std::string temp = TempNameBeside(fileName_);
+    try {
+        lines_.SaveToFile(temp);
+    } catch (...) {
+        std::remove(temp.c_str());
+        throw;
+    }
+    if (!ReplaceFile(temp, fileName_)) {
+        std::remove(temp.c_str());
+        throw vcl::EFCreateError("Cannot replace file \"" + fileName_ + "\"");
+    }
 }
 
 } // namespace scheduler

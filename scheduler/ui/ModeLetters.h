@@ -35,6 +35,9 @@ struct TStartRequest {
     bool LoadEvent = false;    // exactly two arguments: the second names an event file
     bool ServicesPage = false; // "P S"
     bool NoArguments = true;   // a plain start: the list window, sizeable; may hand over
+    // The program file whose folder holds the runner, Events and the settings;
+    // empty: the running program's. In-process tests name one in their folder.
+    std::string ProgramFile;
 };
 
 // The request of the arguments (without the program's own name).

@@ -137,7 +137,7 @@ void TfmReminder::FormCreate(TObject*) {
         scheduler::TStartup startup;
         startup.ProgramDir = FProgramDir;
         startup.SettingsDir = FSettingsDir;
-        startup.ExeDir = ExtractFileDir(ParamStr(0));
+        startup.ExeDir = ExtractFileDir(ProgramFile());
         startup.Logs = &FLogs;
         startup.RunFirstInstall(request_.FirstArgument);
     }
@@ -312,6 +312,10 @@ void TfmReminder::FormDestroy(TObject*) {
     FReady = false;
     FEventList.reset();
     FSectionList.Clear();
+}
+
+std::string TfmReminder::ProgramFile() const {
+    return request_.ProgramFile.empty() ? ParamStr(0) : request_.ProgramFile;
 }
 
 void TfmReminder::KeepBeside(TControl* toolBar, TControl* edit) {

@@ -347,8 +347,9 @@ class TfmReminder : public TfmMainNew {
     // Creation and show-time steps that belong to a page, each in its page's file.
     // Editor combos on their first items, pickers today, start time a minute ago.
     void InitEditorControls();                    // unmainEditor.cpp
-    // Type 9 shown as 8, the watcher fields, empty pages hidden, the options
-    // that this version of Windows cannot do, the run-as user.
+    // When shown: type 9 shown as 8, the watcher fields, empty type panel and
+    // schedule groups hidden, the balloon option hidden, the options that this
+    // version of Windows cannot do disabled, the run-as user filled in.
     void PrepareEditorOnShow();                   // unmainEditor.cpp
     // What this version of Windows cannot do, on the preferences page.
     void PreparePrefsOnShow();                    // unmainPrefs.cpp
@@ -361,6 +362,8 @@ class TfmReminder : public TfmMainNew {
 
     // unmain.cpp
     void ScaleForScreen();
+    // The running program file, or the one the request names.
+    std::string ProgramFile() const;
     // Hooks of the timers, each in the file of its page.
     void UpdateClock();              // unmainList.cpp: the status bar's clock
     void PollLogonTest();            // unmainAdvanced.cpp: the test logon's answer

@@ -13,6 +13,8 @@
 
 #include "rtl/DateUtils.h"
 
+#include <algorithm>
+
 using namespace vcl;
 
 namespace {
@@ -96,7 +98,6 @@ void TfmReminder::CreateFrame() {
     ImageList1 = new TImageList(this);
     ToolBar1 = new TToolBar(this);
     ToolBar1->SetShowCaptions(true);
-    ToolBar1->SetButtonSize(58, 36);
     ToolButton2 = AddToolButton(ToolBar1, "New", "New Event   Ctrl-N");
     ToolButton2->OnClick = Bind(this, &TfmReminder::ToolButton2Click);
     ToolButton22 = AddToolButton(ToolBar1, "Edit", "Edit Event  Ctrl+E");
@@ -127,7 +128,154 @@ void TfmReminder::CreateFrame() {
     PageControl1->OnChange = Bind(this, &TfmReminder::PageControl1Change);
 }
 
-void TfmReminder::LoadToolGlyphs() {}
+namespace {
+
+// The tool bar's pictures, drawn in code: 16 x 16 on fuchsia, which the image
+// list makes transparent.
+class TToolGlyph {
+  public:
+    TToolGlyph() {
+        HDC screen = GetDC(nullptr);
+        dc_ = CreateCompatibleDC(screen);
+        bitmap_ = CreateCompatibleBitmap(screen, 16, 16);
+        ReleaseDC(nullptr, screen);
+        old_ = SelectObject(dc_, bitmap_);
+        Box(0, 0, 16, 16, RGB(255, 0, 255), RGB(255, 0, 255));
+    }
+    ~TToolGlyph() {
+        SelectObject(dc_, old_);
+        DeleteDC(dc_);
+        DeleteObject(bitmap_);
+    }
+    TToolGlyph(const TToolGlyph&) = delete;
+    TToolGlyph& operator=(const TToolGlyph&) = delete;
+
+    void Box(int l, int t, int r, int b, COLORREF line, COLORREF fill) {
+        HPEN pen = CreatePen(PS_SOLID, 1, line);
+        HBRUSH brush = CreateSolidBrush(fill);
+        HGDIOBJ p = SelectObject(dc_, pen), br = SelectObject(dc_, brush);
+        Rectangle(dc_, l, t, r, b);
+        SelectObject(dc_, p);
+        SelectObject(dc_, br);
+        DeleteObject(pen);
+        DeleteObject(brush);
+    }
+    void Line(int x1, int y1, int x2, int y2, COLORREF colour, int width = 1) {
+        HPEN pen = CreatePen(PS_SOLID, width, colour);
+        HGDIOBJ p = SelectObject(dc_, pen);
+        MoveToEx(dc_, x1, y1, nullptr);
+        LineTo(dc_, x2, y2);
+        SelectObject(dc_, p);
+        DeleteObject(pen);
+    }
+    void Shape(std::initializer_list<POINT> points, COLORREF line, COLORREF fill) {
+        HPEN pen = CreatePen(PS_SOLID, 1, line);
+        HBRUSH brush = CreateSolidBrush(fill);
+        HGDIOBJ p = SelectObject(dc_, pen), br = SelectObject(dc_, brush);
+        Polygon(dc_, points.begin(), static_cast<int>(points.size()));
+        SelectObject(dc_, p);
+        SelectObject(dc_, br);
+        DeleteObject(pen);
+        DeleteObject(brush);
+    }
+    void Ellipse(int l, int t, int r, int b, COLORREF line, COLORREF fill) {
+        HPEN pen = CreatePen(PS_SOLID, 1, line);
+        HBRUSH brush = CreateSolidBrush(fill);
+        HGDIOBJ p = SelectObject(dc_, pen), br = SelectObject(dc_, brush);
+        ::Ellipse(dc_, l, t, r, b);
+        SelectObject(dc_, p);
+        SelectObject(dc_, br);
+        DeleteObject(pen);
+        DeleteObject(brush);
+    }
+    void Page(int l, int t) {
+        Shape({{l, t}, {l + 7, t}, {l + 10, t + 3}, {l + 10, t + 13}, {l, t + 13}}, RGB(64, 64, 64),
+              RGB(255, 255, 255));
+    }
+    int AddTo(TImageList& images) {
+        SelectObject(dc_, old_);
+        int index = images.AddMasked(bitmap_, clFuchsia);
+        old_ = SelectObject(dc_, bitmap_);
+        return index;
+    }
+
+  private:
+    HDC dc_;
+    HBITMAP bitmap_;
+    HGDIOBJ old_;
+};
+
+constexpr COLORREF Dark = RGB(64, 64, 64);
+
+} // namespace
+
+void TfmReminder::LoadToolGlyphs() {
+    auto add = [this](TToolButton* button, auto draw) {
+        TToolGlyph glyph;
+        draw(glyph);
+        button->SetImageIndex(glyph.AddTo(*ImageList1));
+    };
+    add(ToolButton2, [](TToolGlyph& g) { // New Event: a page and a plus
+        g.Page(2, 1);
+        g.Box(9, 8, 16, 11, RGB(0, 128, 0), RGB(0, 160, 0));
+        g.Box(11, 6, 14, 13, RGB(0, 128, 0), RGB(0, 160, 0));
+    });
+    add(ToolButton22, [](TToolGlyph& g) { // Edit Event: a page and a pencil
+        g.Page(1, 1);
+        g.Line(5, 14, 14, 5, RGB(200, 140, 0), 3);
+        g.Line(4, 15, 5, 14, Dark, 2);
+    });
+    add(ToolButton23, [](TToolGlyph& g) { // Duplicate Event: two pages
+        g.Page(1, 0);
+        g.Page(5, 3);
+    });
+    add(ToolButton3, [](TToolGlyph& g) { // Save and Exit: a disk
+        g.Box(1, 1, 15, 15, RGB(0, 0, 128), RGB(40, 70, 170));
+        g.Box(4, 1, 12, 6, RGB(0, 0, 128), RGB(230, 230, 230));
+        g.Box(4, 9, 12, 15, RGB(0, 0, 128), RGB(255, 255, 255));
+    });
+    add(ToolButton4, [](TToolGlyph& g) { // Delete: a red cross
+        g.Line(3, 3, 13, 13, RGB(200, 0, 0), 3);
+        g.Line(13, 3, 3, 13, RGB(200, 0, 0), 3);
+    });
+    add(ToolButton5, [](TToolGlyph& g) { // Run Now: a green arrow head
+        g.Shape({{4, 2}, {13, 8}, {4, 14}}, RGB(0, 100, 0), RGB(0, 170, 0));
+    });
+    add(ToolButton6, [](TToolGlyph& g) { // Export List to File: a page and an arrow
+        g.Page(1, 1);
+        g.Line(6, 9, 14, 9, RGB(0, 0, 160), 2);
+        g.Shape({{12, 6}, {15, 9}, {12, 12}}, RGB(0, 0, 160), RGB(0, 0, 160));
+    });
+    add(ToolButton8, [](TToolGlyph& g) { // Show All Events List: lines of a list
+        g.Box(1, 1, 15, 15, Dark, RGB(255, 255, 255));
+        for (int y : {4, 7, 10}) {
+            g.Box(3, y, 5, y + 2, RGB(0, 0, 160), RGB(0, 0, 160));
+            g.Line(7, y, 13, y, Dark);
+        }
+    });
+    add(ToolButton16, [](TToolGlyph& g) { // Preferences: two sliders
+        g.Line(2, 5, 14, 5, Dark);
+        g.Line(2, 11, 14, 11, Dark);
+        g.Box(4, 2, 8, 9, Dark, RGB(200, 200, 200));
+        g.Box(9, 8, 13, 15, Dark, RGB(200, 200, 200));
+    });
+    add(ToolButton14, [](TToolGlyph& g) { // Help: a blue disc with a question mark
+        g.Ellipse(1, 1, 15, 15, RGB(0, 0, 128), RGB(30, 90, 200));
+        g.Line(6, 5, 8, 4, RGB(255, 255, 255), 2);
+        g.Line(8, 4, 10, 6, RGB(255, 255, 255), 2);
+        g.Line(10, 6, 8, 9, RGB(255, 255, 255), 2);
+        g.Box(7, 11, 9, 13, RGB(255, 255, 255), RGB(255, 255, 255));
+    });
+    add(ToolButton10, [](TToolGlyph& g) { // Exit: a door and an arrow out
+        g.Box(2, 1, 9, 15, RGB(100, 60, 20), RGB(160, 100, 40));
+        g.Line(7, 8, 14, 8, RGB(200, 0, 0), 2);
+        g.Shape({{12, 5}, {15, 8}, {12, 11}}, RGB(200, 0, 0), RGB(200, 0, 0));
+    });
+    ToolBar1->SetImages(ImageList1);
+    // Room for the picture and the caption under it.
+    RECT button = ToolBar1->ButtonRect(ToolButton2);
+    ToolBar1->SetHeight(std::max<int>(40, button.bottom + 2));
+}
 
 void TfmReminder::ToolButton2Click(TObject*) {
     RunSchedulerWindow("N", FFilterActive ? SelectedSectionRef() : "");

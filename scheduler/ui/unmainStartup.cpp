@@ -49,16 +49,12 @@ class TFormUpgradeHost : public scheduler::TUpgradeHost {
     TfmReminder& form_;
 };
 
-std::string RunningProgramDir() {
-    return ExtractFileDir(ParamStr(0));
-}
-
 } // namespace
 
 void TfmReminder::FolderSteps() {
     // Folders: the short form of the program's folder, unless the program is not
     // found there; the long form for what the user reads.
-    const std::string program = ParamStr(0);
+    const std::string program = ProgramFile();
     FExeDir = ExtractFileDir(program);
     FLongDir = FExeDir;
     if (FExeDir.find('~') != std::string::npos) {
@@ -101,7 +97,7 @@ void TfmReminder::UpgradeSettings() {
     scheduler::TStartup startup;
     startup.ProgramDir = FProgramDir;
     startup.SettingsDir = FSettingsDir;
-    startup.ExeDir = RunningProgramDir();
+    startup.ExeDir = ExtractFileDir(ProgramFile());
     startup.Logs = &FLogs;
     TFormUpgradeHost host(*this);
     startup.UpgradeSettings(host);
@@ -111,7 +107,7 @@ void TfmReminder::StartRunnerIfMissing() {
     scheduler::TStartup startup;
     startup.ProgramDir = FProgramDir;
     startup.SettingsDir = FSettingsDir;
-    startup.ExeDir = RunningProgramDir();
+    startup.ExeDir = ExtractFileDir(ProgramFile());
     startup.Logs = &FLogs;
 
     if (!scheduler::FindRunnerWindow() && FPrefs.DoNOTStartup && !scheduler::IsNtFamily()) {
@@ -142,7 +138,7 @@ void TfmReminder::KeepServicesAndStartupCurrent() {
             scheduler::TRunnerServices services;
             services.ProgramDir = FProgramDir;
             services.EventsDir = FEventsDir;
-            services.ExeDir = RunningProgramDir();
+            services.ExeDir = ExtractFileDir(ProgramFile());
             services.Logs = &FLogs;
             services.UpdateServiceParameters(scheduler::MainServiceName, FProgramDir + "\\Tickrun.exe",
                                              scheduler::ServiceAppParameters);
@@ -154,7 +150,7 @@ void TfmReminder::KeepServicesAndStartupCurrent() {
         scheduler::TStartup startup;
         startup.ProgramDir = FProgramDir;
         startup.SettingsDir = FSettingsDir;
-        startup.ExeDir = RunningProgramDir();
+        startup.ExeDir = ExtractFileDir(ProgramFile());
         startup.Logs = &FLogs;
         const bool allUsers = FPrefs.StartupAllUsers;
         const std::string run = startup.GetStartup(FPrefs.DoNOTStartup, allUsers);
@@ -180,7 +176,7 @@ void TfmReminder::RemoveServicesOnFlag() {
         scheduler::TRunnerServices services;
         services.ProgramDir = FProgramDir;
         services.EventsDir = FEventsDir;
-        services.ExeDir = RunningProgramDir();
+        services.ExeDir = ExtractFileDir(ProgramFile());
         services.Logs = &FLogs;
         std::string account;
         bool running = false, interactive = false;
@@ -195,7 +191,7 @@ void TfmReminder::InstallServicesAtFirstRun() {
     scheduler::TRunnerServices services;
     services.ProgramDir = FProgramDir;
     services.EventsDir = FEventsDir;
-    services.ExeDir = RunningProgramDir();
+    services.ExeDir = ExtractFileDir(ProgramFile());
     services.Logs = &FLogs;
     services.InstallServicesAtFirstRun();
 }
@@ -207,7 +203,7 @@ std::vector<std::string> TfmReminder::UninstallEverything() {
             scheduler::TRunnerServices services;
             services.ProgramDir = FProgramDir;
             services.EventsDir = FEventsDir;
-            services.ExeDir = RunningProgramDir();
+            services.ExeDir = ExtractFileDir(ProgramFile());
             services.Logs = &FLogs;
             // In this order; the first failure ends the block.
             auto step = [&](bool done, const std::string& what) {
@@ -233,7 +229,7 @@ std::vector<std::string> TfmReminder::UninstallEverything() {
     scheduler::TStartup startup;
     startup.ProgramDir = FProgramDir;
     startup.SettingsDir = FSettingsDir;
-    startup.ExeDir = RunningProgramDir();
+    startup.ExeDir = ExtractFileDir(ProgramFile());
     startup.Logs = &FLogs;
     startup.RemoveStartupEntries();
     startup.RemoveStartupService9x();

@@ -56,6 +56,9 @@ struct IntegrateResult {
     std::string message;  // message box, empty when none
 };
 
+// Appends the value as "%8.4lf" writes it.
+void AppendFixed4(std::string& out, double value);
+
 // "OVS_Integrated(%3u_files).prn"
 std::string IntegratedFileName(unsigned count);
 

@@ -1,8 +1,11 @@
 #include "LightCurve.h"
 
 #include <algorithm>
+#include <charconv>
+#include <cstdint>
 #include <cstdio>
-#include <fstream>
+#include <cstring>
+#include <iterator>
 
 namespace station {
 
@@ -39,6 +42,71 @@ int Scan(std::string_view line, const std::string& pattern, float* target, int f
                         f + 8, f + 9, f + 10);
     std::copy(f, f + fields, target);
     return n < 0 ? 0 : n;
+}
+
+// Powers of ten that a float holds exactly.
+constexpr float kPow10[] = {1e0f, 1e1f, 1e2f, 1e3f, 1e4f, 1e5f, 1e6f, 1e7f, 1e8f, 1e9f, 1e10f};
+
+// A decimal without exponent of at most 7 significant digits, as the
+// acquisition program writes them: the digits as a whole number m < 2^24 and
+// the decimals k <= 10 are both exact floats, so m / 10^k rounds once, to the
+// float nearest the decimal, which is what every correct parser gives. (Done
+// in wider precision, as on x87, the quotient still rounds the same: wider
+// than twice a float's precision plus two bits cannot round twice wrongly.)
+// Moves p past the number; false, with p kept, for any other number.
+bool ShortDecimal(const char*& p, const char* end, float& value, bool negative) {
+    const char* q = p;
+    std::uint32_t m = 0;
+    int digits = 0, decimals = 0;
+    for (; q != end && *q >= '0' && *q <= '9'; ++q, ++digits)
+        m = m * 10 + static_cast<std::uint32_t>(*q - '0');
+    if (q != end && *q == '.') {
+        for (++q; q != end && *q >= '0' && *q <= '9'; ++q, ++digits, ++decimals)
+            m = m * 10 + static_cast<std::uint32_t>(*q - '0');
+    }
+    // Nine digits keep m within 32 bits while it is checked.
+    if (digits == 0 || digits > 9 || m >= (1u << 24) || decimals > 10) return false;
+    if (q != end && (*q == 'e' || *q == 'E')) return false;
+    const float v = static_cast<float>(m) / kPow10[decimals];
+    value = negative ? -v : v;
+    p = q;
+    return true;
+}
+
+// The usual sample line, "t,v1,...,vn" with decimal numbers and maybe blanks
+// before them, parsed without the scanner. Converts only when the scanner
+// would convert every field to the same value (both round correctly); any
+// other line gives false and goes to the scanner, whose rules stay the only
+// rules.
+bool FastScanSample(std::string_view line, float* sample, int fields) {
+    const char* p = line.data();
+    const char* const end = p + line.size();
+    float f[kLightCurveMaxChannels + 1];
+    for (int i = 0; i < fields; ++i) {
+        if (i > 0) {
+            if (p == end || *p != ',') return false;
+            ++p;
+        }
+        while (p != end && (*p == ' ' || (*p >= '\t' && *p <= '\r')))
+            ++p;
+        // A digit or a point must start the number (after a minus): signs with
+        // "+", "inf", "nan" and hexadecimal numbers are the scanner's.
+        const bool negative = p != end && *p == '-';
+        const char* digits = negative ? p + 1 : p;
+        if (digits == end || !((*digits >= '0' && *digits <= '9') || *digits == '.')) return false;
+        if (!ShortDecimal(digits, end, f[i], negative)) {
+            const std::from_chars_result r = std::from_chars(p, end, f[i], std::chars_format::general);
+            if (r.ec != std::errc()) return false; // out of range: the scanner decides
+            p = r.ptr;
+        } else {
+            p = digits;
+        }
+        // What ends a number must end it for the scanner too: "0x1", "1e" or
+        // "1.2.3" may be read otherwise.
+        if (p != end && *p != ',' && *p != ' ' && !(*p >= '\t' && *p <= '\r')) return false;
+    }
+    std::copy(f, f + fields, sample);
+    return true;
 }
 
 } // namespace
@@ -91,15 +159,59 @@ int ScanLightCurveHeader(std::string_view line, float* freq, int channels) {
 
 int ScanLightCurveSample(std::string_view line, float* sample, int channels) {
     channels = std::clamp(channels, 0, kLightCurveMaxChannels);
+    if (FastScanSample(line, sample, channels + 1)) return channels + 1;
     return Scan(line, Pattern(false, channels), sample, channels + 1);
 }
 
+bool LightCurveTextLines::Next(std::string_view& line) {
+    const char* const data = text_.data();
+    const std::size_t size = text_.size();
+    if (pos_ >= size) return false;
+    const std::size_t limit = std::min(size - pos_, kLightCurveLineMax);
+    const void* nl = std::memchr(data + pos_, '\n', limit);
+    if (nl) {
+        const std::size_t at = static_cast<std::size_t>(static_cast<const char*>(nl) - data);
+        std::size_t stop = at;
+        if (stop > pos_ && data[stop - 1] == '\r') --stop; // CR LF
+        line = std::string_view(data + pos_, stop - pos_);
+        pos_ = at + 1;
+        return true;
+    }
+    // No LF within the piece: a full piece (or the file's last line).
+    std::size_t stop = pos_ + limit;
+    // A CR right before the LF that follows belongs to the line end.
+    if (stop < size && data[stop - 1] == '\r' && data[stop] == '\n' && limit == kLightCurveLineMax) {
+        line = std::string_view(data + pos_, stop - 1 - pos_);
+        pos_ = stop + 1;
+        return true;
+    }
+    line = std::string_view(data + pos_, stop - pos_);
+    pos_ = stop;
+    if (limit == kLightCurveLineMax && pos_ < size) {
+        // A piece of exactly the maximum length swallows the line end behind it.
+        if (data[pos_] == '\n')
+            ++pos_;
+        else if (data[pos_] == '\r' && pos_ + 1 < size && data[pos_ + 1] == '\n')
+            pos_ += 2;
+    }
+    return true;
+}
+
 LightCurve ReadLightCurve(std::istream& in, const LightCurveReadOptions& options, float* freq) {
+    std::string text(std::istreambuf_iterator<char>(in), {});
+    return ReadLightCurveText(text, options, freq);
+}
+
+LightCurve ReadLightCurveText(std::string_view text, const LightCurveReadOptions& options, float* freq) {
     LightCurve curve;
     curve.channels = std::clamp(options.channels, 1, kLightCurveMaxChannels);
     float sample[kLightCurveMaxChannels + 1] = {};
-    LightCurveLineReader lines(in);
-    std::string line;
+    const std::size_t width = static_cast<std::size_t>(curve.channels) + 1;
+    // Room for every line as a sample (within the limit), so storing never reallocates.
+    const auto guess = static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) + 1;
+    curve.cells.reserve(std::min(guess, options.maxSamples) * width);
+    LightCurveTextLines lines(text);
+    std::string_view line;
     for (std::size_t lineNo = 1; curve.Samples() < options.maxSamples && lines.Next(line); ++lineNo) {
         if (IsLightCurveHeader(line)) {
             ScanLightCurveHeader(line, freq, curve.channels);
@@ -115,9 +227,22 @@ LightCurve ReadLightCurve(std::istream& in, const LightCurveReadOptions& options
 
 std::optional<LightCurve> ReadLightCurveFile(const std::string& path, const LightCurveReadOptions& options,
                                              float* freq) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    return ReadLightCurve(in, options, freq);
+    // The whole file in one read: line by line through a stream costs more
+    // than the numbers.
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f) return std::nullopt;
+    std::string text;
+    if (std::fseek(f, 0, SEEK_END) == 0) {
+        const long size = std::ftell(f);
+        if (size > 0) text.resize(static_cast<std::size_t>(size));
+    }
+    std::rewind(f);
+    text.resize(std::fread(text.data(), 1, text.size(), f));
+    char more[4096];
+    for (std::size_t n; (n = std::fread(more, 1, sizeof more, f)) > 0;)
+        text.append(more, n); // grown since
+    std::fclose(f);
+    return ReadLightCurveText(text, options, freq);
 }
 
 } // namespace station

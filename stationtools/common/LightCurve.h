@@ -34,6 +34,17 @@ class LightCurveLineReader {
     std::istream& in_;
 };
 
+// The same lines out of a file's whole text, without copying.
+class LightCurveTextLines {
+  public:
+    explicit LightCurveTextLines(std::string_view text) : text_(text) {}
+    bool Next(std::string_view& line);
+
+  private:
+    std::string_view text_;
+    std::size_t pos_ = 0;
+};
+
 bool IsLightCurveHeader(std::string_view line);
 
 // Scan the header's frequencies into freq[0..channels) and a sample's time and
@@ -65,6 +76,7 @@ struct LightCurve {
 // theirs. A column that does not convert keeps the previous sample's value
 // (0 on the first sample).
 LightCurve ReadLightCurve(std::istream& in, const LightCurveReadOptions& options, float* freq);
+LightCurve ReadLightCurveText(std::string_view text, const LightCurveReadOptions& options, float* freq);
 // Nothing when the file does not open.
 std::optional<LightCurve> ReadLightCurveFile(const std::string& path, const LightCurveReadOptions& options,
                                              float* freq);

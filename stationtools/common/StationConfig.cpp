@@ -19,10 +19,15 @@ void ApplyLine(const std::string& line, const std::vector<ConfigKey>& keys) {
         // with the key as listed gives a value; a failed scan leaves the target.
         if (line.compare(0, k.key.size(), k.key) != 0) continue;
         const char* value = line.c_str() + k.key.size();
+        if (const ValueScan* scan = std::get_if<ValueScan>(&k.target)) {
+            (*scan)(value);
+            continue;
+        }
         std::visit(
-            [&](auto* target) {
+            [&](auto target) {
                 using T = std::remove_pointer_t<decltype(target)>;
-                if constexpr (std::is_same_v<T, float>) {
+                if constexpr (std::is_same_v<T, ValueScan>) {
+                } else if constexpr (std::is_same_v<T, float>) {
                     float v;
                     if (std::sscanf(value, "%f", &v) == 1) *target = v;
                 } else if constexpr (std::is_same_v<T, double>) {

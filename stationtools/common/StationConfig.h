@@ -4,17 +4,22 @@
 // conversion reaches (a word ends at the first blank).
 #pragma once
 
+#include <functional>
 #include <string>
 #include <variant>
 #include <vector>
 
 namespace station {
 
+// A key whose value is more than one conversion: it gets the rest of the line
+// after the key and scans it itself.
+using ValueScan = std::function<void(const char* value)>;
+
 struct ConfigKey {
     std::string key; // the full key text, e.g. "[horizon]="
     // float/double: a decimal number; int: a signed integer as "%i" reads it
     // (a leading 0 makes it octal); unsigned: "%u"; string: one word.
-    std::variant<float*, double*, int*, unsigned*, std::string*> target;
+    std::variant<float*, double*, int*, unsigned*, std::string*, ValueScan> target;
 };
 
 // Longest line a reader takes.

@@ -6,6 +6,7 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <fstream>
 #include <iterator>
@@ -44,8 +45,9 @@ class Lines {
 };
 
 constexpr std::string_view kDegree = "\xB0";
+// Author, version and date of the installer that wrote the file.
 constexpr std::string_view kAuthorLine =
-    "/* Station set-up tools, written by the station team, version 2.1 */";
+    "/* Station set-up tools, station team, version 2.1, 2019-05-26    */";
 constexpr std::string_view kBlankComment =
     "/*                                                                */";
 static_assert(kAuthorLine.size() == kBlankComment.size());
@@ -237,6 +239,33 @@ std::string PerlDoubleQuoted(const std::string& text) {
     return out;
 }
 
+std::string FitNameProblem(const std::string& name) {
+    bool unusable = name.empty();
+    for (char c : name) {
+        auto byte = static_cast<unsigned char>(c);
+        if (byte <= ' ' || byte == 0x7F || std::strchr("\\/:*?\"<>|", c)) unusable = true;
+    }
+    if (!unusable) return {};
+    return "Error: the filename for FIT-files \"" + name +
+           "\" cannot be used: it must not be empty and must not contain blanks, control characters or any of "
+           "\\ / : * ? \" < > |. Nothing was installed.";
+}
+
+std::string PerlRegexQuoted(const std::string& text) {
+    std::string out;
+    for (char c : text) {
+        auto byte = static_cast<unsigned char>(c);
+        // Punctuation is taken literally once escaped; letters, digits, "_" and
+        // "-" mean themselves in a pattern and must not be escaped.
+        if (byte > ' ' && byte < 0x7F && !std::isalnum(byte) && c != '_' && c != '-') out += '\\';
+        if (byte < 0x20 || byte == 0x7F)
+            out += Format("\\x{%02x}", byte);
+        else
+            out += c;
+    }
+    return out;
+}
+
 std::string UploadScriptText(const std::string& templateText, const StationSite& site,
                              const std::string& fitName, const std::string& password) {
     std::string base = Format("%c:/%s/", site.drive, site.root.c_str()); // Perl takes forward slashes
@@ -261,7 +290,7 @@ std::string UploadScriptText(const std::string& templateText, const StationSite&
                    PerlDoubleQuoted(password) + "\") or die 'Cannot login ', $ftp->message;\n\r\n\n";
         } else if (line.find("if ($filename =") != std::string::npos) {
             out +=
-                "     if ($filename =~ /^" + fitName + "_(\\d\\d\\d\\d)(\\d\\d)(\\d\\d)_.*\\.fit?$/)\n\n\n";
+                "     if ($filename =~ /^" + PerlRegexQuoted(fitName) + "_(\\d\\d\\d\\d)(\\d\\d)(\\d\\d)_.*\\.fit?$/)\n\n\n";
         } else {
             out += line;
         }

@@ -72,6 +72,17 @@ inline constexpr const char* kUploadAccount = "solarradio";
 // exactly the bytes typed (no interpolation, no escapes taken from the text).
 std::string PerlDoubleQuoted(const std::string& text);
 
+// The text as a literal part of a Perl pattern between slashes: punctuation
+// escaped, so that nothing in it is a pattern operator, ends the pattern or
+// interpolates a variable.
+std::string PerlRegexQuoted(const std::string& text);
+
+// Why a FIT-file name cannot be used (the message for the installer's log), or
+// nothing when it can: it names files and ends its settings value at a blank,
+// so it is neither empty nor holds blanks, control characters or characters
+// that no file name may hold.
+std::string FitNameProblem(const std::string& name);
+
 // The upload script from its template: the lines that name the source and
 // backup folders, the date, the login and the FIT-file pattern are replaced;
 // every other line is kept; a line feed follows every line.

@@ -496,7 +496,10 @@ EphemerisResult ComputeEphemeris(double longitude, double latitude, double timeZ
     result.azimuthDeg = horizon.azimuth * kRadToDeg + 180;
     result.altitudeDeg = altitude * kRadToDeg;
 
-    const double T0 = (std::floor(T * 36525 - 0.5 - timeZone / 24) + 0.5 + timeZone / 24) / 36525;
+    // 0 h of the date, counted in whole days from 2000 January 1.0: taken from
+    // T in floating point, midnight itself could fall on the day before.
+    const double dayNumber = (JulianDay(year, month, day) - kJ2000 - 0.5) + std::floor(hour / 24);
+    const double T0 = (dayNumber + 0.5 + timeZone / 24) / 36525;
     const double TD0 = T0 + deltaT * kSecondsToCenturies;
     Equatorial places[3] = {place, place, place};
     if (body <= kMars) {

@@ -103,7 +103,10 @@ double CarringtonStart(int rotation) {
 }
 
 int CarringtonRotation(double jde) {
-    int n = static_cast<int>(std::floor((jde - 2398140.227) / 27.2752316));
+    const double estimate = std::floor((jde - 2398140.227) / 27.2752316);
+    // No rotation number for a date that is no number or beyond any calendar.
+    if (!(std::fabs(estimate) < 1e8)) return 0;
+    int n = static_cast<int>(estimate);
     while (CarringtonStart(n) > jde)
         --n;
     while (CarringtonStart(n + 1) <= jde)

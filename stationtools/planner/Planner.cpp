@@ -10,42 +10,108 @@
 
 namespace planner {
 
+namespace {
+
+// The settings a station can have; beyond them a number is a typing error (or
+// no number at all) and would give no time of day.
+constexpr double kLongitudeLimit = 360; // degrees, either way round
+constexpr double kLatitudeLimit = 90;
+constexpr double kHeightLimit = 20000; // metres
+constexpr double kHorizonLimit = 90;   // degrees
+
+} // namespace
+
 SchedulerSettings ReadSchedulerConfig(const std::string& path) {
     SchedulerSettings s;
-    double horizonDegrees = 0;
-    station::ReadStationConfig(path, {
+    s.fileRead = station::ReadStationConfig(path, {
                                          {"[longitude]=", &s.longitude},
                                          {"[latitude]=", &s.latitude},
                                          {"[height]=", &s.height},
-                                         {"[horizon]=", &horizonDegrees},
+                                         {"[horizon]=", &s.horizon},
                                          {"[focuscode]=", &s.focusCode},
                                          {"[measuremode]=", &s.measureMode},
                                          {"[cfgpath]=", &s.cfgPath},
                                          {"[monitoring]=", &s.monitoring},
                                      });
-    s.horizonHours = static_cast<float>(horizonDegrees / 15);
+    if (std::fabs(s.horizon) <= kHorizonLimit) s.horizonHours = static_cast<float>(s.horizon / 15);
     return s;
 }
 
+std::string SettingsProblem(const SchedulerSettings& s) {
+    if (!s.fileRead) return "Cannot read autosched.cfg: no schedule is made.";
+    const struct {
+        const char* key;
+        double value, limit;
+    } ranges[] = {
+        {"[longitude]=", s.longitude, kLongitudeLimit},
+        {"[latitude]=", s.latitude, kLatitudeLimit},
+        {"[height]=", s.height, kHeightLimit},
+        {"[horizon]=", s.horizon, kHorizonLimit},
+    };
+    for (const auto& r : ranges) {
+        // Written so that a value that is no number fails too.
+        if (!(std::fabs(r.value) <= r.limit)) {
+            char text[160];
+            std::snprintf(text, sizeof text, "autosched.cfg: %s%g is not between %g and %g: no schedule is made.",
+                          r.key, r.value, -r.limit, r.limit);
+            return text;
+        }
+    }
+    return {};
+}
+
+namespace {
+
+std::string SeriesProblem(ephem::EphemerisStatus status) {
+    switch (status) {
+    case ephem::EphemerisStatus::kIndexFileMissing:
+        return "Index file not found !!!";
+    case ephem::EphemerisStatus::kTermsFileMissing:
+        return "Planetary terms file not found !!!";
+    case ephem::EphemerisStatus::kOutOfMemory:
+        return "Out of memory on planetary terms !";
+    case ephem::EphemerisStatus::kSeriesCorrupt:
+        return "Planetary terms files PLANETS.NDX and PLANETS.DAT are corrupt !!!";
+    default:
+        return "The ephemeris cannot compute the Sun !!!";
+    }
+}
+
+} // namespace
+
 std::optional<SunEvents> ComputeSunEvents(const SchedulerSettings& settings, const ClockTime& c,
-                                          const std::string& seriesFolder) {
+                                          const std::string& seriesFolder, std::string* problem) {
     const double hour = c.hour + c.minute / 60.0 + c.second / 3600.0;
     const ephem::EphemerisResult r =
         ephem::ComputeEphemeris(settings.longitude, settings.latitude, 0, settings.height, ephem::kSun,
                                 c.year, c.month, c.day, hour, seriesFolder);
-    if (r.status != ephem::EphemerisStatus::kOk) return std::nullopt;
-    SunEvents e;
-    e.flag = r.day.flag;
+    if (r.status != ephem::EphemerisStatus::kOk) {
+        if (problem) *problem = SeriesProblem(r.status);
+        return std::nullopt;
+    }
+    double hours[3];
     if (r.rise && r.transit && r.set) {
         const double toHours = 24 / ephem::astro::kTwoPi;
-        e.rise = static_cast<float>(*r.rise * toHours);
-        e.transit = static_cast<float>(*r.transit * toHours);
-        e.set = static_cast<float>(*r.set * toHours);
+        hours[0] = *r.rise * toHours;
+        hours[1] = *r.transit * toHours;
+        hours[2] = *r.set * toHours;
     } else {
-        e.rise = static_cast<float>(r.day.rise * 24);
-        e.transit = static_cast<float>(r.day.transit * 24);
-        e.set = static_cast<float>(r.day.set * 24);
+        hours[0] = r.day.rise * 24;
+        hours[1] = r.day.transit * 24;
+        hours[2] = r.day.set * 24;
     }
+    // Series with absurd terms give absurd times; nothing is scheduled from them.
+    for (double h : hours) {
+        if (!(h >= 0 && h <= 24)) {
+            if (problem) *problem = "The planetary terms give no sunrise, transit and sunset within the day !!!";
+            return std::nullopt;
+        }
+    }
+    SunEvents e;
+    e.flag = r.day.flag;
+    e.rise = static_cast<float>(hours[0]);
+    e.transit = static_cast<float>(hours[1]);
+    e.set = static_cast<float>(hours[2]);
     return e;
 }
 
@@ -60,9 +126,14 @@ std::string TimeText(int hour, int minute, int second) {
 // A grid value before 0 h (an event near midnight and a horizon that moves it
 // across) counts from the end of the day before.
 float Fold(float quarters) {
-    while (quarters < 0)
-        quarters += 96;
+    if (quarters < 0) quarters = std::fmod(quarters, 96.0f) + 96;
     return quarters;
+}
+
+// Cuts toward zero like a plain conversion, but a value that is no number or
+// beyond the range of int gives 0 instead of undefined behaviour.
+int Cut(double x) {
+    return std::fabs(x) < 2e9 ? static_cast<int>(x) : 0;
 }
 
 struct GridTime {
@@ -70,8 +141,8 @@ struct GridTime {
 };
 
 GridTime Grid(float quarters) {
-    const int hour = static_cast<int>(quarters * 0.25f);
-    return {hour, 15 * static_cast<int>(quarters - 4 * hour)};
+    const int hour = Cut(quarters * 0.25f);
+    return {hour, 15 * Cut(quarters - 4 * hour)};
 }
 
 } // namespace
@@ -86,18 +157,29 @@ EntryTimes SnapToGrid(const SunEvents& e, float z) {
     t.restart = TimeText(g.hour % 24, g.minute, 0);
 
     const float m = std::fmod(e.set + 0.5f, 24.0f);
-    const int q = static_cast<int>(m * 60 / 15);
-    const int hour = static_cast<int>(q * 0.25f);
-    const int minute = static_cast<int>((q - 4 * hour) * 15);
+    const int q = Cut(m * 60 / 15);
+    const int hour = Cut(q * 0.25f);
+    const int minute = (q - 4 * hour) * 15;
     t.monitor = TimeText(hour, minute, 0);
     t.monitorMinute = hour * 60 + minute;
     return t;
 }
 
 std::string HoursText(float x) {
-    const int h = static_cast<int>(x);
-    const int m = static_cast<int>((x - h) * 60);
-    const int s = static_cast<int>(x * 3600 - m * 60 - h * 3600);
+    if (!(std::fabs(x) <= 24)) return "--:--:--";
+    int h = static_cast<int>(x);
+    int m = static_cast<int>((x - h) * 60);
+    int s = static_cast<int>(x * 3600 - m * 60 - h * 3600);
+    // Single precision can round the seconds of a time just short of a full
+    // minute up to 60: that is the next minute.
+    if (s >= 60) {
+        s -= 60;
+        ++m;
+    }
+    if (m >= 60) {
+        m -= 60;
+        ++h;
+    }
     return TimeText(h, m, s);
 }
 
@@ -187,7 +269,7 @@ bool WriteScheduleFile(const std::string& path, const std::string& text) {
 ObservationPlanner::ObservationPlanner(SchedulerSettings settings, Clock clock, Stamp stamp,
                                        std::string seriesFolder)
     : settings_(std::move(settings)), clock_(std::move(clock)), stamp_(std::move(stamp)),
-      seriesFolder_(std::move(seriesFolder)) {}
+      seriesFolder_(std::move(seriesFolder)), settingsProblem_(SettingsProblem(settings_)) {}
 
 ObservationPlanner::TickView ObservationPlanner::Tick() {
     TickView view;
@@ -198,7 +280,13 @@ ObservationPlanner::TickView ObservationPlanner::Tick() {
     std::snprintf(text, sizeof text, "Local time: %02d:%02d:%02d", c.hour, c.minute, c.second);
     view.time = text;
 
-    if (std::optional<SunEvents> events = ComputeSunEvents(settings_, c, seriesFolder_)) {
+    // Settings that make no sense are never computed with: an infinite or
+    // huge horizon or place gives no time of day.
+    if (!settingsProblem_.empty()) {
+        view.problem = settingsProblem_;
+        return view;
+    }
+    if (std::optional<SunEvents> events = ComputeSunEvents(settings_, c, seriesFolder_, &view.problem)) {
         entries_ = SnapToGrid(*events, settings_.horizonHours);
         view.events = FormatEventLabels(*events, *entries_);
     }

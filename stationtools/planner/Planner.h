@@ -14,16 +14,23 @@ struct SchedulerSettings {
     double longitude = 0; // degrees, west positive
     double latitude = 0;
     double height = 0;        // metres
-    float horizonHours = 0;   // elevation of the local horizon / 15
+    double horizon = 0;       // elevation of the local horizon, degrees, as read
+    float horizonHours = 0;   // horizon / 15; 0 while the horizon is out of range
     unsigned focusCode = 63;  // written into every entry
     unsigned measureMode = 3; // of the start and restart entries
     std::string cfgPath;      // the schedule file; empty: nothing is written
     int monitoring = 0;       // 1 adds the monitoring entry
+    bool fileRead = true;     // false: the settings file could not be read
 };
 
 // Reads the settings file (the program passes "autosched.cfg"); a missing
 // file leaves every default.
 SchedulerSettings ReadSchedulerConfig(const std::string& path);
+
+// Why no schedule is made from these settings (shown in the window): the file
+// could not be read, or a number is no number or out of its range. Empty when
+// they serve.
+std::string SettingsProblem(const SchedulerSettings& settings);
 
 struct ClockTime {
     int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
@@ -39,9 +46,10 @@ struct SunEvents {
 // On a day without rise or set the times are those the rise and set method
 // settles on: rise and set half a day either side of the transit when the
 // Sun stays up, all three at the transit when it stays down. Nothing when the
-// series files cannot be read.
+// series files cannot be read or give times outside the day; then problem
+// (when given) says why.
 std::optional<SunEvents> ComputeSunEvents(const SchedulerSettings& settings, const ClockTime& clock,
-                                          const std::string& seriesFolder = "");
+                                          const std::string& seriesFolder = "", std::string* problem = nullptr);
 
 // The entry times "hh:mm:ss" on the quarter-hour grid.
 struct EntryTimes {
@@ -80,6 +88,8 @@ class ObservationPlanner {
         std::string time; // "Local time: hh:mm:ss"
         // Nothing when the series files failed: the labels keep their texts.
         std::optional<EventLabels> events;
+        // Why there are no events: shown in their place. Empty when all is well.
+        std::string problem;
         bool wroteSchedule = false;
     };
     // One timer tick. The schedule is written again once the evening's
@@ -99,6 +109,7 @@ class ObservationPlanner {
     Clock clock_;
     Stamp stamp_;
     std::string seriesFolder_;
+    std::string settingsProblem_;
     std::optional<EntryTimes> entries_;
     std::optional<std::vector<std::string>> lastWritten_;
 };

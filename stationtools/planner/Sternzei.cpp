@@ -94,12 +94,26 @@ void TForm1::Timer1Timer(TObject*) {
     const planner::ObservationPlanner::TickView view = planner_->Tick();
     Label1->SetCaption(view.date);
     Label2->SetCaption(view.time);
-    if (view.events) {
+    if (!view.problem.empty()) {
+        ShowProblem(view.problem);
+    } else if (view.events) {
+        // Back to one line each once the problem has gone.
+        Label9->SetWordWrap(false);
         Label9->SetCaption(view.events->sunrise);
         Label3->SetCaption(view.events->transit);
         Label10->SetCaption(view.events->sunset);
         Label4->SetCaption(view.events->monitor);
     }
+}
+
+// The reason in place of the events, wrapped inside their frame: a window
+// program has no console to print it to.
+void TForm1::ShowProblem(const std::string& text) {
+    Label9->SetWordWrap(true);
+    Label9->SetWidth(Bevel3->Width() - 12);
+    Label9->SetCaption(text);
+    for (TLabel* label : {Label3, Label10, Label4})
+        label->SetCaption("");
 }
 
 void TForm1::Button1Click(TObject*) {

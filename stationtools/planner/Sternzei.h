@@ -36,6 +36,8 @@ class TForm1 : public vcl::TForm {
     vcl::TTimer* Timer1;
 
   private:
+    void ShowProblem(const std::string& text);
+
     planner::SchedulerSettings settings_;
     std::unique_ptr<planner::ObservationPlanner> planner_;
 };

@@ -169,6 +169,12 @@ bool StationInstaller::Install(const StationValues& values, char drive, bool cre
     maximum_ = createLinks ? 72 : 48;
     if (events_.progress) events_.progress(0, maximum_);
     values_ = values;
+    // The name becomes part of the upload script's file pattern and of every
+    // FIT file's name: refuse it before anything is made.
+    if (std::string problem = FitNameProblem(values.fitName); !problem.empty()) {
+        Log(problem);
+        return false;
+    }
     unsigned instrument = InstrumentNumber(values.instrument);
     try {
         site_ = MakeSite(drive, instrument);

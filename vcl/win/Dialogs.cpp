@@ -36,10 +36,12 @@ DWORD OpenFlags(TOpenOptions options) {
 }
 
 // One full path, or a folder followed by the names chosen in it.
-std::vector<std::string> ChosenFiles(const char* buffer) {
+// A single choice is the buffer's first string: what follows its end may be
+// left from the longer name the dialog started with.
+std::vector<std::string> ChosenFiles(const char* buffer, bool several) {
     std::string first = buffer;
     const char* next = buffer + first.size() + 1;
-    if (*next == '\0') return {first};
+    if (!several || *next == '\0') return {first};
     std::vector<std::string> files;
     std::string folder = IncludeTrailingPathDelimiter(first);
     while (*next) {
@@ -72,7 +74,7 @@ FileDialogAnswer SystemFileDialog(const FileDialogCall& call) {
     answer.Ok =
         (call.Kind == FileDialogKind::Save ? GetSaveFileNameA(&ofn) : GetOpenFileNameA(&ofn)) != FALSE;
     if (answer.Ok) {
-        answer.Files = ChosenFiles(file.data());
+        answer.Files = ChosenFiles(file.data(), (call.Options & ofAllowMultiSelect) != 0);
         answer.FilterIndex = static_cast<int>(ofn.nFilterIndex);
     }
     return answer;

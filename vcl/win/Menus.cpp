@@ -10,9 +10,11 @@ namespace vcl {
 
 namespace {
 
+// Never destroyed: menu items of forms that live until the process ends leave
+// it after the statics are gone (as the timers' table does).
 std::map<UINT, TMenuItem*>& Commands() {
-    static std::map<UINT, TMenuItem*> commands;
-    return commands;
+    static auto* commands = new std::map<UINT, TMenuItem*>;
+    return *commands;
 }
 
 UINT NewCommand(TMenuItem* item) {

@@ -207,14 +207,17 @@ TEST_F(SchedulerStart, PreferencesWithSOpenOnTheServicesPage) {
     auto prefs = Start({"P", "S"});
     HWND wnd = ShownWindow(*prefs, "Vantick - Preferences");
     ASSERT_TRUE(wnd);
-    HWND startService = FindControl(wnd, "Button", "Start Service");
+    // The window may still be busy with its showing: its texts answer then.
+    HWND startService = nullptr;
+    WaitUntil([&] { return (startService = FindControl(wnd, "Button", "Start Service")) != nullptr; }, 20s);
     ASSERT_TRUE(startService);
     EXPECT_TRUE(IsWindowVisible(startService));
 
     auto events = Start({"P"});
     HWND other = ShownWindow(*events, "Vantick - Preferences");
     ASSERT_TRUE(other);
-    HWND hidden = FindControl(other, "Button", "Start Service");
+    HWND hidden = nullptr;
+    WaitUntil([&] { return (hidden = FindControl(other, "Button", "Start Service")) != nullptr; }, 20s);
     ASSERT_TRUE(hidden);
     EXPECT_FALSE(IsWindowVisible(hidden));
 }
@@ -334,9 +337,14 @@ TEST_F(SchedulerStart, UninstallClosesTheRunnerAndRemovesServicesAndStartupValue
     HWND box_ = WaitForWindow("Information", "#32770", uninstall->Pid(), 30s);
     ASSERT_TRUE(box_);
     std::string text;
-    for (HWND label : Controls(box_, "Static")) text += WindowText(label) + "\n";
+    WaitUntil([&] {
+        text.clear();
+        for (HWND label : Controls(box_, "Static")) text += WindowText(label) + "\n";
+        return Contains(text, "Tray-Icon did not close");
+    });
     EXPECT_TRUE(Contains(text, "Tray-Icon did not close")) << text;
-    HWND ok = FindControl(box_, "Button", "OK");
+    HWND ok = nullptr;
+    WaitUntil([&] { return (ok = FindControl(box_, "Button", "OK")) != nullptr; });
     ASSERT_TRUE(ok);
     Post(ok, BM_CLICK);
     EXPECT_TRUE(uninstall->WaitExit(30s));

@@ -95,13 +95,23 @@ TEST_F(BackupTest, AFailedCopyIsReportedAndAVanishedFileIsNot) {
     EXPECT_EQ(report.Copied, 0);
 }
 
+// The loop stops, but the settings files are copied all the same.
 TEST_F(BackupTest, AClosingWindowStopsTheLoop) {
     vcl::TStringList found = Found(events());
     int asked = 0;
     TCopyReport report = BackupEventFiles(found, settings(), backup(), [&] { return ++asked > 1; });
     EXPECT_TRUE(report.Stopped);
     EXPECT_FALSE(report.Ok());
-    EXPECT_EQ(report.Copied, 1);
+    EXPECT_EQ(report.Copied, 3);
     EXPECT_EQ(found.Count(), 0);
     EXPECT_EQ(BackupResultMessage(report), "Backup Failed: stopped before all files were copied.");
+    EXPECT_EQ(TempFolder::Read(backup() + "\\Preferences.ini"), "[Preferences]\r\nVersion=4.00\r\n");
+    EXPECT_EQ(TempFolder::Read(backup() + "\\Sections.ini"), "[Sections]\r\n1=Station\r\n");
+
+    found = Found(backup());
+    asked = 0;
+    report = RestoreEventFiles(found, backup(), restoredEvents(), restoredSettings(), [&] { return ++asked > 1; });
+    EXPECT_TRUE(report.Stopped);
+    EXPECT_EQ(TempFolder::Read(restoredSettings() + "\\Preferences.INI"), "[Preferences]\r\nVersion=4.00\r\n");
+    EXPECT_EQ(TempFolder::Read(restoredSettings() + "\\Sections.INI"), "[Sections]\r\n1=Station\r\n");
 }

@@ -12,9 +12,11 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <set>
 #include <iterator>
 
 using namespace scheduler;
+using namespace std::chrono_literals;
 using vcl::EncodeDate;
 using vcl::EncodeDateTime;
 
@@ -436,6 +438,45 @@ TEST_F(EventStore, ANewEventNeverTakesAnExistingName) {
     EXPECT_EQ(titles.CommaText(), "First,Second,Second,Second");
 }
 
+// Two scheduler processes saving new events in the same second: each event gets a
+// file of its own, and each file keeps its own identity.
+TEST_F(EventStore, TwoProcessesSavingAtOnceNeverShareAName) {
+    const std::string gateName = "EventSaveRaceGate" + std::to_string(GetCurrentProcessId());
+    HANDLE gate = CreateEventA(nullptr, TRUE, FALSE, gateName.c_str());
+    ASSERT_NE(gate, nullptr);
+    const std::string saver = harness::PeersDir() + "\\event_save_race.exe";
+    {
+        harness::Program first(saver, {store_.EventsDir, "First", "8", gateName, box_.Path("first.ready")});
+        harness::Program second(saver, {store_.EventsDir, "Second", "8", gateName, box_.Path("second.ready")});
+        // Both wait at the gate before it opens, however long each took to start.
+        ASSERT_TRUE(harness::WaitForFile(box_.Path("first.ready"), 60s));
+        ASSERT_TRUE(harness::WaitForFile(box_.Path("second.ready"), 60s));
+        SetEvent(gate);
+        ASSERT_TRUE(first.WaitExit(60s));
+        ASSERT_TRUE(second.WaitExit(60s));
+        EXPECT_EQ(first.ExitCode(), 0u);
+        EXPECT_EQ(second.ExitCode(), 0u);
+    }
+    CloseHandle(gate);
+    std::set<std::string> titles;
+    WIN32_FIND_DATAA found;
+    HANDLE find = FindFirstFileA((store_.EventsDir + "\\*.INI").c_str(), &found);
+    ASSERT_NE(find, INVALID_HANDLE_VALUE);
+    int files = 0;
+    do {
+        ++files;
+        std::string name = found.cFileName;
+        std::string title, type;
+        store_.ReadEventNameAndType(name, title, type);
+        titles.insert(title);
+        // The identity names this very file.
+        EXPECT_EQ(CronTextToFileName(store_.ReadCronID(name)) + ".INI", name);
+    } while (FindNextFileA(find, &found));
+    FindClose(find);
+    EXPECT_EQ(files, 16);
+    EXPECT_EQ(titles.size(), 16u);
+}
+
 TEST_F(EventStore, AFileWithoutItsIdentityIsDeletedAndWrittenAgain) {
     int opened = 0;
     store_.OpenIni = [&](const std::string& path) {
@@ -501,6 +542,47 @@ TEST_F(EventStore, LongValuesAreReadWhole) {
     ASSERT_TRUE(store_.ReadEventKeys(s.FileName, texts));
     EXPECT_EQ(texts[0], LinesToText(k.Text));
     EXPECT_EQ(texts[1], "");
+}
+
+// The profile functions give one character less of a quoted value at their limit.
+TEST_F(EventStore, AQuotedValueAtTheLimitIsReadWhole) {
+    for (size_t length : {2045u, 2046u, 2047u, 2048u, 3000u}) {
+        const std::string title(length, 't');
+        WriteBytes(EventPath("1.INI"), "[EventInfo]\r\nCronID=05/03/25 11:05:30\r\nTaskName=\"" + title +
+                                           "\"\r\nPlain=" + title + "\r\n");
+        std::vector<std::string> texts = {"TaskName", "Plain"};
+        ASSERT_TRUE(store_.ReadEventKeys("1.INI", texts));
+        EXPECT_EQ(texts[0].size(), length);
+        EXPECT_EQ(texts[1].size(), length);
+    }
+}
+
+// Peers read the file with the profile functions, which trim blanks, TAB, VT, FF
+// and Ctrl+Z around a value and drop a pair of enclosing quotes: what is read back
+// is what was saved.
+TEST_F(EventStore, ValuesReadBackAsTheyWereSaved) {
+    const std::string texts[] = {"\"quoted\"", "'single'", "  leading", "trailing  ", "\"", "'x\"", "tab\t",
+                                 "plain"};
+    for (const std::string& text : texts) {
+        TScheduleRec s, back;
+        TEventKeys k, backKeys;
+        s.TaskName = text;
+        k.UseCredentials = 2;
+        k.RunAsUserName = text;
+        SaveAndReadBack(s, k, back, backKeys);
+        EXPECT_EQ(back.TaskName, text);
+        EXPECT_EQ(backKeys.RunAsUserName, text);
+    }
+    for (const char* end : {" ", "\t", "\v", "\f", "\x1a"}) {
+        TScheduleRec s, back;
+        TEventKeys k, backKeys;
+        k.UseCredentials = 2;
+        k.RunAsPassword = std::string("pa55") + end;
+        k.RunAsDomain = std::string(end) + "DOMAIN";
+        SaveAndReadBack(s, k, back, backKeys);
+        EXPECT_EQ(backKeys.RunAsPassword, k.RunAsPassword) << static_cast<int>(end[0]);
+        EXPECT_EQ(backKeys.RunAsDomain, k.RunAsDomain) << static_cast<int>(end[0]);
+    }
 }
 
 TEST_F(EventStore, ReferencesResolveToExistingEvents) {

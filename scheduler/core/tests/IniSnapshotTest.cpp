@@ -71,3 +71,20 @@ TEST(IniSnapshot, ByteOrderMarks) {
     EXPECT_FALSE(HasByteOrderMark("[EventInfo]"));
     EXPECT_FALSE(HasByteOrderMark(""));
 }
+
+// A value written through ProfileSafeValue reads back as it was, whole, by the
+// profile functions' rules; values they leave alone are written as they are.
+TEST(IniSnapshot, ProfileSafeValuesReadBackWhole) {
+    const std::string values[] = {"plain",  "\"quoted\"", "'single'", "  lead", "trail ", "tab\t",  "\x1a",
+                                  "\v",     "\f",         "\"",       "'x\"",   "\"\"",   "a \" b", "",
+                                  "^ ",     std::string(3000, 'q') + " "};
+    for (const std::string& value : values) {
+        TIniSnapshot ini;
+        ini.SetText("[S]\r\nKey=" + ProfileSafeValue(value) + "\r\n");
+        EXPECT_EQ(ini.ReadWholeString("S", "Key", "d"), value) << value;
+        if (value.size() < 2000) EXPECT_EQ(ini.ReadString("S", "Key", "d"), value) << value;
+    }
+    EXPECT_EQ(ProfileSafeValue("plain"), "plain");
+    EXPECT_EQ(ProfileSafeValue("a \" b"), "a \" b");
+    EXPECT_EQ(ProfileSafeValue(""), "");
+}

@@ -283,6 +283,28 @@ TEST(NextRun, NothingEscapesForMomentsThatCannotBeFormed) {
     r.BetweenEndTime = 1e300; // the filter's error retries day by day until the bound
     r.RepeatType = rtEveryMinute;
     EXPECT_EQ(SearchNextRun(r, Moment("12/03/2025 12:00"), days), ">1 Year");
+
+    // Past the year 9999 there is nothing to show, whatever the filter would say.
+    r.BetweenTime = 0;
+    r.BetweenDate = 1;
+    r.BetweenStartDate = Moment("01/01/2025");
+    r.BetweenEndDate = Moment("31/12/9999");
+    EXPECT_EQ(SearchNextRun(r, Moment("31/12/9999 23:59"), days), "");
+    r.BetweenDate = 0;
+    r.IncludeWorkDays = r.IncludeNonWorkDays = r.IncludeHolidays = 0;
+    EXPECT_EQ(SearchNextRun(r, Moment("31/12/9999 23:59"), days), "");
+}
+
+// Only 4 stands for the last named day; a stored 99 names none.
+TEST(NextRun, TheLastDayIsFourOnly) {
+    RunCases({
+        {"01/04/2027 00:00", "RepeatType=5;MultiMonths=4095;MonthRepeatType=1;SpecialMonth1=4;SpecialMonth2=4",
+         "30/04/27 00:00:00"},
+        {"01/04/2027 00:00", "RepeatType=5;MultiMonths=4095;MonthRepeatType=1;SpecialMonth1=99;SpecialMonth2=4",
+         ""},
+        {"01/04/2027 00:00", "RepeatType=5;MultiMonths=4095;MonthRepeatType=1;SpecialMonth1=99;SpecialMonth2=7",
+         ""},
+    });
 }
 
 TEST(NextRunHelpers, CommaListItem) {

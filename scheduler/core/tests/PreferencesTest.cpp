@@ -1,10 +1,13 @@
 #include "core/Preferences.h"
 
+#include "core/DayTypesWin.h"
 #include "core/Scrambler.h"
 
 #include "Harness.h"
 #include "TempFolder.h"
 
+#include "rtl/DateFormat.h"
+#include "rtl/DateUtils.h"
 #include "rtl/Numbers.h"
 #include "win/Files.h"
 #include "win/IniFiles.h"
@@ -407,6 +410,66 @@ TEST_F(Preferences, AutoLogonToolRunsAfterASavedChoiceOnly) {
     EXPECT_EQ(calls_,
               (std::vector<ProgramCall>{{tool, "AUTOLOGON ENABLE", "3"}, {tool, "AUTOLOGON DISABLE", "3"}}));
     EXPECT_EQ(notified_, 3);
+}
+
+// A file that is there but cannot be read (held open without sharing) is not a
+// missing file: the load keeps the record, and no save writes over settings that
+// were never read.
+TEST_F(Preferences, AFileThatCannotBeReadIsNeverWrittenOver) {
+    const std::string stored = "[Preferences]\r\nStayOnTop=1\r\nSMTPServer=mail.station\r\nAutoLogonUser=" +
+                               ScrambleText("operator") + "\r\n";
+    Write(stored);
+    TPreferences prefs;
+    prefs.SMTPServer = "as it was";
+    HANDLE held = CreateFileA(path().c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(held, INVALID_HANDLE_VALUE);
+    EXPECT_FALSE(file_.LoadPreferences(prefs));
+    CloseHandle(held);
+    EXPECT_EQ(prefs.SMTPServer, "as it was");
+    EXPECT_FALSE(prefs.StayOnTop);
+    EXPECT_TRUE(prefs.FileUnread);
+
+    EXPECT_FALSE(file_.SavePreferences(prefs));
+    EXPECT_EQ(TempFolder::Read(path()), stored);
+
+    prefs = Loaded();
+    EXPECT_FALSE(prefs.FileUnread);
+    EXPECT_EQ(prefs.SMTPServer, "mail.station");
+    EXPECT_EQ(prefs.AutoLogonUser, "operator");
+    EXPECT_TRUE(file_.SavePreferences(prefs));
+}
+
+// A list longer than the profile functions return is read whole, so that saving
+// it back keeps every holiday.
+TEST_F(Preferences, ALongHolidayListIsReadWhole) {
+    std::string holidays;
+    for (int i = 0; i < 400; ++i)
+        holidays += (i ? "," : "") + vcl::FormatDateTime("dd/mm/yyyy", vcl::EncodeDate(2026, 1, 1) + i);
+    ASSERT_GT(holidays.size(), 4000u);
+    Write("[Preferences]\r\nHolidays=" + holidays + "\r\nWorkDays=31\r\n");
+    EXPECT_EQ(Loaded().Holidays, holidays);
+    EXPECT_EQ(ReadHolidays(temp_.Dir()), holidays);
+    TDayTypes days;
+    ASSERT_TRUE(SaveHolidays(temp_.Dir(), holidays + ",01/01/2030", days));
+    EXPECT_EQ(ReadHolidays(temp_.Dir()), holidays + ",01/01/2030");
+}
+
+// Peers read the file with the same profile functions: texts that they would trim
+// or unquote read back as they were typed.
+TEST_F(Preferences, TextsReadBackAsTyped) {
+    for (const std::string text : {"\"Station\"", "'Station'", "  leading", "trailing ", "tab\t", "end\x1a"}) {
+        TPreferences prefs;
+        prefs.SMTPFromName = text;
+        prefs.SMTPLogon = text;
+        prefs.AutoLogonPassword = "pa55" + text.substr(text.size() - 1);
+        prefs.AutoLogonDomain = text.substr(text.size() - 1) + "DOMAIN";
+        ASSERT_TRUE(file_.SavePreferences(prefs));
+        TPreferences back = Loaded();
+        EXPECT_EQ(back.SMTPFromName, text);
+        EXPECT_EQ(back.SMTPLogon, text);
+        EXPECT_EQ(back.StoredAutoLogonPassword, prefs.AutoLogonPassword);
+        EXPECT_EQ(back.AutoLogonDomain, prefs.AutoLogonDomain);
+    }
 }
 
 TEST_F(Preferences, FailedSaveIsReportedAsAFailure) {

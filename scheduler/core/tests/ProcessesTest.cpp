@@ -269,3 +269,11 @@ TEST(ForceForegroundWindow, RestoresAndFrontsAMinimisedWindow) {
     DestroyWindow(back);
     DestroyWindow(front);
 }
+
+TEST(TokenPrivileges, HeldPrivilegesSwitchAndUnknownNamesFail) {
+    // Every token holds the change-notify privilege; the name lookup refuses an invented one.
+    EXPECT_TRUE(SetTokenPrivilege("SeChangeNotifyPrivilege", true));
+    EXPECT_FALSE(SetTokenPrivilege("SeNoSuchPrivilege", true));
+    EnableLogonPrivileges(); // ignores what it cannot enable
+    EXPECT_TRUE(SetTokenPrivilege("SeChangeNotifyPrivilege", true));
+}

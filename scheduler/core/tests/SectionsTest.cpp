@@ -120,6 +120,10 @@ TEST_F(Sections, RenameWritesTheCaptionOnly) {
     std::string ref = sections_.CreateSection("Old");
     sections_.WriteSectionCaption(ref, "New\r\nName");
     EXPECT_EQ(Read(ref, "Caption"), "New  Name"); // a line break cannot start a key of its own
+    for (const char* caption : {"  Indented", "\"Quoted\"", "Trailing\t"}) {
+        sections_.WriteSectionCaption(ref, caption);
+        EXPECT_EQ(Read(ref, "Caption"), caption);
+    }
     EXPECT_EQ(sections_.SectionList, (std::vector<std::string>{"Old~~" + ref}));
 }
 

@@ -5,6 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <random>
 
 using namespace bands;
 using bands_test::ScratchFolder;
@@ -110,6 +114,62 @@ TEST(Overview, AveragesTheSelectedFiles) {
     EXPECT_TRUE(std::all_of(s.SumLevel.begin(), s.SumLevel.end(), [](double v) { return v == 0.0; }));
     EXPECT_EQ(s.OvsLevel[5], 777.0);
     EXPECT_EQ(s.LastPoint, 13200);
+}
+
+// Many files (more than are parsed at a time) with levels of every size: the
+// file is what reading each with strtod, adding in list order and printing
+// with "%8.4lf" gives, byte for byte.
+TEST(Overview, AveragingGivesExactlyTheSumsInListOrderPrintedAsPrintfPrints) {
+    ScratchFolder dir;
+    std::mt19937_64 random(18);
+    const int files = 10;
+    std::vector<std::string> names, texts;
+    for (int i = 0; i < files; ++i) {
+        std::vector<double> levels(OvsPoints);
+        for (double& l : levels)
+            l = std::ldexp(static_cast<double>(random() % 2000000) - 1000000, static_cast<int>(random() % 40) - 20);
+        // A few lines in forms only the general parse takes.
+        std::string text = SpectrumText([&](int k) { return levels[k]; });
+        if (i == 3) text = WithPointLine(text, 5, "45.3125;+1e3");
+        if (i == 4) text = WithPointLine(text, 6, "  45.375;   7.123456789");
+        texts.push_back(text);
+        names.push_back(Format("OVS%02i.prn", i));
+        dir.Write(names.back(), text);
+    }
+    std::vector<double> sumF(OvsPoints, 0.0), sumL(OvsPoints, 0.0);
+    for (const std::string& text : texts) {
+        const char* p = text.c_str();
+        p = std::strchr(p, '\n') + 1;
+        for (int k = 0; k < OvsPoints; ++k) {
+            char* end;
+            sumF[k] += std::strtod(p, &end);
+            sumL[k] += std::strtod(end + 1, &end);
+            p = std::strchr(end, '\n') + 1;
+        }
+    }
+    std::string expected = "Frequency[MHz];Amplitude RX1[mV]\r\n";
+    for (int k = 0; k < OvsPoints; ++k)
+        expected += Format("%8.4lf;%8.4lf\r\n", sumF[k] / files, sumL[k] / files);
+
+    BandState s;
+    IntegrateResult r = IntegrateSelected(s, names, dir.Dir());
+    ASSERT_TRUE(r.written) << r.message;
+    EXPECT_TRUE(dir.Read(r.fileName) == expected);
+
+    // The formatting alone, over values where rounding decides.
+    for (double v : {0.0, -0.0, 0.00005, -0.00005, 0.00015, 1e-300, -2.5e-5, 123456789.98765, 1e17, -1e300,
+                     9.99995, 99999.99995, 1.0 / 3}) {
+        std::string text;
+        AppendFixed4(text, v);
+        EXPECT_EQ(text, Format("%8.4lf", v)) << v;
+    }
+    for (int i = 0; i < 20000; ++i) {
+        const double v = std::ldexp(static_cast<double>(random() % (1ull << 53)) * (random() % 2 ? 1 : -1),
+                                    static_cast<int>(random() % 80) - 60);
+        std::string text;
+        AppendFixed4(text, v);
+        ASSERT_EQ(text, Format("%8.4lf", v)) << v;
+    }
 }
 
 TEST(Overview, AveragingRefusesTooFewFilesAndFilesThatDoNotCheckOut) {

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstring>
+#include <random>
 #include <sstream>
 
 using namespace station;
@@ -88,6 +91,72 @@ TEST(LightCurve, LinesLongerThanTheReadSplitIntoPieces) {
     EXPECT_FLOAT_EQ(c.Value(0, 0), 7.5f);
     EXPECT_FLOAT_EQ(c.Time(1), 8.f);
     EXPECT_FLOAT_EQ(c.Value(1, 0), 9.f);
+}
+
+TEST(LightCurve, WholeTextGivesTheSameLinesAsTheStream) {
+    const auto textLines = [](const std::string& text) {
+        LightCurveTextLines reader(text);
+        std::vector<std::string> out;
+        std::string_view line;
+        while (reader.Next(line))
+            out.emplace_back(line);
+        return out;
+    };
+    const std::string exact(kLightCurveLineMax, 'a'), shorter(kLightCurveLineMax - 1, 'b');
+    std::vector<std::string> texts = {"", "\n", "\r", "\r\n", "a", "a\r", "a\r\r\n\n", exact, exact + "\r",
+                                      exact + "\r\n", exact + "\n\n", exact + "\rx", shorter + "\r\n",
+                                      shorter + "\rx\n", exact + exact + "\r\n" + exact};
+    // Random texts of few characters, so that line ends meet the limit often.
+    std::mt19937 random(27);
+    const char alphabet[] = {'x', '\r', '\n', ','};
+    for (int i = 0; i < 1000; ++i) {
+        std::string t(random() % 500, 'x');
+        for (char& c : t)
+            c = random() % 8 ? 'x' : alphabet[random() % 4];
+        if (i % 3 == 0) t.insert(0, std::string(kLightCurveLineMax - 2 + random() % 4, 'y'));
+        texts.push_back(t);
+    }
+    for (const std::string& t : texts)
+        ASSERT_EQ(textLines(t), Lines(t)) << t;
+}
+
+// The reader's own parse of a sample must give what the scanner gives, bit for
+// bit, whatever the line holds.
+TEST(LightCurve, SamplesConvertExactlyAsTheScannerConverts) {
+    std::vector<std::string> fields = {"0", "-0", "13.5", ".5", "5.", "-.25", "1e5", "1E+05", "2.5e-3", "  7",
+                                       "\t8", "3.4028235e38", "3.5e38", "1e-46", "1.4e-45", "123456789012345678901",
+                                       "0.1000000000000000055511151231257827", "16777217", "+4", "inf", "nan",
+                                       "0x1p3", "1e", "1.2.3", "4 ", "", "-", ".", "9x", "1e+", "5-3", "  -6.5e1",
+                                       "16777215", "16777216", "1677721.6", "0.1", "0.0000001", "1234567.0",
+                                       "0.1234567891", "0.0000000001", "-0.00", "00000000.5", "8.3886075"};
+    std::mt19937 random(2024);
+    for (int i = 0; i < 8000; ++i) {
+        // Decimal numbers of every length, with and without exponents.
+        std::string f = random() % 4 == 0 ? "-" : "";
+        for (int d = 1 + random() % 12; d > 0; --d)
+            f += static_cast<char>('0' + random() % 10);
+        if (random() % 2) {
+            f += '.';
+            for (int d = random() % 12; d > 0; --d)
+                f += static_cast<char>('0' + random() % 10);
+        }
+        if (random() % 4 == 0) f += "e" + std::to_string(static_cast<int>(random() % 80) - 40);
+        if (random() % 3 == 0) f = f.substr(0, 1 + random() % 9); // short, as the acquisition program writes
+        fields.push_back(f);
+    }
+    constexpr int kChannels = 3;
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+        std::string line;
+        for (int k = 0; k <= kChannels; ++k)
+            line += (k ? "," : "") + fields[(i + k * 7) % fields.size()];
+        if (i % 5 == 0) line += ",99,tail";
+        float scanner[kChannels + 1], reader[kChannels + 1];
+        for (int k = 0; k <= kChannels; ++k)
+            scanner[k] = reader[k] = -1.25f * static_cast<float>(k + 1);
+        int n = std::sscanf(line.c_str(), "%f,%f,%f,%f", scanner, scanner + 1, scanner + 2, scanner + 3);
+        ASSERT_EQ(ScanLightCurveSample(line, reader, kChannels), n < 0 ? 0 : n) << line;
+        ASSERT_EQ(std::memcmp(scanner, reader, sizeof reader), 0) << line;
+    }
 }
 
 TEST(LightCurve, HeaderWithFewerFrequenciesKeepsTheOthers) {

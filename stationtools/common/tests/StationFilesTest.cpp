@@ -136,6 +136,35 @@ TEST(StationFiles, PasswordIsEscapedForAPerlDoubleQuotedString) {
         EXPECT_EQ(PerlDoubleQuoted(c.typed), c.escaped) << c.typed;
 }
 
+TEST(StationFiles, FitNameIsQuotedForThePerlPatternAndUnusableNamesAreRefused) {
+    StationSite site = MakeSite('c', 1);
+    const std::string line = "    if ($filename =~ /^XCOUNTRY_(\\d\\d\\d\\d)(\\d\\d)(\\d\\d)_.*\\.fit?$/)\n";
+    struct Case {
+        const char *typed, *pattern;
+    } cases[] = {
+        {"GERMANY-DE", "GERMANY-DE"},
+        {"A.B+C", "A\\.B\\+C"},
+        {"x$y@z", "x\\$y\\@z"},
+        {"a)/;system('rm');#", "a\\)\\/\\;system\\(\\'rm\\'\\)\\;\\#"},
+        {"[a]{1}^%", "\\[a\\]\\{1\\}\\^\\%"},
+        {"\xd6STERREICH", "\xd6STERREICH"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(PerlRegexQuoted(c.typed), c.pattern) << c.typed;
+        EXPECT_EQ(UploadScriptText(line, site, c.typed, "p"),
+                  std::string("     if ($filename =~ /^") + c.pattern +
+                      "_(\\d\\d\\d\\d)(\\d\\d)(\\d\\d)_.*\\.fit?$/)\n\n\n\n")
+            << c.typed;
+    }
+    for (const char* usable : {"XCOUNTRY", "GERMANY-DE", "A.B+C", "x$y@z", "\xd6STERREICH"})
+        EXPECT_EQ(FitNameProblem(usable), "") << usable;
+    for (const char* unusable : {"", "a b", "a\tb", "a/b", "a\\b", "a:b", "a*", "a?", "a\"b", "<a>", "a|b", "\x7f"})
+        EXPECT_NE(FitNameProblem(unusable), "") << unusable;
+    EXPECT_EQ(FitNameProblem("a/b"), "Error: the filename for FIT-files \"a/b\" cannot be used: it must not be "
+                                     "empty and must not contain blanks, control characters or any of "
+                                     "\\ / : * ? \" < > |. Nothing was installed.");
+}
+
 TEST(StationFiles, ReadersFindWhatTheWritersWrote) {
     StationValues v = Typed();
     StationSite site = MakeSite('d', InstrumentNumber(v.instrument));

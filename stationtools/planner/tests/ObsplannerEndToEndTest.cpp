@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 
 using namespace harness;
 
@@ -118,15 +119,44 @@ TEST_F(Obsplanner, ShowsTheDaysEventsWithTheirEntries) {
     }
 }
 
-TEST_F(Obsplanner, RunsOnWithoutItsSettingsFile) {
-    Program program(exe, {}, box.Dir());
-    HWND wnd = WaitForWindow("", "TForm1", program.Pid());
-    ASSERT_NE(wnd, nullptr);
-    Sleep(1500); // a tick or two
-    EXPECT_TRUE(program.Running());
-    EXPECT_FALSE(FileExists(schedule));
-    Post(wnd, WM_CLOSE);
-    EXPECT_TRUE(program.WaitExit());
+bool ShowsLabel(HWND wnd, const std::string& prefix) {
+    return WaitUntil([&] {
+        for (HWND label : Controls(wnd, "Static"))
+            if (IsWindowVisible(label) && WindowText(label).rfind(prefix, 0) == 0) return true;
+        return false;
+    });
+}
+
+// A window program has no console: what stops the schedule is said in the window.
+TEST_F(Obsplanner, ShowsWhyItCannotMakeASchedule) {
+    struct Case {
+        const char* what;
+        std::function<void(Sandbox&)> spoil;
+        const char* shown;
+    } cases[] = {
+        {"no settings file", [](Sandbox&) {}, "Cannot read autosched.cfg"},
+        {"an endless horizon",
+         [](Sandbox& b) { WriteFile(b.Path("autosched.cfg"), "[latitude]=47\r\n[horizon]=-inf\r\n"); },
+         "autosched.cfg: [horizon]=-inf is not between -90 and 90"},
+        {"no index file",
+         [](Sandbox& b) {
+             WriteFile(b.Path("autosched.cfg"), "[latitude]=47\r\n");
+             DeleteFileA(b.Path("PLANETS.NDX").c_str());
+         },
+         "Index file not found !!!"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.spoil(box);
+        Program program(exe, {}, box.Dir());
+        HWND wnd = WaitForWindow("", "TForm1", program.Pid());
+        ASSERT_NE(wnd, nullptr);
+        EXPECT_TRUE(ShowsLabel(wnd, c.shown));
+        EXPECT_TRUE(ShowsLabel(wnd, "Local time: ")); // ticking, not hanging
+        EXPECT_FALSE(FileExists(schedule));
+        Post(wnd, WM_CLOSE);
+        EXPECT_TRUE(program.WaitExit());
+    }
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 
 using namespace ephem;
 using namespace ephem::astro;
@@ -71,6 +72,9 @@ TEST_F(Physical, SunDiskAndCarringtonRotations) {
     EXPECT_EQ(CarringtonRotation(2444480.73), 1699);
     EXPECT_EQ(CarringtonRotation(2444480.71), 1698);
     EXPECT_EQ(CarringtonRotation(2448908.5), 1861);
+    // A date that is no number gives no rotation rather than undefined behaviour.
+    EXPECT_EQ(CarringtonRotation(std::numeric_limits<double>::quiet_NaN()), 0);
+    EXPECT_EQ(CarringtonRotation(1e300), 0);
 }
 
 TEST(Brightness, IlluminationAndMagnitudes) {

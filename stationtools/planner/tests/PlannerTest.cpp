@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -57,6 +58,43 @@ TEST(SchedulerConfig, ReadsTheKeysTheInstallerWrites) {
     EXPECT_EQ(defaults.measureMode, 3u);
     EXPECT_TRUE(defaults.cfgPath.empty());
     EXPECT_EQ(defaults.monitoring, 0);
+    EXPECT_EQ(SettingsProblem(s), "");
+    EXPECT_EQ(SettingsProblem(defaults), "Cannot read autosched.cfg: no schedule is made.");
+}
+
+TEST(SchedulerConfig, NumbersThatAreNoNumbersOrOutOfRangeAreRefused) {
+    testdata::ScratchDir dir;
+    struct Case {
+        const char* line;
+        const char* problem; // the start of it
+    } cases[] = {
+        {"[horizon]=-inf", "autosched.cfg: [horizon]=-inf is not between -90 and 90"},
+        {"[horizon]=-1e11", "autosched.cfg: [horizon]=-1e+11 is not between -90 and 90"},
+        {"[horizon]=nan", "autosched.cfg: [horizon]="},
+        {"[horizon]=91", "autosched.cfg: [horizon]=91 is not between -90 and 90"},
+        {"[longitude]=nan", "autosched.cfg: [longitude]="},
+        {"[longitude]=1e12", "autosched.cfg: [longitude]=1e+12 is not between -360 and 360"},
+        {"[latitude]=-90.5", "autosched.cfg: [latitude]=-90.5 is not between -90 and 90"},
+        {"[height]=inf", "autosched.cfg: [height]=inf is not between -20000 and 20000"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        WriteText(dir.File("autosched.cfg"), std::string(c.line) + "\r\n");
+        const SchedulerSettings s = ReadSchedulerConfig(dir.File("autosched.cfg"));
+        EXPECT_EQ(SettingsProblem(s).rfind(c.problem, 0), 0u) << SettingsProblem(s);
+        EXPECT_TRUE(std::isfinite(s.horizonHours));
+        // The planner shows why and computes nothing from them.
+        ObservationPlanner p(s, [] { return ClockTime{2025, 3, 22, 18, 0, 0}; }, [] { return ""; },
+                             testdata::kSunSeries);
+        const ObservationPlanner::TickView v = p.Tick();
+        EXPECT_EQ(v.problem, SettingsProblem(s));
+        EXPECT_FALSE(v.events);
+        EXPECT_FALSE(p.SaveNow());
+    }
+    for (const char* fine : {"[horizon]=-90", "[horizon]=30", "[longitude]=-359.9", "[latitude]=90", "[height]=-430"}) {
+        WriteText(dir.File("autosched.cfg"), std::string(fine) + "\r\n");
+        EXPECT_EQ(SettingsProblem(ReadSchedulerConfig(dir.File("autosched.cfg"))), "") << fine;
+    }
 }
 
 TEST(Grid, QuarterHoursOfTheEntries) {
@@ -91,6 +129,20 @@ TEST(Grid, QuarterHoursOfTheEntries) {
     EXPECT_EQ(SnapToGrid({6, 12, 18, 0}, 0).monitorMinute, 18 * 60 + 30);
 }
 
+TEST(Grid, HorizonsFarBelowTheSkyStillGiveTimesOfTheDay) {
+    // Folding a grid value into the day once looped for ever where adding a
+    // day no longer changed it.
+    for (float z : {-5.9f, -1e7f, -1e10f, -3e38f}) {
+        const EntryTimes t = SnapToGrid({6, 12, 18, 0}, z);
+        for (const std::string& text : {t.start, t.stop, t.restart, t.monitor}) {
+            ASSERT_EQ(text.size(), 8u) << z << " " << text;
+            EXPECT_LT(text, "24:00:00") << z;
+            EXPECT_GE(text, "00:00:00") << z;
+        }
+    }
+    EXPECT_EQ(SnapToGrid({Hms(0, 20, 0), 12, 18, 0}, -0.5f).start, "23:45:00"); // the day before
+}
+
 TEST(Labels, EventTimesAndTheirEntries) {
     const SunEvents e{Hms(5, 21, 30), Hms(12, 7, 30), Hms(18, 42, 15), 0};
     const EventLabels l = FormatEventLabels(e, SnapToGrid(e, 0));
@@ -99,6 +151,14 @@ TEST(Labels, EventTimesAndTheirEntries) {
     EXPECT_EQ(l.sunset, "Sunset=18:42:15 -> scheduler.stop 18:45:00");
     EXPECT_EQ(l.monitor, "Monitor=19:12:15 -> scheduler.ovs 19:00:00");
     EXPECT_EQ(HoursText(0), "00:00:00");
+    // Times whose seconds single precision rounds up to a full minute.
+    EXPECT_EQ(HoursText(1.01666665f), "01:01:00");
+    EXPECT_EQ(HoursText(1.16666663f), "01:10:00");
+    for (float x = 0; x < 24; x += 0.000123f) {
+        const std::string t = HoursText(x);
+        ASSERT_LT(t.substr(3, 2), "60") << x;
+        ASSERT_LT(t.substr(6, 2), "60") << x;
+    }
 }
 
 TEST(ScheduleFile, EntriesInTimeOrder) {
@@ -284,8 +344,54 @@ TEST_F(PlannerRun, WithoutSeriesFilesNothingIsShownOrWritten) {
     const ObservationPlanner::TickView v = p.Tick();
     EXPECT_EQ(v.date, "Date: 22-03-2025");
     EXPECT_FALSE(v.events);
+    EXPECT_EQ(v.problem, "Index file not found !!!");
     EXPECT_FALSE(v.wroteSchedule);
     EXPECT_FALSE(p.SaveNow());
+    EXPECT_FALSE(std::filesystem::exists(settings.cfgPath));
+}
+
+TEST_F(PlannerRun, SeriesThatAreMissingOrAbsurdAreNamedAndNothingIsScheduled) {
+    namespace fs = std::filesystem;
+    const auto series = [this](const char* name) {
+        fs::create_directories(dir.File(name));
+        for (const char* file : {"PLANETS.NDX", "PLANETS.DAT"})
+            fs::copy_file(testdata::kSunSeries + "/" + file, dir.File(std::string(name) + "/" + file));
+        return dir.File(name);
+    };
+    const std::string noTerms = series("no-terms");
+    fs::remove(noTerms + "/PLANETS.DAT");
+    const std::string corrupt = series("corrupt");
+    fs::resize_file(corrupt + "/PLANETS.DAT", 30);
+    // Finite terms so large that no time of day comes out.
+    const std::string huge = series("huge");
+    {
+        std::string data = ReadText(huge + "/PLANETS.DAT");
+        for (std::size_t at = 0; at + 24 <= data.size(); at += 24) {
+            const double a = 1e308;
+            std::memcpy(data.data() + at, &a, sizeof a); // little-endian hosts and targets
+        }
+        WriteText(huge + "/PLANETS.DAT", data);
+    }
+    struct Case {
+        std::string folder;
+        const char* problem;
+    } cases[] = {
+        {noTerms, "Planetary terms file not found !!!"},
+        {corrupt, "Planetary terms files PLANETS.NDX and PLANETS.DAT are corrupt !!!"},
+        {huge, "The planetary terms give no sunrise, transit and sunset within the day !!!"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.folder);
+        std::string problem;
+        EXPECT_FALSE(ComputeSunEvents(settings, clock, c.folder, &problem));
+        EXPECT_EQ(problem, c.problem);
+        ObservationPlanner p = Make(c.folder);
+        clock = {2025, 3, 22, 18, 0, 0};
+        const ObservationPlanner::TickView v = p.Tick();
+        EXPECT_EQ(v.problem, c.problem);
+        EXPECT_FALSE(v.events);
+        EXPECT_FALSE(p.SaveNow());
+    }
     EXPECT_FALSE(std::filesystem::exists(settings.cfgPath));
 }
 

@@ -65,6 +65,21 @@ TEST(RiseTransitSet, SunAtPlacesAndDatesWithinAMinute) {
     }
 }
 
+TEST(RiseTransitSet, MidnightBelongsToItsOwnDay) {
+    // 61 N 149 W, 2014 December 21: midnight once gave the day before's rise.
+    const auto rise = [](int month, int day, double hour) {
+        const EphemerisResult r =
+            ComputeEphemeris(149, 61, 0, 0, kSun, 2014, month, day, hour, testdata::kSunSeries);
+        EXPECT_EQ(r.status, EphemerisStatus::kOk);
+        return r.rise ? Hours(r.rise) : -1.0;
+    };
+    EXPECT_NEAR(rise(12, 21, 0), Hms(19, 8, 21), 5 / 3600.0);
+    const double second = 1 / 3600.0;
+    for (int month = 1; month <= 12; ++month)
+        for (int day = 1; day <= 28; ++day)
+            ASSERT_NEAR(rise(month, day, 0), rise(month, day, second), 1e-6) << month << "-" << day;
+}
+
 TEST(RiseTransitSet, PolarDayAndNightLeaveTheOutputsUnset) {
     struct Case {
         int month, day, flag;

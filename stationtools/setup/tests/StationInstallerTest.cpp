@@ -139,6 +139,24 @@ TEST(StationInstaller, InstallsAStationAndRemovesItAgain) {
         EXPECT_FALSE(FileExists(s.profile.Desktop() + "\\" + name + "-57.lnk")) << name;
 }
 
+TEST(StationInstaller, AFitNameTheUploadScriptCannotUseIsRefusedBeforeAnythingIsMade) {
+    Station s;
+    ASSERT_NE(s.drive.Letter(), 0);
+    MakeKit(s.kit);
+    StationValues values;
+    values.instrument = "57";
+    for (const char* name : {"", "DE/x", "two words", "a:b", "q?", "tab\t"}) {
+        values.fitName = name;
+        s.log.clear();
+        EXPECT_FALSE(s.installer.Install(values, s.drive.Letter(), false)) << name;
+        ASSERT_EQ(s.log.size(), 1u) << name;
+        EXPECT_EQ(s.log[0].rfind("Error: the filename for FIT-files \"" + std::string(name) + "\" cannot be used", 0),
+                  0u)
+            << s.log[0];
+        EXPECT_FALSE(IsFolder(s.Root())) << name;
+    }
+}
+
 TEST(StationInstaller, EveryFailedStepIsReportedAndTheNextGoesOn) {
     Station s;
     ASSERT_NE(s.drive.Letter(), 0);

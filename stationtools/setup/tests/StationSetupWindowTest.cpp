@@ -84,6 +84,8 @@ TEST(StationSetupWindow, InstallsAndRemovesAStationFromTheWindow) {
     Program setup(BinDir() + "\\stationsetup.exe", {}, kit);
     HWND form = WaitForWindow("", "TForm1", setup.Pid());
     ASSERT_NE(form, nullptr);
+    // The window exists before its controls and caption do: wait until it is shown.
+    ASSERT_TRUE(WaitUntil([&] { return IsWindowVisible(form) != FALSE; }, 30s));
     EXPECT_EQ(WindowText(form).rfind("Installer Sorvanta applications, tools and examples ", 0), 0u);
     RECT client;
     GetClientRect(form, &client);
@@ -99,8 +101,19 @@ TEST(StationSetupWindow, InstallsAndRemovesAStationFromTheWindow) {
 
     ASSERT_TRUE(ChooseDrive(form, drive.Letter()));
     Type(FindControl(form, "Edit", "01"), "57");
-    Type(FindControl(form, "Edit", "XCOUNTRY"), "BELGIUM");
     Type(password, "se$cret!");
+
+    // A FIT name the upload script cannot use is refused in the log, before anything is made.
+    HWND fitName = FindControl(form, "Edit", "XCOUNTRY");
+    Type(fitName, "BEL/GIUM");
+    Post(install, BM_CLICK);
+    ASSERT_TRUE(WaitUntil([&] {
+        return Contains(MemoText(memo), "Error: the filename for FIT-files \"BEL/GIUM\" cannot be used: ");
+    })) << MemoText(memo);
+    ASSERT_TRUE(WaitUntil([&] { return IsWindowEnabled(install); }));
+    EXPECT_FALSE(IsFolder(root));
+    const std::size_t refused = MemoText(memo).size();
+    Type(fitName, "BELGIUM");
 
     Post(install, BM_CLICK);
     EXPECT_TRUE(WaitUntil([&] { return !IsWindowEnabled(install); }));
@@ -108,7 +121,7 @@ TEST(StationSetupWindow, InstallsAndRemovesAStationFromTheWindow) {
     std::string log = MemoText(memo);
     EXPECT_TRUE(Contains(log, "End of installation and preliminary configuration.\r\n")) << log;
     EXPECT_TRUE(Contains(log, "Trial: 1\r\n"));
-    EXPECT_FALSE(Contains(log, "Error"));
+    EXPECT_FALSE(Contains(log.substr(refused), "Error"));
     EXPECT_FALSE(Contains(log, "se$cret"));
     EXPECT_EQ(log.substr(log.size() - 64), std::string(kDashes) + "\r\n");
     EXPECT_EQ(Send(progress, PBM_GETPOS), 72);

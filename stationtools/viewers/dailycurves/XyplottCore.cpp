@@ -10,20 +10,21 @@ namespace dailycurves {
 
 std::vector<std::string> ReadConfig(PlotSettings& s, const std::string& file) {
     unsigned dayOffset = s.DayOffset;
-    std::string yscale;
     station::ReadStationConfig(file, {
                                          {"[configfile]=", &s.ConfigFilePath},
                                          {"[imagedir]=", &s.ImageDir},
                                          {"[timer]=", &s.TimerSeconds},
                                          {"[dayoffset]=", &dayOffset},
-                                         {"[yscale]=", &yscale},
+                                         // Blanks may follow the commas: scanned from the line, not as one word.
+                                         {"[yscale]=", station::ValueScan([&s](const char* value) {
+                                              std::sscanf(value, "%i,%i,%i", &s.YScaleMin, &s.YScaleMax,
+                                                          &s.YScaleTicks);
+                                          })},
                                          {"[width]=", &s.ImageWidth},
                                          {"[height]=", &s.ImageHeight},
                                          {"[adcdivider]=", &s.AdcDivider},
                                      });
     s.DayOffset = static_cast<std::uint16_t>(dayOffset);
-    // "min,max,ticks" in one word; what does not convert keeps its value.
-    std::sscanf(yscale.c_str(), "%i,%i,%i", &s.YScaleMin, &s.YScaleMax, &s.YScaleTicks);
 
     std::vector<std::string> errors;
     if (!FileExists(s.ConfigFilePath)) {

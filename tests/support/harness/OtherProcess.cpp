@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <thread>
 
 namespace harness {
 
@@ -182,8 +181,7 @@ bool RunMenuCommand(HWND window, const std::string& path) {
 // keyboard state that the program reads, shared with it while the input queues
 // are attached.
 bool PressKeys(HWND control, const std::vector<WORD>& keys, unsigned modifiers) {
-    DWORD pid = 0;
-    DWORD target = GetWindowThreadProcessId(control, &pid);
+    DWORD target = GetWindowThreadProcessId(control, nullptr);
     DWORD self = GetCurrentThreadId();
     if (!target || !AttachThreadInput(self, target, TRUE)) return false;
     BYTE saved[256], state[256];
@@ -202,12 +200,11 @@ bool PressKeys(HWND control, const std::vector<WORD>& keys, unsigned modifiers) 
         posted = Post(control, down, vk, 1 | scan | context) && posted;
         posted = Post(control, up, vk, static_cast<LPARAM>(0xC0000001u) | scan | context) && posted;
     }
-    // Until the program has read them: it waits for input again, and a moment.
-    if (HANDLE process = OpenProcess(SYNCHRONIZE | PROCESS_QUERY_INFORMATION, FALSE, pid)) {
-        WaitForInputIdle(process, 2000);
-        CloseHandle(process);
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    // Until the program has handled them: a sent message is handled before the
+    // next posted one is taken, so each round trip lets at least one posted
+    // message (key down, key up, the character made of them) through.
+    for (size_t i = 0; i < 4 * keys.size() + 4; ++i)
+        Send(control, WM_NULL);
     SetKeyboardState(saved);
     AttachThreadInput(self, target, FALSE);
     return posted;

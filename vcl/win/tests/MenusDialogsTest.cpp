@@ -178,6 +178,28 @@ TEST(Menus, AKeyAsksThePopupMenusOfTheFocusedControlAndItsParentsThenTheMainMenu
     EXPECT_EQ(form->log, (Log{"panel"}));
 }
 
+namespace {
+
+void CALLBACK EndMenuLater(HWND, UINT, UINT_PTR, DWORD) {
+    EndMenu();
+}
+
+bool sawEdit = false;
+
+BOOL CALLBACK PressOk(HWND wnd, LPARAM) {
+    if (ClassOf(wnd) != "#32770" || !IsWindowVisible(wnd)) return TRUE;
+    sawEdit = FindWindowExA(wnd, nullptr, "Edit", nullptr) != nullptr;
+    PostMessageA(wnd, WM_COMMAND, IDOK, 0);
+    return FALSE;
+}
+
+// Runs inside the folder dialog's own loop.
+void CALLBACK PressOkOfTheFolderDialog(HWND, UINT, UINT_PTR, DWORD) {
+    EnumThreadWindows(GetCurrentThreadId(), PressOk, 0);
+}
+
+} // namespace
+
 TEST(Menus, ASubmenusOnClickRunsWhenItOpensAndBeforeAShortcutOfItsItems) {
     auto form = MakeForm<TfmMenus>(nullptr);
     form->View1->OnClick = [&form](TObject* sender) {
@@ -187,7 +209,7 @@ TEST(Menus, ASubmenusOnClickRunsWhenItOpensAndBeforeAShortcutOfItsItems) {
     };
     form->Show();
     // Alt+V opens the View menu; the menu's own loop ends it again.
-    UINT_PTR timer = SetTimer(nullptr, 0, 200, [](HWND, UINT, UINT_PTR, DWORD) { EndMenu(); });
+    UINT_PTR timer = SetTimer(nullptr, 0, 200, EndMenuLater);
     PostMessageA(form->Handle(), WM_SYSCOMMAND, SC_KEYMENU, 'v');
     EXPECT_TRUE(PumpUntil([&] { return !form->log.empty(); }));
     KillTimer(nullptr, timer);
@@ -265,19 +287,8 @@ TEST(Dialogs, AFolderDialogRootedAtTheDrivesWithTheNewStyleAndAnEditBox) {
     GetTempPathA(MAX_PATH, temp);
     std::string start = temp;
     if (start.size() > 3 && start.back() == '\\') start.pop_back();
-    static bool sawEdit;
     sawEdit = false;
-    UINT_PTR timer = SetTimer(nullptr, 0, 300, [](HWND, UINT, UINT_PTR, DWORD) {
-        EnumThreadWindows(
-            GetCurrentThreadId(),
-            [](HWND wnd, LPARAM) {
-                if (ClassOf(wnd) != "#32770" || !IsWindowVisible(wnd)) return TRUE;
-                sawEdit = FindWindowExA(wnd, nullptr, "Edit", nullptr) != nullptr;
-                PostMessageA(wnd, WM_COMMAND, IDOK, 0);
-                return FALSE;
-            },
-            0);
-    });
+    UINT_PTR timer = SetTimer(nullptr, 0, 300, PressOkOfTheFolderDialog);
     std::string folder = start;
     bool chosen = SelectDirectory("Choose the backup folder", sfDrives, folder);
     KillTimer(nullptr, timer);

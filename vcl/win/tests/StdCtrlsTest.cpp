@@ -359,18 +359,19 @@ TEST_F(StdControls, ScrollBarKeepsThirtyTwoBitPositionsAndFiresOnChange) {
 
 namespace {
 
+struct TipSearch {
+    HWND owner, found;
+};
+
+BOOL CALLBACK FindTip(HWND wnd, LPARAM param) {
+    auto* search = reinterpret_cast<TipSearch*>(param);
+    if (ClassOf(wnd) == TOOLTIPS_CLASSA && GetWindow(wnd, GW_OWNER) == search->owner) search->found = wnd;
+    return search->found ? FALSE : TRUE;
+}
+
 HWND TooltipOf(HWND form) {
-    struct Search {
-        HWND owner, found;
-    } search{form, nullptr};
-    EnumThreadWindows(
-        GetCurrentThreadId(),
-        [](HWND wnd, LPARAM param) {
-            auto* s = reinterpret_cast<Search*>(param);
-            if (ClassOf(wnd) == TOOLTIPS_CLASSA && GetWindow(wnd, GW_OWNER) == s->owner) s->found = wnd;
-            return s->found ? FALSE : TRUE;
-        },
-        reinterpret_cast<LPARAM>(&search));
+    TipSearch search{form, nullptr};
+    EnumThreadWindows(GetCurrentThreadId(), FindTip, reinterpret_cast<LPARAM>(&search));
     return search.found;
 }
 

@@ -66,6 +66,23 @@ TEST(ReadConfig, ScannerRulesForNumbers) {
     EXPECT_EQ(s.YScaleMin, 1);
     EXPECT_EQ(s.YScaleMax, 2);
     EXPECT_EQ(s.YScaleTicks, 0);
+
+    // Blanks after the commas, as the file's own comment writes the range.
+    struct Case {
+        const char* line;
+        int min, max, ticks;
+    } cases[] = {
+        {"[yscale]=-5, 35, 8\r\n", -5, 35, 8},
+        {"[yscale]= -5,\t35,  010 // min, max, ticks\r\n", -5, 35, 8},
+        {"[yscale]=-5 ,35,8\r\n", -5, 0, 0}, // a blank before a comma ends the scan
+    };
+    for (const Case& c : cases) {
+        PlotSettings y;
+        ReadConfig(y, st.WwwPar(c.line));
+        EXPECT_EQ(y.YScaleMin, c.min) << c.line;
+        EXPECT_EQ(y.YScaleMax, c.max) << c.line;
+        EXPECT_EQ(y.YScaleTicks, c.ticks) << c.line;
+    }
 }
 
 TEST(ReadConfig, EachMissingPathIsEmptiedAndReportedInOrder) {

@@ -1,0 +1,149 @@
+// scheduler.exe started in the reminder, missed-events and about modes, as the
+// tray runner starts it, in a sandbox with the runner stand-in beside it.
+#include "core/StoredForms.h"
+
+#include "Harness.h"
+
+#include <windows.h>
+
+#include <commctrl.h>
+#include <gtest/gtest.h>
+
+using namespace harness;
+using namespace std::chrono_literals;
+
+namespace {
+
+class DialogModes : public ::testing::Test {
+  protected:
+    Sandbox box;
+    std::string exe;
+    std::unique_ptr<Program> runner;
+
+    void SetUp() override {
+        exe = box.Copy(BinDir() + "\\scheduler.exe");
+        box.CopyPeer("Tickrun.exe");
+        CreateDirectoryA(box.Path("Events").c_str(), nullptr);
+        WriteFile(box.Path("Preferences.ini"), "[Preferences]\r\nLogFile=true\r\nLogFileName=" +
+                                                   box.Path("Scheduler.log") + "\r\nSnooze=10\r\n");
+        runner = std::make_unique<Program>(box.Path("Tickrun.exe"), std::vector<std::string>{}, box.Dir());
+        ASSERT_NE(WaitForWindow("", "Tickrun", runner->Pid()), nullptr);
+    }
+
+    // An event file as the editor writes it; its name comes from its CronID.
+    std::string Reminder(const std::string& cronID, int repeatType, int keepRunNow, const std::string& title) {
+        const std::string file = scheduler::CronTextToFileName(cronID) + ".INI";
+        WriteFile(box.Path("Events\\" + file), "[EventInfo]\r\nCronID=" + cronID +
+                                                   "\r\nCronType=0\r\nRepeatType=" + std::to_string(repeatType) +
+                                                   "\r\nKeepRunNow=" + std::to_string(keepRunNow) +
+                                                   "\r\nTaskName=" + title +
+                                                   "\r\nText=Check the antenna~~and the receiver~~\r\n"
+                                                   "AutoDelete=0\r\nDate=09/03/25\r\nTimeHH=8\r\nTimeMM=0\r\n"
+                                                   "Enabled=1\r\nExTime=01/01/01 12:00:00\r\n");
+        return file;
+    }
+    std::vector<std::string> EventFiles() {
+        std::vector<std::string> names;
+        WIN32_FIND_DATAA data;
+        HANDLE find = FindFirstFileA(box.Path("Events\\*.INI").c_str(), &data);
+        if (find == INVALID_HANDLE_VALUE) return names;
+        do names.push_back(data.cFileName);
+        while (FindNextFileA(find, &data));
+        FindClose(find);
+        return names;
+    }
+    // A dialog's window may exist before it is filled and shown: wait for it to show.
+    HWND Shown(const std::string& caption, const std::string& className, DWORD pid) {
+        HWND wnd = WaitForWindow(caption, className, pid, 30s);
+        if (!wnd || !WaitUntil([&] { return IsWindowVisible(wnd) != FALSE; }, 30s)) return nullptr;
+        return wnd;
+    }
+    std::string Key(const std::string& file, const std::string& section, const std::string& key) {
+        char value[256] = {};
+        GetPrivateProfileStringA(section.c_str(), key.c_str(), "(missing)", value, sizeof value,
+                                 box.Path(file).c_str());
+        return value;
+    }
+};
+
+TEST_F(DialogModes, ReminderSnoozesIntoANewEvent) {
+    const std::string file = Reminder("09/03/25 08:00:00", 0, 99, "Antenna");
+    Program program(exe, {"R", file}, box.Dir());
+    HWND reminder = Shown("", "TfmReminderBox", program.Pid());
+    ASSERT_NE(reminder, nullptr);
+    EXPECT_EQ(WindowText(reminder).rfind("Scheduler - Reminder (", 0), 0u);
+    EXPECT_EQ(WindowText(reminder).back(), ')');
+    HWND snooze = FindControl(reminder, "Button", "&Snooze");
+    ASSERT_NE(snooze, nullptr);
+    EXPECT_TRUE(IsWindowEnabled(snooze));
+    Post(snooze, BM_CLICK);
+    ASSERT_TRUE(program.WaitExit(30s));
+
+    const auto files = EventFiles();
+    ASSERT_EQ(files.size(), 2u); // a Once reminder without the delete option stays
+    std::string copy;
+    for (const auto& f : files)
+        if (f != file) copy = "Events\\" + f;
+    EXPECT_EQ(Key(copy, "EventInfo", "TaskName"), "Antenna(Snoozed)");
+    EXPECT_EQ(Key(copy, "EventInfo", "RepeatType"), "0");
+    // Due in the Snooze minutes of the preferences.
+    SYSTEMTIME now;
+    GetLocalTime(&now);
+    const int dueMinutes = std::stoi(Key(copy, "EventInfo", "TimeHH")) * 60 + std::stoi(Key(copy, "EventInfo", "TimeMM"));
+    const int nowMinutes = now.wHour * 60 + now.wMinute;
+    const int ahead = ((dueMinutes - nowMinutes) % 1440 + 1440) % 1440;
+    EXPECT_GE(ahead, 8);
+    EXPECT_LE(ahead, 10);
+    EXPECT_NE(ReadFile(box.Path("Scheduler.log")).find(",Reminder Clicked,Antenna"), std::string::npos);
+    EXPECT_TRUE(WaitForFileText(box.Path("Tickrun.messages.txt"), "4025\r\n"));
+}
+
+TEST_F(DialogModes, RunNowReminderCannotSnoozeAndIsDeletedAfterOk) {
+    const std::string file = Reminder("09/03/25 09:00:00", 98, 99, "Antenna");
+    Program program(exe, {"R", file}, box.Dir());
+    HWND reminder = Shown("", "TfmReminderBox", program.Pid());
+    ASSERT_NE(reminder, nullptr);
+    HWND snooze = FindControl(reminder, "Button", "&Snooze");
+    ASSERT_NE(snooze, nullptr);
+    EXPECT_FALSE(IsWindowEnabled(snooze));
+    Post(FindControl(reminder, "Button", "&Ok"), BM_CLICK);
+    ASSERT_TRUE(program.WaitExit(30s));
+    EXPECT_TRUE(EventFiles().empty());
+}
+
+TEST_F(DialogModes, MissedEventsRunAll) {
+    const std::string a = Reminder("09/03/25 10:00:00", 3, 99, "Backup");
+    const std::string b = Reminder("09/03/25 11:00:00", 3, 99, "Ran later");
+    WritePrivateProfileStringA("EventInfo", "ExTime", "10/03/25 06:00:00", box.Path("Events\\" + b).c_str());
+    WriteFile(box.Path("Events\\Overdue.flg"), "[PromptAfterLogon]\r\n" + a + "=09/03/25 22:00:00\r\n" + b +
+                                                   "=09/03/25 22:00:00\r\nbroken line\r\nGone.INI=09/03/25 22:00:00\r\n");
+    Program program(exe, {"O"}, box.Dir());
+    HWND dialog = Shown("Missed Events", "TfmOverdue", program.Pid());
+    ASSERT_NE(dialog, nullptr);
+    HWND list = FindControl(dialog, WC_LISTVIEWA);
+    ASSERT_NE(list, nullptr);
+    EXPECT_TRUE(WaitUntil([&] { return Send(list, LVM_GETITEMCOUNT) == 1; }));
+    // The section is emptied as soon as the dialog has read it.
+    EXPECT_EQ(Key("Events\\Overdue.flg", "PromptAfterLogon", a), "(missing)");
+    Post(FindControl(dialog, "Button", "Run &All"), BM_CLICK);
+    ASSERT_TRUE(program.WaitExit(30s));
+    EXPECT_EQ(Key("Events\\" + a, "EventInfo", "RunNowFlag"), "1");
+    EXPECT_EQ(Key("Events\\" + b, "EventInfo", "RunNowFlag"), "(missing)");
+    EXPECT_NE(ReadFile(box.Path("Events\\UpdateFiles.flg")).find(a), std::string::npos);
+    EXPECT_TRUE(FileExists(box.Path("Events\\Update.flg")));
+    EXPECT_TRUE(WaitForFileText(box.Path("Tickrun.messages.txt"), "4025\r\n"));
+}
+
+TEST_F(DialogModes, AboutShowsTheVersionAndEnds) {
+    Program program(exe, {"B", "Tickrun"}, box.Dir());
+    HWND about = Shown("About", "TfmAbout", program.Pid());
+    ASSERT_NE(about, nullptr);
+    // The labels are filled as the box is shown, just after its window exists.
+    EXPECT_TRUE(WaitUntil([&] { return FindControl(about, "", "Version 4.40") != nullptr; }));
+    // The hidden main window carries the caption no other process looks for.
+    EXPECT_NE(FindTopWindow("Deskvant - Other", "TfmReminder", program.Pid()), nullptr);
+    Post(FindControl(about, "Button", "OK"), BM_CLICK);
+    EXPECT_TRUE(program.WaitExit(30s));
+}
+
+} // namespace

@@ -1,0 +1,209 @@
+#include "unOverdue.h"
+
+#include "core/EventRows.h"
+#include "core/Processes.h"
+#include "core/RunNow.h"
+#include "core/Runner.h"
+#include "rtl/StringList.h"
+#include "win/Files.h"
+#include "win/IniFiles.h"
+
+#include <timeapi.h>
+
+namespace scheduler {
+
+TfmOverdue::TfmOverdue(vcl::TComponent* owner) : TForm(owner, "TfmOverdue") {
+    SetCaption("Missed Events");
+    SetBorderStyle(vcl::bsDialog);
+    SetPosition(vcl::poScreenCenter);
+    SetClientWidth(311);
+    SetClientHeight(281);
+    Panel1 = new vcl::TPanel(this);
+    Panel1->SetBounds(0, 240, 311, 41);
+    Panel1->SetAlign(vcl::alBottom);
+    Panel1->SetBevelOuter(vcl::bvNone);
+    ListView1 = new vcl::TListView(this);
+    ListView1->SetBounds(0, 0, 311, 240);
+    ListView1->SetAlign(vcl::alClient);
+    ListView1->SetViewStyle(vcl::vsReport);
+    ListView1->SetMultiSelect(true);
+    ListView1->SetRowSelect(true);
+    ListView1->SetHideSelection(false);
+    auto* column = ListView1->Columns().Add();
+    column->SetCaption("Event");
+    column->SetWidth(160);
+    column = ListView1->Columns().Add();
+    column->SetCaption("Due");
+    column->SetWidth(120);
+    struct {
+        vcl::TButton*& button;
+        const char* caption;
+        void (TfmOverdue::*handler)(vcl::TObject*);
+    } buttons[] = {{Button1, "&Dismiss", &TfmOverdue::Button1Click},
+                   {Button2, "&Run", &TfmOverdue::Button2Click},
+                   {Button3, "Dismis&s All", &TfmOverdue::Button3Click},
+                   {Button4, "Run &All", &TfmOverdue::Button4Click}};
+    int left = 4;
+    for (auto& b : buttons) {
+        b.button = new vcl::TButton(Panel1);
+        b.button->SetCaption(b.caption);
+        b.button->SetBounds(left, 8, 72, 25);
+        b.button->OnClick = vcl::Bind(this, b.handler);
+        left += 76;
+    }
+    Button2->SetDefault(true);
+    Terminate = [] { vcl::Application->Terminate(); };
+    OnShow = vcl::Bind(this, &TfmOverdue::FormShow);
+    OnActivate = vcl::Bind(this, &TfmOverdue::FormActivate);
+    OnClose = [this](vcl::TObject* sender, vcl::TCloseAction& action) { FormClose(sender, action); };
+}
+
+std::string TfmOverdue::FlagFilePath() const {
+    return EventsDir + "\\" + OverdueFlagFile;
+}
+
+TOverdueEntry TfmOverdue::ReadOverdueEntry(const std::string& key, const std::string& letter) const {
+    TOverdueFacts facts;
+    const std::string eventFile = EventsDir + "\\" + key;
+    facts.EventFileExists = !key.empty() && vcl::FileExists(eventFile);
+    if (facts.EventFileExists) {
+        vcl::TIniFile event(eventFile);
+        facts.CronID = event.ReadString("EventInfo", "CronID", "0");
+        facts.ExTime = event.ReadString("EventInfo", "ExTime", OverdueNeverText);
+        facts.TaskName = event.ReadString("EventInfo", "TaskName", "");
+        facts.DueText = vcl::TIniFile(FlagFilePath()).ReadString(OverdueSectionOf(letter), key, "");
+    }
+    return JudgeOverdueEntry(facts, vcl::Now());
+}
+
+void TfmOverdue::AddOverdueItem(const std::string& cronID, const std::string& title, const std::string& eventFile,
+                                const std::string& dueText) {
+    vcl::TListItem* item = ListView1->Items().Add();
+    item->SetCaption(title);
+    item->SubItems().Add(dueText);
+    item->SubItems().Add(cronID);
+    item->SubItems().Add(eventFile);
+}
+
+// Every key of the section is removed, listed or not: dismissed and stale
+// entries are gone for good. One bad entry never costs the others.
+void TfmOverdue::LoadOverdueSection(const std::string& letter) {
+    const std::string section = OverdueSectionOf(letter);
+    if (section.empty() || !vcl::FileExists(FlagFilePath())) return;
+    vcl::TStringList keys;
+    try {
+        vcl::TIniFile(FlagFilePath()).ReadSection(section, keys);
+    } catch (...) {
+        return;
+    }
+    for (int i = 0; i < keys.Count(); ++i) {
+        const std::string key = keys[i];
+        try {
+            const TOverdueEntry entry = ReadOverdueEntry(key, letter);
+            vcl::TIniFile(FlagFilePath()).DeleteKey(section, key);
+            if (entry.Valid) AddOverdueItem(entry.CronID, entry.TaskName, key, FormatStoredDate(entry.DueText, true));
+        } catch (...) {
+        }
+    }
+}
+
+bool TfmOverdue::OverduePumpOneMessage(bool* quit) {
+    return PumpOneMessage(quit);
+}
+
+// Sleeps until a message comes rather than polling the clock, so the second
+// of waiting costs no processor time. After a quit request (which stays for the
+// message loop) nothing more is dispatched, but the wait still lasts.
+void TfmOverdue::OverdueWaitPumping(int milliseconds) {
+    const DWORD start = timeGetTime();
+    bool quit = false;
+    for (;;) {
+        while (!quit && OverduePumpOneMessage(&quit)) {
+        }
+        const DWORD passed = timeGetTime() - start;
+        if (static_cast<int>(passed) >= milliseconds) return;
+        const DWORD rest = static_cast<DWORD>(milliseconds) - passed;
+        if (quit) Sleep(rest);
+        else MsgWaitForMultipleObjects(0, nullptr, FALSE, rest, QS_ALLINPUT);
+    }
+}
+
+void TfmOverdue::CloseAndTerminate() {
+    Close();
+    if (Terminate) Terminate();
+}
+
+void TfmOverdue::SelectFirst() {
+    ListView1->SetFocus();
+    if (ListView1->Items().Count() == 0) return;
+    vcl::TListItem* first = ListView1->Items()[0];
+    first->SetSelected(true);
+    first->SetFocused(true);
+}
+
+void TfmOverdue::FormShow(vcl::TObject*) {
+    ListView1->Items().Clear();
+    LoadOverdueSection("3");
+    ListView1->SetFocus();
+    if (ListView1->Items().Count() > 0) SelectFirst();
+    else CloseAndTerminate();
+}
+
+void TfmOverdue::FormActivate(vcl::TObject*) {
+    if (ListView1->Items().Count() == 0 && Visible()) CloseAndTerminate();
+}
+
+void TfmOverdue::Button1Click(vcl::TObject*) {
+    if (ListView1->SelCount() > 0) {
+        for (int i = ListView1->Items().Count() - 1; i >= 0; --i)
+            if (ListView1->Items()[i]->Selected()) ListView1->Items().Delete(i);
+        if (ListView1->Items().Count() > 0) SelectFirst();
+        else CloseAndTerminate();
+    } else if (ListView1->Items().Count() == 0) {
+        CloseAndTerminate();
+    }
+}
+
+void TfmOverdue::Button2Click(vcl::TObject*) {
+    const int selected = ListView1->SelCount();
+    if (selected > 0) {
+        for (int n = 0; n < selected; ++n) {
+            vcl::TListItem* item = ListView1->Selected();
+            if (!item) break;
+            MarkRunNow(EventsDir, item->SubItems()[2], rnRunNow);
+            item->Delete();
+        }
+        NotifyRunner(EventsDir, false);
+        if (ListView1->Items().Count() > 0) SelectFirst();
+        else CloseAndTerminate();
+    } else if (ListView1->Items().Count() == 0) {
+        CloseAndTerminate();
+    }
+}
+
+void TfmOverdue::Button3Click(vcl::TObject*) {
+    for (int i = ListView1->Items().Count() - 1; i >= 0; --i) ListView1->Items().Delete(i);
+    CloseAndTerminate();
+}
+
+void TfmOverdue::Button4Click(vcl::TObject*) {
+    for (int i = 0; i < ListView1->Items().Count(); ++i)
+        MarkRunNow(EventsDir, ListView1->Items()[i]->SubItems()[2], rnRunNow);
+    NotifyRunner(EventsDir, false);
+    ListView1->Items().Clear();
+    CloseAndTerminate();
+}
+
+void TfmOverdue::FormClose(vcl::TObject*, vcl::TCloseAction&) {
+    Hide();
+    OverdueWaitPumping(1000);
+    PostListReload();
+}
+
+void RunOverdueDialog(vcl::TForm* owner, const std::string& eventsDir) {
+    auto dialog = vcl::MakeForm<TfmOverdue>(owner);
+    dialog->EventsDir = eventsDir;
+    dialog->ShowModal();
+}
+
+} // namespace scheduler

@@ -1,0 +1,67 @@
+// The reminder of the "R" mode, on the event's records.
+#include "unReminderBox.h"
+
+#include "core/AppGlobalWin.h"
+#include "core/EventStore.h"
+#include "core/Runner.h"
+#include "core/ScheduleTypes.h"
+#include "rtl/FormatSettings.h"
+
+namespace scheduler {
+
+std::string ReminderCaption(vcl::TDateTime moment) {
+    return "Scheduler - Reminder (" + FormatDateText(vcl::UserPictures.ShortDateFormat, moment) + " " +
+           FormatTimeText(AmPmToTimePicture(vcl::UserPictures.TimeFormat), moment) + ")";
+}
+
+int RunReminderFlow(const TReminderFlow& flow) {
+    const TEventStore& store = *flow.Store;
+    TScheduleRec schedule;
+    TEventKeys keys;
+    store.ReadEventFile(flow.CronID, schedule, keys);
+
+    vcl::FormPtr<TfmReminderBox> own;
+    if (!flow.Box) own = vcl::MakeForm<TfmReminderBox>(nullptr);
+    TfmReminderBox* box = flow.Box ? flow.Box : own.get();
+    box->SoundFile = flow.SoundFile;
+    box->Label1->SetCaption(schedule.TaskName);
+    box->SetCaption(ReminderCaption(vcl::Now()));
+    for (const auto& line : keys.Text) box->colormemo1->Lines().Add(line);
+
+    // The runner shows a reminder due by Run Now with the type 98 and keeps the
+    // real type aside: no snooze, and the real type goes back into the file.
+    if (schedule.RepeatType == rtRunnerMarker) {
+        box->Button3->SetEnabled(false);
+        if (schedule.KeepRunNow == KeepRunNowNone) {
+            schedule.RepeatType = rtOneShotReminder;
+        } else {
+            try {
+                const uint8_t kept = schedule.KeepRunNow;
+                store.WriteRepeatType(kept, schedule.CronID, schedule);
+                schedule.RepeatType = kept;
+                store.WriteKeepRunNow(KeepRunNowNone, schedule.CronID, schedule);
+            } catch (...) {
+            }
+        }
+    }
+
+    if (flow.BeforeShow) flow.BeforeShow(*box);
+    int result = box->ShowModal();
+    if (result != mrReminderEdit && result != mrReminderSnooze) result = mrReminderOk;
+    own.reset();
+
+    PostListReload();
+    if (flow.Logs) flow.Logs->WriteHistoryLine("4", schedule.TaskName);
+
+    if (result == mrReminderEdit) {
+        if (schedule.RepeatType == rtOneShotReminder) store.DeleteEvent(schedule.CronID);
+        return result;
+    }
+    if (schedule.RepeatType == rtOneShotReminder ||
+        (schedule.RepeatType == rtOnce && keys.AutoDelete))
+        store.DeleteEvent(schedule.CronID);
+    if (result == mrReminderSnooze) store.SaveSnoozedCopy(schedule, keys, flow.SnoozeMinutes);
+    return result;
+}
+
+} // namespace scheduler
