@@ -70,7 +70,7 @@ TForm1::TForm1(TComponent* owner)
     Button7->SetBounds(140, 417, 120, 25);
     Button7->OnClick = Bind(this, &TForm1::Button7Click);
 
-    Button6 = new TButton(this);
+    Button6 = new TBitBtn(this);
     Button6->SetCaption("Uninstall Sorvanta");
     Button6->Font().SetColor(clFuchsia);
     Button6->SetBounds(kFieldLeft, 417, kFieldWidth, 25);

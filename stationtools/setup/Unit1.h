@@ -43,7 +43,7 @@ class TForm1 : public vcl::TForm {
     vcl::TMemo* Memo1;
     vcl::TButton* Button1;
     vcl::TButton* Button2;
-    vcl::TButton* Button6;
+    vcl::TBitBtn* Button6; // a bit button: its text is coloured
     vcl::TButton* Button7;
     vcl::TBitBtn* BitBtn1;
 

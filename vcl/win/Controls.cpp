@@ -64,11 +64,6 @@ void RegisterOwnClass(const TCreateParams& params) {
     RegisterClassExA(&wc);
 }
 
-unsigned& MenuVersion() {
-    static unsigned version = 1;
-    return version;
-}
-
 TShiftState KeyboardShift() {
     TShiftState shift = 0;
     if (GetKeyState(VK_SHIFT) < 0) shift |= ssShift;
@@ -129,6 +124,26 @@ TControl::~TControl() {
         Detach();
         DestroyWindow(wnd);
     }
+}
+
+void TControl::SetHint(const std::string& hint) {
+    hint_ = hint;
+    if (form_ && !hint.empty()) form_->HintsNeeded();
+}
+
+bool TControl::ShowHint() const {
+    if (parentShowHint_ && parent_) return parent_->ShowHint();
+    return showHint_;
+}
+
+void TControl::SetShowHint(bool value) {
+    showHint_ = value;
+    parentShowHint_ = false;
+    if (form_ && value) form_->HintsNeeded();
+}
+
+void TControl::SetParentShowHint(bool value) {
+    parentShowHint_ = value;
 }
 
 void TControl::SetForm(TForm* form) {
@@ -198,6 +213,7 @@ void TControl::CreateHandle() {
     if (!ownClass_) Attach(wnd, true);
     ApplyFont();
     RememberAnchors();
+    if (form_ && form_ != this) form_->AddHintTool(this);
     if (parent_)
         for (TControl* sibling : parent_->children_)
             if (sibling->hwnd_ && sibling->StaysBehind())
@@ -290,7 +306,7 @@ LRESULT TControl::WndProc(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_SYSKEYDOWN:
         if (!IsPreprocessed(hwnd_, message, wParam, lParam)) {
             MSG m{hwnd_, message, wParam, lParam, 0, {}};
-            if (PreprocessKey(m, false)) return 0;
+            if (PreprocessKey(m)) return 0;
             wParam = m.wParam;
         }
         break;

@@ -123,8 +123,15 @@ class TControl : public TComponent {
     void SetTabStop(bool tabStop);
     int TabOrder() const;
     void SetTabOrder(int order);
+    // The hint shows as a tooltip while the mouse rests on the control, when
+    // ShowHint is set (by default the parent's ShowHint; a form's is off); the
+    // text up to a '|' shows.
     const std::string& Hint() const { return hint_; }
-    void SetHint(const std::string& hint) { hint_ = hint; }
+    void SetHint(const std::string& hint);
+    bool ShowHint() const;
+    void SetShowHint(bool value);
+    bool ParentShowHint() const { return parentShowHint_; }
+    void SetParentShowHint(bool value);
     TCursor Cursor() const { return cursor_; }
     void SetCursor(TCursor cursor) { cursor_ = cursor; }
     TPopupMenu* PopupMenu() const { return popupMenu_; }
@@ -244,6 +251,7 @@ class TControl : public TComponent {
     bool aligning_ = false;
     bool mousePressed_ = false;
     std::string hint_;
+    bool showHint_ = false, parentShowHint_ = true;
     TCursor cursor_ = crDefault;
     TPopupMenu* popupMenu_ = nullptr;
 };

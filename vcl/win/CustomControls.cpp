@@ -127,7 +127,7 @@ LRESULT TCustomControl::WndProc(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_SYSKEYDOWN: {
         if (!IsPreprocessed(hwnd_, message, wParam, lParam)) {
             MSG m{hwnd_, message, wParam, lParam, 0, {}};
-            if (PreprocessKey(m, false)) return 0;
+            if (PreprocessKey(m)) return 0;
             wParam = m.wParam;
         }
         WORD key = static_cast<WORD>(wParam);

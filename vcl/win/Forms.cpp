@@ -5,6 +5,8 @@
 #include "win/Menus.h"
 #include "win/MessageBox.h"
 
+#include <commctrl.h>
+
 #include <algorithm>
 #include <cstdlib>
 
@@ -89,7 +91,6 @@ TForm::~TForm() {
     if (Application->mainForm_ == this) Application->mainForm_ = nullptr;
     if (menu_) menu_->form_ = nullptr;
     if (hwnd_) ::SetMenu(hwnd_, nullptr);
-    if (accel_) DestroyAcceleratorTable(accel_);
     active_ = activeRequest_ = pendingFocus_ = nullptr;
 }
 
@@ -229,7 +230,6 @@ void TForm::SetMenu(TMainMenu* menu) {
     if (menu_) menu_->form_ = nullptr;
     menu_ = menu;
     if (menu_) menu_->form_ = this;
-    ++MenuVersion();
     if (hwnd_) {
         ::SetMenu(hwnd_, menu_ ? menu_->Handle() : nullptr);
         UpdateStyle();
@@ -395,6 +395,51 @@ void TForm::SelectNext(TControl* current, bool forward) {
     ::SetFocus(next->hwnd_);
 }
 
+void TForm::HintsNeeded() {
+    if (tips_ || !hwnd_) return;
+    tips_ = CreateWindowExA(WS_EX_TOPMOST, TOOLTIPS_CLASSA, nullptr, WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX,
+                            CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, hwnd_, nullptr,
+                            Instance(), nullptr);
+    if (!tips_) return;
+    SendMessageA(tips_, TTM_SETMAXTIPWIDTH, 0, 400); // lets a hint hold line breaks
+    std::vector<TControl*> all;
+    CollectControls(all);
+    for (TControl* control : all)
+        AddHintTool(control);
+}
+
+// Every control is a tool; the text is asked for each time, so hints and
+// ShowHint can change at any time (an empty text shows nothing).
+void TForm::AddHintTool(TControl* control) {
+    if (!tips_ || !control->hwnd_) return;
+    TOOLINFOA tool{};
+    tool.cbSize = TTTOOLINFOA_V1_SIZE;
+    tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
+    tool.hwnd = hwnd_;
+    tool.uId = reinterpret_cast<UINT_PTR>(control->hwnd_);
+    tool.lpszText = LPSTR_TEXTCALLBACKA;
+    SendMessageA(tips_, TTM_ADDTOOLA, 0, reinterpret_cast<LPARAM>(&tool));
+}
+
+bool TForm::AnswerHint(NMHDR* header) {
+    if (!tips_ || header->hwndFrom != tips_ ||
+        (header->code != TTN_GETDISPINFOA && header->code != TTN_GETDISPINFOW))
+        return false;
+    tipText_.clear();
+    TControl* control = FromHandle(reinterpret_cast<HWND>(header->idFrom));
+    if (control && control->form_ == this && control->ShowHint())
+        tipText_ = control->hint_.substr(0, control->hint_.find('|'));
+    if (header->code == TTN_GETDISPINFOA) {
+        reinterpret_cast<NMTTDISPINFOA*>(header)->lpszText = tipText_.data();
+    } else {
+        auto* info = reinterpret_cast<NMTTDISPINFOW*>(header);
+        MultiByteToWideChar(CP_ACP, 0, tipText_.c_str(), -1, info->szText, static_cast<int>(std::size(info->szText)));
+        info->szText[std::size(info->szText) - 1] = L'\0';
+        info->lpszText = info->szText;
+    }
+    return true;
+}
+
 // Enter and exit fire only when the focus moves between controls of this form;
 // a handler that moves the focus elsewhere redirects the move.
 void TForm::FocusChanged(TControl* control) {
@@ -483,42 +528,23 @@ bool TForm::Mnemonic(char key) {
     return false;
 }
 
-bool TForm::TranslateShortCut(MSG& message) {
-    if (accelVersion_ != MenuVersion()) {
-        std::vector<ACCEL> table;
-        if (menu_) table = menu_->ShortCuts();
-        std::vector<TPopupMenu*> popups;
-        for (int i = 0; i < ComponentCount(); ++i)
-            if (auto* popup = dynamic_cast<TPopupMenu*>(Components(i))) popups.push_back(popup);
-        std::vector<TControl*> stack(children_.begin(), children_.end());
-        while (!stack.empty()) {
-            TControl* control = stack.back();
-            stack.pop_back();
-            if (control->popupMenu_ &&
-                std::find(popups.begin(), popups.end(), control->popupMenu_) == popups.end())
-                popups.push_back(control->popupMenu_);
-            stack.insert(stack.end(), control->children_.begin(), control->children_.end());
-        }
-        for (TPopupMenu* popup : popups) {
-            std::vector<ACCEL> more = popup->ShortCuts();
-            table.insert(table.end(), more.begin(), more.end());
-        }
-        if (accel_) DestroyAcceleratorTable(accel_);
-        accel_ =
-            table.empty() ? nullptr : CreateAcceleratorTableA(table.data(), static_cast<int>(table.size()));
-        accelVersion_ = MenuVersion();
-    }
-    return accel_ && TranslateAcceleratorA(hwnd_, accel_, &message);
+// The class library's order: the pop-up menus of the control and its parents,
+// then the main menu; only a key no menu takes reaches the control.
+bool TForm::IsShortCut(TControl* target, WORD key, TShiftState shift) {
+    TShortCut shortCut = ShortCut(key, shift);
+    for (TControl* control = target; control; control = control->parent_)
+        if (control->popupMenu_ && control->popupMenu_->IsShortCut(shortCut)) return true;
+    return menu_ && menu_->IsShortCut(shortCut);
 }
 
-bool PreprocessKey(MSG& message, bool fromLoop) {
+bool PreprocessKey(MSG& message) {
     TControl* target = TControl::FindControl(message.hwnd);
     TForm* form = target ? target->ParentForm() : nullptr;
     if (!form || form->destroying_ || !form->HandleAllocated()) return false;
-    if (fromLoop && form->TranslateShortCut(message)) return true;
     WORD key = static_cast<WORD>(message.wParam);
     TShiftState shift = KeyboardShift();
     if (message.message == WM_SYSKEYDOWN && (message.lParam & (1 << 29))) shift |= ssAlt;
+    if (form->IsShortCut(target, key, shift)) return true;
     if (form != target && form->keyPreview_ && form->OnKeyDown) {
         form->OnKeyDown(form, key, shift);
         if (!key) return true;
@@ -662,6 +688,13 @@ LRESULT TForm::WndProc(UINT message, WPARAM wParam, LPARAM lParam) {
             }
         }
         break;
+    case WM_NOTIFY:
+        if (AnswerHint(reinterpret_cast<NMHDR*>(lParam))) return 0;
+        break;
+    case WM_INITMENUPOPUP:
+        if (!HIWORD(lParam))
+            if (TMenuItem* item = TMenuItem::FromSubMenu(reinterpret_cast<HMENU>(wParam))) item->Click();
+        break;
     case WM_SYSCOMMAND:
         if ((wParam & 0xFFF0) == SC_MINIMIZE && Application->MainForm() == this) {
             Application->Minimize();
@@ -753,6 +786,10 @@ LRESULT CALLBACK TApplication::WindowProc(HWND wnd, UINT message, WPARAM wParam,
         case WM_CLOSE:
             if (app.mainForm_) app.mainForm_->Close();
             return 0;
+        case WM_INITMENUPOPUP: // a pop-up menu shown without a form
+            if (!HIWORD(lParam))
+                if (TMenuItem* item = TMenuItem::FromSubMenu(reinterpret_cast<HMENU>(wParam))) item->Click();
+            break;
         default:
             // A message meant for the program's window reached the application's
             // window of the same title: the main form gets it.
@@ -785,7 +822,7 @@ void TApplication::ProcessMessage(MSG& message) {
         bool handled = false;
         if (OnMessage) OnMessage(message, handled);
         if (handled) return;
-        if (keyDown && PreprocessKey(message, true)) return;
+        if (keyDown && PreprocessKey(message)) return;
     } catch (...) {
         vcl::HandleException();
         return;

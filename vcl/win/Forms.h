@@ -122,14 +122,18 @@ class TForm : public TControl {
   private:
     friend class TControl;
     friend class TApplication;
-    friend bool PreprocessKey(MSG& message, bool fromLoop);
+    friend bool PreprocessKey(MSG& message);
 
+    // One tooltip for the form, made when a control first has a hint to show.
+    void HintsNeeded();
+    void AddHintTool(TControl* control);
+    bool AnswerHint(NMHDR* header);
     void FocusChanged(TControl* control);
     void ControlRemoved(TControl* control);
     void RestoreFocus();
     bool DialogKeys(TControl* target, WORD key, TShiftState shift);
     bool Mnemonic(char key);
-    bool TranslateShortCut(MSG& message);
+    bool IsShortCut(TControl* target, WORD key, TShiftState shift);
     void UpdateStyle();
     void UpdateClientSize();
     void ApplyPosition();
@@ -157,9 +161,9 @@ class TForm : public TControl {
     bool entered_ = false;
     TControl* pendingFocus_ = nullptr;
     bool inFocusChange_ = false;
-    HACCEL accel_ = nullptr;
-    unsigned accelVersion_ = 0;
     bool hiddenByMinimize_ = false;
+    HWND tips_ = nullptr;
+    std::string tipText_;
 };
 
 template <class T> using FormPtr = std::unique_ptr<T, FreeDeleter>;
@@ -260,6 +264,6 @@ extern TScreen* const Screen;
 
 // Handles a key-down before it is translated: shortcuts, key handlers, then Tab,
 // Enter, Esc. True when consumed.
-bool PreprocessKey(MSG& message, bool fromLoop);
+bool PreprocessKey(MSG& message);
 
 } // namespace vcl

@@ -21,7 +21,4 @@ LRESULT CALLBACK ControlProc(HWND wnd, UINT message, WPARAM wParam, LPARAM lPara
 // Registers a class of this layer once per process.
 void RegisterOwnClass(const TCreateParams& params);
 
-// Bumped by every change of a menu, so that forms rebuild their shortcut tables.
-unsigned& MenuVersion();
-
 } // namespace vcl

@@ -145,6 +145,7 @@ void TListColumns::Clear() {
 
 void TSubItems::Changed() {
     item_.Redraw();
+    item_.Changed(ctText);
 }
 
 TListItem::TListItem(TListView& view) : view_(view), subItems_(std::make_unique<TSubItems>(*this)) {}
@@ -156,16 +157,22 @@ void TListItem::Redraw() {
         SendMessageA(view_.hwnd_, LVM_REDRAWITEMS, static_cast<WPARAM>(index_), index_);
 }
 
+void TListItem::Changed(TItemChange change) {
+    if (view_.OnChange && !view_.changingItems_) view_.OnChange(&view_, this, change);
+}
+
 void TListItem::SetCaption(const std::string& caption) {
     if (caption == caption_) return;
     caption_ = caption;
     Redraw();
+    Changed(ctText);
 }
 
 void TListItem::SetImageIndex(int index) {
     if (index == imageIndex_) return;
     imageIndex_ = index;
     Redraw();
+    Changed(ctImage);
 }
 
 bool TListItem::Selected() const {
@@ -527,11 +534,13 @@ bool TListView::Notify(UINT message, WPARAM, LPARAM lParam, LRESULT& result) {
     }
     case LVN_ITEMCHANGED: {
         auto* change = reinterpret_cast<NMLISTVIEW*>(lParam);
-        if (changingItems_ || !(change->uChanged & LVIF_STATE) ||
-            !((change->uNewState ^ change->uOldState) & LVIS_SELECTED))
+        if (changingItems_ || !(change->uChanged & LVIF_STATE) || change->uNewState == change->uOldState)
             return true;
-        if (TListItem* item = ItemOf(change->iItem, change->lParam))
-            if (OnSelectItem) OnSelectItem(this, item, (change->uNewState & LVIS_SELECTED) != 0);
+        TListItem* item = ItemOf(change->iItem, change->lParam);
+        if (!item) return true;
+        if (OnSelectItem && ((change->uNewState ^ change->uOldState) & LVIS_SELECTED))
+            OnSelectItem(this, item, (change->uNewState & LVIS_SELECTED) != 0);
+        item->Changed(ctState);
         return true;
     }
     case LVN_COLUMNCLICK: {

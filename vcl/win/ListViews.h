@@ -58,6 +58,10 @@ class TListColumns {
     std::vector<std::unique_ptr<TListColumn>> columns_;
 };
 
+// What changed in a row: its caption or sub-items, its image, its state
+// (selected, focused, check box).
+enum TItemChange { ctText, ctImage, ctState };
+
 class TListItem {
   public:
     ~TListItem();
@@ -94,6 +98,7 @@ class TListItem {
     friend class TSubItems;
     explicit TListItem(TListView& view);
     void Redraw();
+    void Changed(TItemChange change);
 
     TListView& view_;
     std::string caption_;
@@ -139,6 +144,7 @@ using TLVColumnClickEvent = std::function<void(TObject* sender, TListColumn* col
 using TLVCompareEvent =
     std::function<void(TObject* sender, TListItem* item1, TListItem* item2, int data, int& compare)>;
 using TLVSelectItemEvent = std::function<void(TObject* sender, TListItem* item, bool selected)>;
+using TLVChangeEvent = std::function<void(TObject* sender, TListItem* item, TItemChange change)>;
 // The canvas's brush colour becomes the row's background, its font (colour and
 // style) the row's text.
 using TLVAdvancedCustomDrawItemEvent = std::function<void(
@@ -205,6 +211,9 @@ class TListView : public TControl {
     TLVColumnClickEvent OnColumnClick;
     TLVCompareEvent OnCompare;
     TLVSelectItemEvent OnSelectItem;
+    // Any change of a row, from the user or from code: text, image, selection,
+    // focus or check box (not while the whole list is cleared).
+    TLVChangeEvent OnChange;
     TLVAdvancedCustomDrawItemEvent OnAdvancedCustomDrawItem;
 
   protected:

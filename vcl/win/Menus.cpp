@@ -115,12 +115,18 @@ TMenuItem::~TMenuItem() {
             RemoveMenu(handle_, 0, MF_BYPOSITION);
         if (!menu_) DestroyMenu(handle_);
     }
-    ++MenuVersion();
 }
 
 TMenuItem* TMenuItem::FromCommand(UINT command) {
     auto it = Commands().find(command);
     return it == Commands().end() ? nullptr : it->second;
+}
+
+TMenuItem* TMenuItem::FromSubMenu(HMENU menu) {
+    if (!menu) return nullptr;
+    for (const auto& [command, item] : Commands())
+        if (item->handle_ == menu) return item;
+    return nullptr;
 }
 
 void TMenuItem::SetCaption(const std::string& caption) {
@@ -205,7 +211,6 @@ void TMenuItem::Changed() {
 }
 
 void TMenuItem::Rebuild() {
-    ++MenuVersion();
     if (!handle_) return;
     while (GetMenuItemCount(handle_) > 0)
         RemoveMenu(handle_, 0, MF_BYPOSITION);
@@ -233,19 +238,20 @@ void TMenuItem::Rebuild() {
     if (menu_) menu_->Rebuilt();
 }
 
-void TMenuItem::CollectShortCuts(std::vector<ACCEL>& table) const {
-    for (const TMenuItem* item : items_) {
-        if (item->shortCut_) {
-            ACCEL accel{};
-            accel.fVirt = FVIRTKEY | ((item->shortCut_ & scShift) ? FSHIFT : 0) |
-                          ((item->shortCut_ & scCtrl) ? FCONTROL : 0) |
-                          ((item->shortCut_ & scAlt) ? FALT : 0);
-            accel.key = item->shortCut_ & 0xFF;
-            accel.cmd = static_cast<WORD>(item->command_);
-            table.push_back(accel);
-        }
-        item->CollectShortCuts(table);
+TMenuItem* TMenuItem::FindShortCut(TShortCut shortCut) {
+    for (TMenuItem* item : items_) {
+        if (item->shortCut_ == shortCut) return item;
+        if (TMenuItem* found = item->FindShortCut(shortCut)) return found;
     }
+    return nullptr;
+}
+
+// Parents first, as opening them would; a disabled parent stops the chain.
+bool TMenuItem::ClickForShortCut() {
+    if (parent_ && !parent_->ClickForShortCut()) return false;
+    if (!enabled_) return false;
+    Click();
+    return true;
 }
 
 TMenu::TMenu(TComponent* owner, HMENU handle) : TComponent(owner), handle_(handle) {
@@ -257,10 +263,12 @@ TMenu::~TMenu() {
     DestroyMenu(handle_);
 }
 
-std::vector<ACCEL> TMenu::ShortCuts() const {
-    std::vector<ACCEL> table;
-    items_->CollectShortCuts(table);
-    return table;
+bool TMenu::IsShortCut(TShortCut shortCut) {
+    if (shortCut == scNone) return false;
+    TMenuItem* item = items_->FindShortCut(shortCut);
+    if (!item) return false;
+    item->ClickForShortCut();
+    return true;
 }
 
 TMainMenu::TMainMenu(TComponent* owner) : TMenu(owner, CreateMenu()) {}

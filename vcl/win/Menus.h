@@ -1,7 +1,8 @@
-// Main and pop-up menus. Shortcuts of a form's main menu and of the pop-up menus
-// it owns work through the form's accelerator table, also for hidden items (as
-// long as the item is enabled); several items with one shortcut: the first in
-// menu order wins.
+// Main and pop-up menus. A key-down asks the pop-up menus of the focused control
+// and of its parents first, then the form's main menu: the first item in menu
+// order with that shortcut takes the key, also when it is hidden; it runs when it
+// and its parent items are enabled (the parents' OnClick first, as when the
+// menu opens).
 #pragma once
 
 #include "win/Classes.h"
@@ -62,7 +63,10 @@ class TMenuItem : public TComponent {
     // The command number that menus and shortcuts send.
     UINT Command() const { return command_; }
     static TMenuItem* FromCommand(UINT command);
-    // Fires OnClick when the item is enabled.
+    // The item whose submenu this is; nullptr when none.
+    static TMenuItem* FromSubMenu(HMENU menu);
+    // Fires OnClick when the item is enabled; an item with a submenu also fires
+    // it when the submenu opens, so that it can set up its items.
     virtual void Click();
 
     TNotifyEvent OnClick;
@@ -73,7 +77,8 @@ class TMenuItem : public TComponent {
     HMENU SubMenu();
     void Rebuild();
     void Changed();
-    void CollectShortCuts(std::vector<ACCEL>& table) const;
+    TMenuItem* FindShortCut(TShortCut shortCut);
+    bool ClickForShortCut();
 
     TMenuItem* parent_ = nullptr;
     TMenu* menu_ = nullptr;
@@ -91,8 +96,9 @@ class TMenu : public TComponent {
     ~TMenu() override;
     TMenuItem* Items() { return items_; }
     HMENU Handle() const { return handle_; }
-    // The ACCEL entries of every item with a shortcut, in menu order.
-    std::vector<ACCEL> ShortCuts() const;
+    // Runs the first item (in menu order, hidden ones too) with this shortcut;
+    // true when there is one, enabled or not, so that the key is taken.
+    bool IsShortCut(TShortCut shortCut);
 
   protected:
     TMenu(TComponent* owner, HMENU handle);

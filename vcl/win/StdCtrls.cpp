@@ -415,12 +415,12 @@ void TButton::CreateParams(TCreateParams& params) {
     TControl::CreateParams(params);
     params.WinClassName = "BUTTON";
     params.SystemClass = true;
-    params.Style |= default_ ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON;
+    params.Style |= ButtonStyle();
 }
 
 void TButton::SetDefault(bool value) {
     default_ = value;
-    if (hwnd_) SendMessageA(hwnd_, BM_SETSTYLE, value ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON, TRUE);
+    if (hwnd_) SendMessageA(hwnd_, BM_SETSTYLE, ButtonStyle(), TRUE);
 }
 
 void TButton::Click() {

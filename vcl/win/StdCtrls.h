@@ -142,6 +142,8 @@ class TButton : public TControl {
     void Click() override;
 
   protected:
+    // The system button's style (a push button, or owner-drawn).
+    virtual DWORD ButtonStyle() const { return default_ ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON; }
     void CreateParams(TCreateParams& params) override;
     bool Notify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) override;
     bool DialogChar(char key) override;

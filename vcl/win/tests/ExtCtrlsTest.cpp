@@ -178,6 +178,79 @@ TEST_F(Layout, BitmapButtonKindsAndTheCloseKind) {
     EXPECT_FALSE(form->Visible());
 }
 
+namespace {
+
+// What the screen shows of a control.
+struct Shot {
+    explicit Shot(TControl* control) : wnd(control->Handle()) {
+        control->Repaint();
+        RECT r;
+        GetClientRect(wnd, &r);
+        width = r.right;
+        height = r.bottom;
+    }
+    COLORREF At(int x, int y) const {
+        HDC dc = GetDC(wnd);
+        COLORREF color = GetPixel(dc, x, y);
+        ReleaseDC(wnd, dc);
+        return color;
+    }
+    int Count(COLORREF color) const {
+        HDC dc = GetDC(wnd);
+        int n = 0;
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x)
+                n += GetPixel(dc, x, y) == color;
+        ReleaseDC(wnd, dc);
+        return n;
+    }
+    HWND wnd;
+    int width, height;
+};
+
+} // namespace
+
+TEST_F(Layout, BitmapButtonsDrawTheirGlyphAndCaptionInTheFontsColourAndGreyWhenDisabled) {
+    auto* run = new TBitBtn(form.get());
+    run->SetBounds(10, 10, 120, 30);
+    run->SetCaption("Run");
+    run->Font().SetColor(clBlue);
+    EXPECT_FALSE(run->Glyph().LoadFromResourceName("NO_SUCH_GLYPH"));
+    ASSERT_TRUE(run->Glyph().LoadFromResourceName("REDSQUARE"));
+    EXPECT_EQ(run->Glyph().Width(), 16);
+    Shot shot(run);
+    EXPECT_EQ(shot.Count(RGB(255, 0, 0)), 64); // the glyph's 8 x 8 square
+    EXPECT_EQ(shot.Count(RGB(255, 0, 255)), 0); // its background is transparent
+    EXPECT_GT(shot.Count(RGB(0, 0, 255)), 5);   // the caption in blue
+    run->SetEnabled(false);
+    Shot greyed(run);
+    EXPECT_EQ(greyed.Count(RGB(255, 0, 0)), 0);
+    EXPECT_EQ(greyed.Count(RGB(0, 0, 255)), 0);
+    EXPECT_GT(greyed.Count(GetSysColor(COLOR_GRAYTEXT)), 5);
+    run->SetEnabled(true);
+    // Clicks and keys still work on the drawn button.
+    int clicks = 0;
+    run->OnClick = [&](TObject*) { ++clicks; };
+    SendMessageA(run->Handle(), BM_CLICK, 0, 0);
+    EXPECT_EQ(clicks, 1);
+
+    // A kind brings a glyph drawn in code.
+    auto* close = new TBitBtn(form.get());
+    close->SetBounds(150, 10, 75, 25);
+    close->SetKind(bkClose);
+    EXPECT_FALSE(close->Glyph().Empty());
+    EXPECT_GT(Shot(close).Count(RGB(0, 0, 0)), 20);
+
+    auto* find = new TSpeedButton(form.get());
+    find->SetBounds(10, 60, 25, 25);
+    find->Glyph().LoadFromResourceName("REDSQUARE");
+    EXPECT_EQ(Shot(find).Count(RGB(255, 0, 0)), 64);
+    HICON icon = LoadIconA(nullptr, IDI_INFORMATION);
+    find->Glyph().Assign(icon);
+    EXPECT_FALSE(find->Glyph().Empty());
+    EXPECT_EQ(Shot(find).Count(RGB(255, 0, 0)), 0);
+}
+
 TEST_F(Layout, SpeedButtonsClickWithoutTakingTheFocusAndGroupsStayDown) {
     auto* edit = new TEdit(form.get());
     edit->SetFocus();

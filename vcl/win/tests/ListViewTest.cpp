@@ -242,6 +242,39 @@ TEST_F(ListViews, CheckBoxesKeepTheirStatePerItem) {
     EXPECT_FALSE(b->Checked());
 }
 
+TEST_F(ListViews, OnChangeReportsEveryChangeOfARowAlsoTheUsersCheckBox) {
+    view->SetCheckboxes(true);
+    TListItem* a = AddRow("C:", {"\\\\server\\share"});
+    TListItem* b = AddRow("D:");
+    Texts changes;
+    view->OnChange = [&](TObject* sender, TListItem* item, TItemChange change) {
+        EXPECT_EQ(sender, view);
+        changes.push_back(item->Caption() + "/" + std::to_string(change));
+    };
+    a->SetCaption("E:");
+    a->SetCaption("E:"); // the same text: no change
+    a->SubItems().Put(0, "\\\\server\\other");
+    b->SetImageIndex(1);
+    EXPECT_EQ(changes, (Texts{"E:/0", "E:/0", "D:/1"}));
+
+    // The user's Space ticks the focused row's box: the row's state changed.
+    changes.clear();
+    b->SetSelected(true);
+    b->SetFocused(true);
+    view->SetFocus();
+    changes.clear();
+    PressKey(VK_SPACE);
+    EXPECT_TRUE(PumpUntil([&] { return b->Checked(); }));
+    ASSERT_FALSE(changes.empty());
+    EXPECT_EQ(changes.back(), "D:/2");
+    changes.clear();
+    a->SetChecked(true);
+    EXPECT_EQ(changes, (Texts{"E:/2"}));
+    changes.clear();
+    view->Items().Clear();
+    EXPECT_EQ(changes, Texts{});
+}
+
 TEST_F(ListViews, CustomDrawColoursShowOnTheScreenAndImageChangesWhileDrawingStay) {
     const COLORREF pink = RGB(0xE1, 0xB7, 0xBA), greyBlue = RGB(0x73, 0x74, 0x85);
     // Pictures of one colour each, so the screen tells which one a row shows.

@@ -1,9 +1,12 @@
 // Menus with their shortcuts, and the scripted open, save and folder dialogs.
 #include "win/Dialogs.h"
+#include "win/ExtCtrls.h"
 #include "win/Forms.h"
+#include "win/ListViews.h"
 #include "win/Menus.h"
 #include "win/MessageBox.h"
 #include "win/StdCtrls.h"
+#include "win/TreeViews.h"
 
 #include "FormTesting.h"
 
@@ -23,7 +26,7 @@ class TfmMenus : public TForm {
         New1 = file->Add("&New Event...", ShortCut('N', ssCtrl), Log("new"));
         file->Add("-");
         file->Add("E&xit", scNone, Log("exit"));
-        TMenuItem* view = MainMenu1->Items()->Add("&View");
+        TMenuItem* view = View1 = MainMenu1->Items()->Add("&View");
         Toggle1 = view->Add("Toggle Event", ShortCut(VK_F4, 0), Log("toggle"));
         Toggle1->SetVisible(false);
         view->Add("Enable Event", ShortCut(VK_F4, 0), Log("enable"));
@@ -43,7 +46,7 @@ class TfmMenus : public TForm {
     TEdit* Edit1;
     TMainMenu* MainMenu1;
     TPopupMenu* PopupMenu1;
-    TMenuItem *New1, *Toggle1, *Delete1;
+    TMenuItem *New1, *View1, *Toggle1, *Delete1;
     std::vector<std::string> log;
 };
 
@@ -78,7 +81,7 @@ TEST(Menus, TheMenuBarShowsVisibleItemsWithTheirShortcutsAndRunsTheChosenOne) {
     EXPECT_EQ(GetMenuItemCount(file), 2);
 }
 
-TEST(Menus, ShortcutsWorkThroughTheAcceleratorTableAlsoForHiddenItems) {
+TEST(Menus, ShortcutsWorkAlsoForHiddenItemsAndADisabledItemTakesItsKey) {
     auto form = MakeForm<TfmMenus>(nullptr);
     form->Show();
     form->Edit1->SetFocus();
@@ -102,6 +105,98 @@ TEST(Menus, ShortcutsWorkThroughTheAcceleratorTableAlsoForHiddenItems) {
         PressKey('D');
     }
     EXPECT_EQ(form->log.back(), "delete");
+}
+
+namespace {
+
+// The list's pop-up binds F4 like the main menu, the tree's pop-up binds Del, a
+// panel's pop-up Ctrl+P.
+class TfmShortcuts : public TfmMenus {
+  public:
+    explicit TfmShortcuts(TComponent* owner) : TfmMenus(owner) {
+        ListView1 = new TListView(this);
+        ListView1->SetBounds(0, 30, 100, 60);
+        ListPopup = new TPopupMenu(this);
+        ListPopup->Items()->Add("Enable Event", ShortCut(VK_F4, 0), Log("list F4"));
+        ListView1->SetPopupMenu(ListPopup);
+        TreeView1 = new TTreeView(this);
+        TreeView1->SetBounds(110, 30, 100, 60);
+        TreePopup = new TPopupMenu(this);
+        TreePopup->Items()->Add("Delete Section", ShortCut(VK_DELETE, 0), Log("tree Del"));
+        TreeView1->SetPopupMenu(TreePopup);
+        Panel1 = new TPanel(this);
+        Panel1->SetBounds(0, 100, 200, 40);
+        PanelPopup = new TPopupMenu(this);
+        PanelPopup->Items()->Add("Panel item", ShortCut('P', ssCtrl), Log("panel"));
+        Panel1->SetPopupMenu(PanelPopup);
+        Edit2 = new TEdit(Panel1);
+        Edit2->SetBounds(4, 4, 100, 21);
+    }
+    TListView* ListView1;
+    TTreeView* TreeView1;
+    TPanel* Panel1;
+    TEdit* Edit2;
+    TPopupMenu *ListPopup, *TreePopup, *PanelPopup;
+};
+
+} // namespace
+
+TEST(Menus, AKeyAsksThePopupMenusOfTheFocusedControlAndItsParentsThenTheMainMenu) {
+    auto form = MakeForm<TfmShortcuts>(nullptr);
+    form->Show();
+    form->ListView1->SetFocus();
+    PressKey(VK_F4);
+    EXPECT_EQ(form->log, (Log{"list F4"}));
+    form->Edit1->SetFocus();
+    PressKey(VK_F4); // the main menu's hidden item, the first of the two
+    EXPECT_EQ(form->log.back(), "toggle");
+
+    // Del belongs to the tree's pop-up only: in the edit it deletes a character.
+    form->Edit1->SetText("abc");
+    SendMessageA(form->Edit1->Handle(), EM_SETSEL, 0, 0);
+    PressKey(VK_DELETE);
+    EXPECT_EQ(form->Edit1->Text(), "bc");
+    form->TreeView1->SetFocus();
+    PressKey(VK_DELETE);
+    EXPECT_EQ(form->log.back(), "tree Del");
+
+    // A parent's pop-up menu answers for the controls on it, and only for them.
+    form->log.clear();
+    form->Edit1->SetFocus();
+    {
+        HeldKeys ctrl{VK_CONTROL};
+        PressKey('P');
+    }
+    EXPECT_EQ(form->log, Log{});
+    form->Edit2->SetFocus();
+    {
+        HeldKeys ctrl{VK_CONTROL};
+        PressKey('P');
+        PressKey('R'); // the edit's pop-up is not the panel's
+    }
+    EXPECT_EQ(form->log, (Log{"panel"}));
+}
+
+TEST(Menus, ASubmenusOnClickRunsWhenItOpensAndBeforeAShortcutOfItsItems) {
+    auto form = MakeForm<TfmMenus>(nullptr);
+    form->View1->OnClick = [&form](TObject* sender) {
+        EXPECT_EQ(sender, form->View1);
+        form->log.push_back("view");
+        form->Toggle1->SetVisible(true); // what the menu shows follows
+    };
+    form->Show();
+    // Alt+V opens the View menu; the menu's own loop ends it again.
+    UINT_PTR timer = SetTimer(nullptr, 0, 200, [](HWND, UINT, UINT_PTR, DWORD) { EndMenu(); });
+    PostMessageA(form->Handle(), WM_SYSCOMMAND, SC_KEYMENU, 'v');
+    EXPECT_TRUE(PumpUntil([&] { return !form->log.empty(); }));
+    KillTimer(nullptr, timer);
+    EXPECT_EQ(form->log, (Log{"view"}));
+    EXPECT_EQ(GetMenuItemCount(GetSubMenu(form->MainMenu1->Handle(), 1)), 3);
+
+    form->log.clear();
+    form->Edit1->SetFocus();
+    PressKey(VK_F4);
+    EXPECT_EQ(form->log, (Log{"view", "toggle"}));
 }
 
 TEST(Menus, ShortCutTexts) {

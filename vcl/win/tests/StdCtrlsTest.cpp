@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <commctrl.h>
+
 using namespace vcl;
 using namespace formtest;
 
@@ -320,4 +322,71 @@ TEST_F(StdControls, ScrollBarKeepsThirtyTwoBitPositionsAndFiresOnChange) {
     bar->SetPosition(1000001);
     EXPECT_EQ(positions, (std::vector<int>{1000001, 1000000}));
     EXPECT_THROW(bar->SetParams(0, 10, 5), EInvalidOperation);
+}
+
+namespace {
+
+HWND TooltipOf(HWND form) {
+    struct Search {
+        HWND owner, found;
+    } search{form, nullptr};
+    EnumThreadWindows(
+        GetCurrentThreadId(),
+        [](HWND wnd, LPARAM param) {
+            auto* s = reinterpret_cast<Search*>(param);
+            if (ClassOf(wnd) == TOOLTIPS_CLASSA && GetWindow(wnd, GW_OWNER) == s->owner) s->found = wnd;
+            return s->found ? FALSE : TRUE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+// The text the tooltip gets for a control, asked the way it asks before showing.
+std::string TipFor(HWND tips, HWND form, TControl* control) {
+    char text[256] = {};
+    TOOLINFOA tool{};
+    tool.cbSize = TTTOOLINFOA_V1_SIZE;
+    tool.hwnd = form;
+    tool.uId = reinterpret_cast<UINT_PTR>(control->Handle());
+    tool.lpszText = text;
+    SendMessageA(tips, TTM_GETTEXTA, sizeof text, reinterpret_cast<LPARAM>(&tool));
+    return text;
+}
+
+} // namespace
+
+TEST_F(StdControls, HintsShowAsTooltipsWhereShowHintIsSetOnTheControlOrItsParents) {
+    auto* panel = new TPanel(form.get());
+    panel->SetBounds(10, 10, 300, 100);
+    auto* browse = new TButton(panel);
+    browse->SetBounds(10, 10, 80, 25);
+    browse->SetHint("Find File|Choose the program to run");
+    auto* quiet = new TEdit(panel);
+    quiet->SetBounds(100, 10, 80, 21);
+    quiet->SetHint("not shown");
+    quiet->SetShowHint(false);
+    auto* plain = new TButton(form.get());
+    plain->SetBounds(10, 150, 80, 25);
+    plain->SetHint("Click for more info...");
+    HWND tips = TooltipOf(form->Handle());
+    ASSERT_NE(tips, nullptr);
+    // The form's ShowHint is off: nothing shows yet.
+    EXPECT_EQ(TipFor(tips, form->Handle(), browse), "");
+    form->SetShowHint(true);
+    EXPECT_EQ(TipFor(tips, form->Handle(), browse), "Find File");
+    EXPECT_EQ(TipFor(tips, form->Handle(), quiet), "");
+    EXPECT_EQ(TipFor(tips, form->Handle(), plain), "Click for more info...");
+    // A control made after the first hint is a tool too.
+    auto* late = new TCheckBox(form.get());
+    late->SetBounds(10, 200, 80, 17);
+    late->SetHint("Fast");
+    EXPECT_EQ(TipFor(tips, form->Handle(), late), "Fast");
+
+    // The mouse resting on the button shows the tooltip.
+    POINT centre = browse->ClientToScreen(POINT{40, 12});
+    SetCursorPos(centre.x, centre.y);
+    POINT client{40, 12};
+    PostMessageA(browse->Handle(), WM_MOUSEMOVE, 0, MAKELPARAM(client.x, client.y));
+    EXPECT_TRUE(PumpUntil([&] { return IsWindowVisible(tips) != FALSE; }, 5000));
+    EXPECT_EQ(TextOf(tips), "Find File");
 }
