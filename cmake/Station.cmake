@@ -106,6 +106,8 @@ function(station_test name)
            "set(_exe [==[$<TARGET_FILE:${name}>]==])\n\
 set(_dir [==[${CMAKE_CURRENT_BINARY_DIR}]==])\n\
 set(_executor [==[${CMAKE_CROSSCOMPILING_EMULATOR}]==])\n\
+set(_winedir [==[${STATION_WINE_DIR}]==])\n\
+set(_cmake [==[${CMAKE_COMMAND}]==])\n\
 set(_list [==[${base}_tests.cmake]==])\n\
 set(_reason [==[${base}_listing_failure.txt]==])\n\
 set(_include [==[${base}_include.cmake]==])\n\

@@ -2,6 +2,7 @@
 # test files, and registers each test. Included from the program's include
 # file with these set:
 #   _exe _dir _executor   the program, its working folder, the Wine wrapper
+#   _winedir _cmake       the folder of the Wine session, cmake (ctest does not say)
 #   _list _reason         the kept list and the failure text (files)
 #   _include              the include file itself (it changes with the properties)
 #   _props                properties of every test
@@ -36,7 +37,7 @@ elseif(NOT _kept_ok)
   set(_names "")
   foreach(_attempt 1 2 3)
     if(NOT _attempt EQUAL 1)
-      execute_process(COMMAND ${CMAKE_COMMAND} -E sleep ${_attempt})
+      execute_process(COMMAND "${_cmake}" -E sleep ${_attempt})
     endif()
     execute_process(COMMAND ${_executor} "${_exe}" --gtest_list_tests
                     WORKING_DIRECTORY "${_dir}" TIMEOUT 90
@@ -76,7 +77,7 @@ elseif(NOT _kept_ok)
   else()
     file(WRITE "${_reason}"
          "The tests of ${_exe} could not be listed under Wine (\"${_name} --gtest_list_tests\", 3 attempts),\n"
-         "so none of them ran. The Wine session's logs are in ${_executor}'s folder, wine/.\n\n${_tries}")
+         "so none of them ran. The Wine session's own logs are in ${_winedir}.\n\n${_tries}")
     message(WARNING "listing the tests of ${_name} failed; the test ${_name}.LISTING_FAILED says why")
   endif()
 endif()
@@ -85,6 +86,6 @@ if(EXISTS "${_list}")
   include("${_list}")
 else()
   # One failed test in place of the program's tests, its output the reason.
-  add_test("${_name}.LISTING_FAILED" "${CMAKE_COMMAND}" -E cat "${_reason}")
+  add_test("${_name}.LISTING_FAILED" "${_cmake}" -E cat "${_reason}")
   set_tests_properties("${_name}.LISTING_FAILED" PROPERTIES WILL_FAIL TRUE)
 endif()

@@ -429,7 +429,7 @@ TEST_F(EventList, TheDemoStationEventsLoadAsRows) {
         EXPECT_EQ(row.TaskName, e.title);
         EXPECT_EQ(row.Enabled, e.enabled);
         EXPECT_EQ(row.OwnerName, "observer");
-        EXPECT_FALSE(row.NextRun.empty());
+        EXPECT_EQ(row.NextRun.empty(), row.Enabled == "0"); // a disabled event has no next run
         EXPECT_EQ(row.Current, 0);
     }
     EXPECT_EQ(Row("202516850.INI").NextRun, "#Logon");

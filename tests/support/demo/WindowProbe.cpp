@@ -16,12 +16,14 @@ using namespace harness;
 
 namespace {
 
-// A visible, captioned top-level window of the process.
+// The largest visible, captioned top-level window of the process (the class
+// library's application window is visible too, but has no size).
 HWND MainWindowOf(DWORD pid) {
     struct Search {
         DWORD pid;
         HWND found;
-    } search{pid, nullptr};
+        long area;
+    } search{pid, nullptr, 0};
     EnumWindows(
         [](HWND wnd, LPARAM l) -> BOOL {
             auto* s = reinterpret_cast<Search*>(l);
@@ -29,8 +31,14 @@ HWND MainWindowOf(DWORD pid) {
             GetWindowThreadProcessId(wnd, &owner);
             if (owner != s->pid || !IsWindowVisible(wnd)) return TRUE;
             if ((GetWindowLongA(wnd, GWL_STYLE) & WS_CAPTION) != WS_CAPTION) return TRUE;
-            s->found = wnd;
-            return FALSE;
+            RECT r{};
+            GetWindowRect(wnd, &r);
+            const long area = long(r.right - r.left) * long(r.bottom - r.top);
+            if (area > s->area) {
+                s->found = wnd;
+                s->area = area;
+            }
+            return TRUE;
         },
         reinterpret_cast<LPARAM>(&search));
     return search.found;
