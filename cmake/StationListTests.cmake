@@ -16,7 +16,8 @@
 #   station_set_test_properties(<test> PROPERTIES ...)
 
 macro(station_set_test_properties test)
-  if("${test}" IN_LIST _station_listed)
+  list(FIND _station_listed "${test}" _station_at) # ctest runs with old policies: no IN_LIST
+  if(NOT _station_at EQUAL -1)
     set_tests_properties(${test} ${ARGN})
   endif()
 endmacro()

@@ -13,6 +13,9 @@
 #   STATION_DEMO_DIR=dir   another demo folder (created and filled as build/demo)
 #   STATION_RUN_HEADLESS=1 the virtual display even when $DISPLAY is set
 #   STATION_SHOT=file      where the screenshot goes
+#   STATION_RUN_UNTIL=file without a display, wait up to a minute for the program
+#                          to write this file (relative to its folder) before the
+#                          screenshot, e.g. Images/LightcurvesVESK.png for dailycurves
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
@@ -118,6 +121,10 @@ if [ ! -f "$report" ]; then
   echo "run: $(basename "$run_exe") showed no window; its output ($program_log):" >&2
   cat "$program_log" >&2
   exit 1
+fi
+if [ -n "${STATION_RUN_UNTIL:-}" ]; then
+  for _ in $(seq 600); do [ -f "$folder/$STATION_RUN_UNTIL" ] && break; sleep 0.1; done
+  [ -f "$folder/$STATION_RUN_UNTIL" ] || echo "run: $STATION_RUN_UNTIL was not written within a minute" >&2
 fi
 echo "run: the window shows (also in $report):"
 sed 's/^/   /' "$report"

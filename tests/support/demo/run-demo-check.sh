@@ -26,7 +26,7 @@ check "obsplanner shows the sunrise time" grep -Eq '^control Static: Sunrise= *[
 check "obsplanner shows the sunset time" grep -Eq '^control Static: Sunset= *[0-9]{1,2}:[0-9]{2}' "$work/obsplanner.txt"
 check "obsplanner wrote the schedule" grep -q 'Automatically created by: obsplanner.exe' "$work/demo/scheduler.cfg"
 
-check "run.sh dailycurves" run dailycurves
+STATION_RUN_UNTIL=Images/LightcurvesVESK.png check "run.sh dailycurves" run dailycurves
 check "dailycurves wrote the day's image" is_png "$work/demo/Images/LightcurvesVESK.png"
 check "dailycurves names the station" grep -q '^caption: PNG plotter Sorvanta VESK' "$work/dailycurves.txt"
 
