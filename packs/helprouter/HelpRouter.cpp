@@ -4,7 +4,7 @@ namespace vcl {
 
 namespace {
 
-constexpr UINT HH_DISPLAY_TOPIC = 0x0000, HH_CLOSE_ALL = 0x0012;
+constexpr UINT HH_DISPLAY_TOPIC = 0x0000, HH_DISPLAY_TOC = 0x0001, HH_CLOSE_ALL = 0x0012;
 
 HelpSystem& CurrentHelp() {
     static auto* system = new HelpSystem(SystemHelp());
@@ -52,12 +52,15 @@ bool THelpRouter::HtmlHelpAvailable() {
     return static_cast<bool>(CurrentHelp().HtmlHelp);
 }
 
+// A missing file is not handed on: WinHelp would answer with a box of its own.
+bool THelpRouter::FileExists() const {
+    DWORD attributes = GetFileAttributesA(helpFile_.c_str());
+    return !helpFile_.empty() && attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
 bool THelpRouter::ShowTopic(const std::string& topic) {
     const HelpSystem& help = CurrentHelp();
-    // A missing file is not handed on: WinHelp would answer with a box of its own.
-    DWORD attributes = GetFileAttributesA(helpFile_.c_str());
-    if (helpFile_.empty() || attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY))
-        return false;
+    if (!FileExists()) return false;
     if (helpType_ == htHtmlHelp) {
         if (!help.HtmlHelp) return false;
         std::string page = topic.find('.') == std::string::npos ? topic + ".htm" : topic;
@@ -69,6 +72,21 @@ bool THelpRouter::ShowTopic(const std::string& topic) {
     std::string jump = "JI(`',`" + topic + "')";
     bool shown =
         help.WinHelp(ForegroundOwner(), helpFile_, HELP_COMMAND, reinterpret_cast<ULONG_PTR>(jump.c_str()));
+    winHelpShown_ = winHelpShown_ || shown;
+    return shown;
+}
+
+bool THelpRouter::ShowContents() {
+    const HelpSystem& help = CurrentHelp();
+    if (!FileExists()) return false;
+    if (helpType_ == htHtmlHelp) {
+        if (!help.HtmlHelp) return false;
+        HWND window = help.HtmlHelp(ForegroundOwner(), helpFile_, HH_DISPLAY_TOC, 0);
+        htmlShown_ = htmlShown_ || window;
+        return window != nullptr;
+    }
+    if (!help.WinHelp) return false;
+    bool shown = help.WinHelp(ForegroundOwner(), helpFile_, HELP_FINDER, 0);
     winHelpShown_ = winHelpShown_ || shown;
     return shown;
 }

@@ -40,10 +40,14 @@ class THelpRouter : public TComponent {
     // file, the topic of that name of a WinHelp file); false when it cannot be
     // shown (no help system, no help file).
     bool ShowTopic(const std::string& topic);
+    // Shows the help file's contents: the table of contents of HTML Help, the
+    // finder of WinHelp; false as for ShowTopic.
+    bool ShowContents();
     // Closes the help windows this router opened.
     void CloseHelp();
 
   private:
+    bool FileExists() const;
     THelpType helpType_ = htHtmlHelp;
     std::string helpFile_;
     bool htmlShown_ = false, winHelpShown_ = false;

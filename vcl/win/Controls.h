@@ -192,6 +192,8 @@ class TControl : public TComponent {
     virtual bool DialogChar(char key);
     // Enter or Esc reaching the form: a default or cancel button clicks.
     virtual bool DialogKey(WORD key, bool focused);
+    // An arrow key that the focused control's handlers left: true when taken.
+    virtual bool DialogArrow(WORD) { return false; }
     virtual void DoEnter();
     virtual void DoExit();
     virtual void FontChanged() {}

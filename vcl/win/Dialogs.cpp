@@ -85,13 +85,22 @@ int CALLBACK BrowseCallback(HWND wnd, UINT message, LPARAM, LPARAM start) {
 
 FileDialogAnswer SystemFolderDialog(const FileDialogCall& call) {
     char display[MAX_PATH] = {};
-    PIDLIST_ABSOLUTE root = call.InitialDir.empty() ? nullptr : ILCreateFromPathA(call.InitialDir.c_str());
+    PIDLIST_ABSOLUTE root = nullptr;
+    if (call.ShellRoot >= 0)
+        SHGetSpecialFolderLocation(nullptr, call.ShellRoot, &root);
+    else if (!call.InitialDir.empty())
+        root = ILCreateFromPathA(call.InitialDir.c_str());
+    // The new dialog style runs on OLE.
+    bool newUI = (call.FolderOptions & sdNewUI) != 0;
+    bool ole = newUI && SUCCEEDED(OleInitialize(nullptr));
     BROWSEINFOA info{};
     info.hwndOwner = GetActiveWindow();
     info.pidlRoot = root;
     info.pszDisplayName = display;
     info.lpszTitle = call.Title.c_str();
-    info.ulFlags = BIF_RETURNONLYFSDIRS;
+    info.ulFlags = BIF_RETURNONLYFSDIRS | (newUI ? BIF_NEWDIALOGSTYLE : 0) |
+                   ((call.FolderOptions & sdShowEdit) ? BIF_EDITBOX : 0) |
+                   (newUI && !(call.FolderOptions & sdNewFolder) ? BIF_NONEWFOLDERBUTTON : 0);
     info.lpfn = BrowseCallback;
     info.lParam = call.FileName.empty() ? 0 : reinterpret_cast<LPARAM>(call.FileName.c_str());
     FileDialogAnswer answer;
@@ -104,6 +113,7 @@ FileDialogAnswer SystemFolderDialog(const FileDialogCall& call) {
         CoTaskMemFree(chosen);
     }
     if (root) ILFree(root);
+    if (ole) OleUninitialize();
     return answer;
 }
 
@@ -131,6 +141,17 @@ bool TOpenDialog::Execute() {
 bool SelectDirectory(const std::string& caption, const std::string& root, std::string& directory) {
     FileDialogAnswer answer =
         Ask(FileDialogCall{FileDialogKind::Folder, caption, "", "", root, directory, 0, 0});
+    if (!answer.Ok || answer.Files.empty()) return false;
+    directory = answer.Files.front();
+    return true;
+}
+
+bool SelectDirectory(const std::string& caption, TShellFolder root, std::string& directory,
+                     TSelectDirExtOpts options) {
+    FileDialogCall call{FileDialogKind::Folder, caption, "", "", "", directory, 0, 0};
+    call.ShellRoot = root.Csidl;
+    call.FolderOptions = options;
+    FileDialogAnswer answer = Ask(call);
     if (!answer.Ok || answer.Files.empty()) return false;
     directory = answer.Files.front();
     return true;

@@ -56,17 +56,31 @@ class TSaveDialog : public TOpenDialog {
 // at directory; root (empty: the desktop) is the top of the tree.
 bool SelectDirectory(const std::string& caption, const std::string& root, std::string& directory);
 
+// A folder dialog rooted at a shell folder that has no path of its own (the
+// computer's drives: CSIDL_DRIVES), owned by the active window; a folder without
+// a file-system path is not a choice.
+struct TShellFolder {
+    int Csidl;
+};
+constexpr TShellFolder sfDrives{0x0011}; // CSIDL_DRIVES
+using TSelectDirExtOpts = unsigned;
+constexpr TSelectDirExtOpts sdNewFolder = 1, sdShowEdit = 2, sdNewUI = 4;
+bool SelectDirectory(const std::string& caption, TShellFolder root, std::string& directory,
+                     TSelectDirExtOpts options = sdNewUI | sdShowEdit);
+
 // A box with the text, the application's title and an OK button.
 void ShowMessage(const std::string& text);
 
 // What a dialog was asked to show, and what the user answered. A folder dialog
-// passes its caption as Title, its root as InitialDir and the starting folder as
-// FileName.
+// passes its caption as Title, its root as InitialDir (or ShellRoot, a CSIDL)
+// and the starting folder as FileName.
 struct FileDialogCall {
     FileDialogKind Kind;
     std::string Title, Filter, DefaultExt, InitialDir, FileName;
     int FilterIndex;
     TOpenOptions Options;
+    int ShellRoot = -1;
+    TSelectDirExtOpts FolderOptions = 0;
 };
 struct FileDialogAnswer {
     bool Ok = false;

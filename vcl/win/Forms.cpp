@@ -89,6 +89,7 @@ TForm::~TForm() {
     auto& forms = AllForms();
     forms.erase(std::remove(forms.begin(), forms.end(), this), forms.end());
     if (Application->mainForm_ == this) Application->mainForm_ = nullptr;
+    if (Application->activeForm_ == this) Application->activeForm_ = nullptr;
     if (menu_) menu_->form_ = nullptr;
     if (hwnd_) ::SetMenu(hwnd_, nullptr);
     active_ = activeRequest_ = pendingFocus_ = nullptr;
@@ -505,6 +506,11 @@ bool TForm::DialogKeys(TControl* target, WORD key, TShiftState shift) {
         SelectNext(current, !(shift & ssShift));
         return true;
     }
+    case VK_LEFT:
+    case VK_UP:
+    case VK_RIGHT:
+    case VK_DOWN:
+        return !(shift & ssCtrl) && target->DialogArrow(key);
     case VK_RETURN:
     case VK_ESCAPE: {
         if (target->WantsKey(key)) return false;
@@ -658,10 +664,48 @@ TModalResult TForm::ShowModal() {
     return result;
 }
 
+// End-to-end tests find a menu item of another process by its caption path in
+// a global atom ("Action|Run Now"), since the system's menus cannot be read
+// across processes under Wine. The answer: the command in the low word, then
+// enabled, checked and visible bits (each along the whole path).
+LRESULT TForm::AnswerMenuQuery(ATOM path) {
+    char text[256] = {};
+    if (!menu_ || !GlobalGetAtomNameA(path, text, sizeof text)) return 0;
+    auto plain = [](const std::string& caption) {
+        std::string out;
+        for (size_t i = 0; i < caption.size(); ++i) {
+            if (caption[i] == '&' && i + 1 < caption.size()) ++i;
+            out += caption[i];
+        }
+        return out;
+    };
+    TMenuItem* item = menu_->Items();
+    bool enabled = true, visible = true;
+    std::string rest = text;
+    while (item) {
+        size_t bar = rest.find('|');
+        std::string name = plain(rest.substr(0, bar));
+        TMenuItem* found = nullptr;
+        for (int i = 0; i < item->Count() && !found; ++i)
+            if (plain(item->Items(i)->Caption()) == name) found = item->Items(i);
+        item = found;
+        if (!item) return 0;
+        enabled = enabled && item->Enabled();
+        visible = visible && item->Visible();
+        if (bar == std::string::npos) break;
+        rest = rest.substr(bar + 1);
+    }
+    return static_cast<LRESULT>(item->Command() | (enabled ? 0x10000 : 0) | (item->Checked() ? 0x20000 : 0) |
+                                (visible ? 0x40000 : 0));
+}
+
 LRESULT TForm::WndProc(UINT message, WPARAM wParam, LPARAM lParam) {
+    static const UINT menuQuery = RegisterWindowMessageA("StationLayer.MenuItemByPath");
+    if (message == menuQuery) return AnswerMenuQuery(static_cast<ATOM>(lParam));
     switch (message) {
     case WM_ACTIVATE:
         if (LOWORD(wParam) != WA_INACTIVE) {
+            Application->activeForm_ = this;
             if (!HIWORD(wParam)) RestoreFocus();
             if (OnActivate) OnActivate(this);
         } else if (OnDeactivate) {
@@ -786,6 +830,12 @@ LRESULT CALLBACK TApplication::WindowProc(HWND wnd, UINT message, WPARAM wParam,
         case WM_CLOSE:
             if (app.mainForm_) app.mainForm_->Close();
             return 0;
+        case WM_ACTIVATE:
+            if (LOWORD(wParam) != WA_INACTIVE && !HIWORD(wParam)) app.ActivateForm();
+            return 0;
+        case WM_SETFOCUS:
+            app.ActivateForm();
+            return 0;
         case WM_INITMENUPOPUP: // a pop-up menu shown without a form
             if (!HIWORD(lParam))
                 if (TMenuItem* item = TMenuItem::FromSubMenu(reinterpret_cast<HMENU>(wParam))) item->Click();
@@ -802,6 +852,18 @@ LRESULT CALLBACK TApplication::WindowProc(HWND wnd, UINT message, WPARAM wParam,
         return 0;
     }
     return DefWindowProcA(wnd, message, wParam, lParam);
+}
+
+// A modal form first, then the form that was active last, then the main form.
+void TApplication::ActivateForm() {
+    auto usable = [](TForm* form) {
+        return form && form->hwnd_ && IsWindowVisible(form->hwnd_) && IsWindowEnabled(form->hwnd_);
+    };
+    TForm* target = nullptr;
+    for (TForm* form : AllForms())
+        if (form->modal_ && usable(form)) target = form;
+    if (!target) target = usable(activeForm_) ? activeForm_ : usable(mainForm_) ? mainForm_ : nullptr;
+    if (target) SetActiveWindow(target->hwnd_);
 }
 
 void TApplication::Run() {

@@ -134,6 +134,7 @@ class TForm : public TControl {
     bool DialogKeys(TControl* target, WORD key, TShiftState shift);
     bool Mnemonic(char key);
     bool IsShortCut(TControl* target, WORD key, TShiftState shift);
+    LRESULT AnswerMenuQuery(ATOM path);
     void UpdateStyle();
     void UpdateClientSize();
     void ApplyPosition();
@@ -196,6 +197,9 @@ class TApplication : public TComponent {
     void SetTitle(const std::string& title);
     HWND Handle();
     std::string ExeName() const;
+    // The program's help file (the help router shows it).
+    const std::string& HelpFile() const { return helpFile_; }
+    void SetHelpFile(const std::string& file) { helpFile_ = file; }
 
     // A form owned by the application; the first one becomes the main form.
     template <class T, class... A> T* CreateForm(A&&... args) {
@@ -234,10 +238,13 @@ class TApplication : public TComponent {
   private:
     friend class TForm;
     void ProcessMessage(MSG& message);
+    // The application's window was activated (task bar): its form takes over.
+    void ActivateForm();
     static LRESULT CALLBACK WindowProc(HWND wnd, UINT message, WPARAM wParam, LPARAM lParam);
 
     HWND handle_ = nullptr;
-    std::string title_;
+    std::string title_, helpFile_;
+    TForm* activeForm_ = nullptr;
     TForm* mainForm_ = nullptr;
     bool terminated_ = false;
     bool minimized_ = false;

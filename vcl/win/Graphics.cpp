@@ -18,6 +18,15 @@ HBRUSH ColorBrush(TColor color) {
     return brush;
 }
 
+namespace {
+
+int& PixelsPerInchOverride() {
+    static int ppi = 0;
+    return ppi;
+}
+
+} // namespace
+
 int ScreenPixelsPerInch() {
     static int ppi = [] {
         HDC dc = GetDC(nullptr);
@@ -25,7 +34,13 @@ int ScreenPixelsPerInch() {
         ReleaseDC(nullptr, dc);
         return value > 0 ? value : 96;
     }();
-    return ppi;
+    return PixelsPerInchOverride() > 0 ? PixelsPerInchOverride() : ppi;
+}
+
+int SetScreenPixelsPerInch(int pixelsPerInch) {
+    int previous = PixelsPerInchOverride();
+    PixelsPerInchOverride() = pixelsPerInch;
+    return previous;
 }
 
 void TFont::SetName(const std::string& name) {

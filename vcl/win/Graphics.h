@@ -75,8 +75,12 @@ class TFont {
     BYTE charset_ = DEFAULT_CHARSET;
 };
 
-// Pixels per inch of the screen, read once.
+// Pixels per inch of the screen, read once (or as set through the seam).
 int ScreenPixelsPerInch();
+// A test seam: the pixels per inch that the screen reports from now on (0: the
+// system's again); returns the value in place before. Fonts sized afterwards
+// follow it.
+int SetScreenPixelsPerInch(int pixelsPerInch);
 
 using TCursor = int;
 constexpr TCursor crDefault = 0, crNone = -1, crArrow = -2, crCross = -3, crIBeam = -4, crSizeNESW = -6,

@@ -580,6 +580,23 @@ bool TRadioButton::DialogChar(char key) {
     return true;
 }
 
+bool TRadioButton::DialogArrow(WORD key) {
+    TControl* parent = Parent();
+    if (!parent) return false;
+    std::vector<TRadioButton*> group;
+    for (int i = 0; i < parent->ControlCount(); ++i)
+        if (auto* button = dynamic_cast<TRadioButton*>(parent->Controls(i)); button && button->CanFocus())
+            group.push_back(button);
+    auto it = std::find(group.begin(), group.end(), this);
+    if (it == group.end()) return false;
+    size_t n = group.size(), index = static_cast<size_t>(it - group.begin());
+    bool forward = key == VK_RIGHT || key == VK_DOWN;
+    TRadioButton* next = group[forward ? (index + 1) % n : (index + n - 1) % n];
+    next->SetFocus();
+    next->SetChecked(true);
+    return true;
+}
+
 // ---- TComboBox ----
 
 TComboBox::TComboBox(TControl* parent)

@@ -195,6 +195,9 @@ class TRadioButton : public TControl {
     void CreateParams(TCreateParams& params) override;
     bool Notify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) override;
     bool DialogChar(char key) override;
+    // The arrows move to the next or previous radio button of the parent (round
+    // the group) and check it.
+    bool DialogArrow(WORD key) override;
 
   private:
     bool checked_ = false;

@@ -75,6 +75,24 @@ TEST_F(HelpRouting, TopicsGoToHtmlHelpAsPagesAndToWinHelpAsJumps) {
     EXPECT_FALSE(router.ShowTopic("All"));
     EXPECT_EQ(win.size(), 1u);
 
+    // Contents: the table of contents, the finder.
+    router.SetHelpFile(dir + "\\Tickrun.HLP");
+    EXPECT_TRUE(router.ShowContents());
+    EXPECT_EQ(win.back().file, dir + "\\Tickrun.HLP");
+    EXPECT_EQ(win.back().command, static_cast<UINT>(HELP_FINDER));
+    router.SetHelpType(htHtmlHelp);
+    router.SetHelpFile(dir + "\\Tickrun.CHM");
+    htmlAnswer = GetDesktopWindow();
+    EXPECT_TRUE(router.ShowContents());
+    EXPECT_EQ(html.back().file, dir + "\\Tickrun.CHM");
+    EXPECT_EQ(html.back().command, 1u); // HH_DISPLAY_TOC
+    router.SetHelpFile(dir + "\\missing.CHM");
+    size_t calls = html.size();
+    EXPECT_FALSE(router.ShowContents());
+    EXPECT_EQ(html.size(), calls);
+    router.SetHelpFile(dir + "\\Tickrun.HLP");
+    router.SetHelpType(htWinHelp);
+
     router.CloseHelp();
     EXPECT_EQ(html.back().command, 0x12u); // HH_CLOSE_ALL
     EXPECT_EQ(win.back().command, static_cast<UINT>(HELP_QUIT));

@@ -4,6 +4,8 @@
 
 #include <windows.h>
 
+#include "OtherProcess.h"
+
 #include <chrono>
 #include <functional>
 #include <string>

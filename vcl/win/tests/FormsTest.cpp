@@ -367,6 +367,29 @@ TEST(Application, MinimizeHidesEveryFormAndRestoreBringsThemBack) {
     Application->OnRestore = nullptr;
 }
 
+TEST(Application, ActivatingTheApplicationsWindowActivatesItsLastActiveForm) {
+    auto main = MakeForm<TfmSample>(nullptr);
+    auto other = MakeForm<TfmSample>(nullptr);
+    main->Show();
+    other->Show();
+    other->SetFocus();
+    ASSERT_TRUE(PumpUntil([&] { return GetActiveWindow() == other->Handle(); }));
+    // The task bar activates the application's window: the form takes over.
+    SetActiveWindow(Application->Handle());
+    EXPECT_TRUE(PumpUntil([&] { return GetActiveWindow() == other->Handle(); }));
+    main->SetFocus();
+    ASSERT_TRUE(PumpUntil([&] { return GetActiveWindow() == main->Handle(); }));
+    SetActiveWindow(Application->Handle());
+    EXPECT_TRUE(PumpUntil([&] { return GetActiveWindow() == main->Handle(); }));
+    // A hidden form is passed over.
+    main->Hide();
+    SetActiveWindow(Application->Handle());
+    EXPECT_TRUE(PumpUntil([&] { return GetActiveWindow() == other->Handle(); }));
+
+    Application->SetHelpFile("C:\\Deskvant\\Tickrun.CHM");
+    EXPECT_EQ(Application->HelpFile(), "C:\\Deskvant\\Tickrun.CHM");
+}
+
 TEST(Application, TheMessageHookSeesKeysBeforeTheFormsAndCanBlankThem) {
     auto form = MakeForm<TfmSample>(nullptr);
     form->Button2->SetCancel(true);
@@ -415,6 +438,15 @@ TEST(Timer, TicksOnTheProgramsThreadWhileEnabled) {
 TEST(Screen, SizeResolutionCursorAndActiveForm) {
     EXPECT_GT(Screen->Width(), 0);
     EXPECT_GT(Screen->Height(), 0);
+    EXPECT_EQ(Screen->PixelsPerInch(), 96);
+    // The seam gives a screen of 120 pixels per inch, fonts included.
+    EXPECT_EQ(SetScreenPixelsPerInch(120), 0);
+    EXPECT_EQ(Screen->PixelsPerInch(), 120);
+    TFont font;
+    font.SetSize(8);
+    EXPECT_EQ(font.Height(), -13);
+    EXPECT_EQ(font.Size(), 8);
+    EXPECT_EQ(SetScreenPixelsPerInch(0), 120);
     EXPECT_EQ(Screen->PixelsPerInch(), 96);
     Screen->SetCursor(crHourGlass);
     EXPECT_EQ(Screen->Cursor(), crHourGlass);

@@ -1,4 +1,5 @@
 // Menus with their shortcuts, and the scripted open, save and folder dialogs.
+#include "rtl/Strings.h"
 #include "win/Dialogs.h"
 #include "win/ExtCtrls.h"
 #include "win/Forms.h"
@@ -245,6 +246,44 @@ TEST(Dialogs, ScriptedOpenSaveAndFolderDialogsAnswerAndRecordTheirCalls) {
     EXPECT_EQ(dialogs.Calls()[3].Kind, FileDialogKind::Folder);
     EXPECT_EQ(dialogs.Calls()[3].Title, "Backup folder");
     EXPECT_EQ(dialogs.Calls()[3].FileName, "C:\\");
+}
+
+TEST(Dialogs, AFolderDialogRootedAtTheDrivesWithTheNewStyleAndAnEditBox) {
+    {
+        ScriptedFileDialogs dialogs({FileDialogAnswer{true, {"C:\\Deskvant\\Backup"}}});
+        std::string folder = "C:\\Deskvant";
+        EXPECT_TRUE(SelectDirectory("Choose the backup folder", sfDrives, folder));
+        EXPECT_EQ(folder, "C:\\Deskvant\\Backup");
+        ASSERT_EQ(dialogs.Calls().size(), 1u);
+        EXPECT_EQ(dialogs.Calls()[0].ShellRoot, 0x11);
+        EXPECT_EQ(dialogs.Calls()[0].FolderOptions, sdNewUI | sdShowEdit);
+        EXPECT_EQ(dialogs.Calls()[0].FileName, "C:\\Deskvant");
+    }
+    // The system's dialog: it opens on the given folder, shows an edit box, and OK
+    // gives that folder back.
+    char temp[MAX_PATH];
+    GetTempPathA(MAX_PATH, temp);
+    std::string start = temp;
+    if (start.size() > 3 && start.back() == '\\') start.pop_back();
+    static bool sawEdit;
+    sawEdit = false;
+    UINT_PTR timer = SetTimer(nullptr, 0, 300, [](HWND, UINT, UINT_PTR, DWORD) {
+        EnumThreadWindows(
+            GetCurrentThreadId(),
+            [](HWND wnd, LPARAM) {
+                if (ClassOf(wnd) != "#32770" || !IsWindowVisible(wnd)) return TRUE;
+                sawEdit = FindWindowExA(wnd, nullptr, "Edit", nullptr) != nullptr;
+                PostMessageA(wnd, WM_COMMAND, IDOK, 0);
+                return FALSE;
+            },
+            0);
+    });
+    std::string folder = start;
+    bool chosen = SelectDirectory("Choose the backup folder", sfDrives, folder);
+    KillTimer(nullptr, timer);
+    EXPECT_TRUE(chosen);
+    EXPECT_TRUE(sawEdit);
+    EXPECT_EQ(CompareText(folder, start), 0) << folder << " / " << start;
 }
 
 TEST(Dialogs, ShowMessageUsesTheApplicationsTitle) {

@@ -211,6 +211,39 @@ TEST_F(StdControls, CheckingARadioButtonUnchecksItsSiblingsAndOnlyTurningOnFires
     EXPECT_FALSE(remote->TabStop());
 }
 
+TEST_F(StdControls, ArrowKeysMoveBetweenTheRadioButtonsOfOneParentAndCheckThem) {
+    auto* group = new TGroupBox(form.get());
+    group->SetBounds(10, 10, 200, 120);
+    std::vector<TRadioButton*> buttons;
+    std::vector<std::string> clicks;
+    for (const char* caption : {"No Action", "Run on Startup", "Run after Logon", "Prompt after Logon"}) {
+        auto* button = new TRadioButton(group);
+        button->SetBounds(8, 16 + 20 * static_cast<int>(buttons.size()), 180, 17);
+        button->SetCaption(caption);
+        button->OnClick = [&clicks, caption](TObject*) { clicks.push_back(caption); };
+        buttons.push_back(button);
+    }
+    auto* other = new TRadioButton(form.get());
+    other->SetBounds(10, 150, 100, 17);
+    other->SetChecked(true);
+    buttons[1]->SetEnabled(false);
+    buttons[0]->SetChecked(true);
+    buttons[0]->SetFocus();
+    clicks.clear();
+    PressKey(VK_DOWN); // the disabled one is passed over
+    EXPECT_TRUE(buttons[2]->Checked());
+    EXPECT_TRUE(buttons[2]->Focused());
+    EXPECT_FALSE(buttons[0]->Checked());
+    PressKey(VK_RIGHT);
+    PressKey(VK_RIGHT); // round the group
+    EXPECT_TRUE(buttons[0]->Checked());
+    PressKey(VK_UP);
+    EXPECT_TRUE(buttons[3]->Checked());
+    EXPECT_EQ(clicks, (std::vector<std::string>{"Run after Logon", "Prompt after Logon", "No Action",
+                                                "Prompt after Logon"}));
+    EXPECT_TRUE(other->Checked()); // another parent's group stays as it was
+}
+
 TEST_F(StdControls, ComboBoxItemIndexFiresNothingAndMinusOneReadsAsNoText) {
     auto* combo = new TComboBox(form.get());
     combo->SetStyle(csDropDownList);

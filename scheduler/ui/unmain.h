@@ -1,0 +1,366 @@
+// The scheduler's main form. One class serves every window of the program (the
+// event list, an event's editor, the preferences, all pages, the editor behind a
+// reminder); the role comes from the command line. Its code is split by page and
+// concern over the files unmain*.cpp (see docs/ARCHITECTURE.md, "Scheduler
+// windows"): each page declares its controls in its own group below and creates
+// them in its own file.
+#pragma once
+
+#include "ModeLetters.h"
+
+#include "core/EventKeys.h"
+#include "core/Logs.h"
+#include "core/Preferences.h"
+#include "core/ScheduleRec.h"
+#include "core/EventRows.h"
+#include "core/EventList.h"
+#include "core/EventStore.h"
+
+#include "helprouter/HelpRouter.h"
+#include "win/Buttons.h"
+#include "win/ComCtrls.h"
+#include "win/Dialogs.h"
+#include "win/ExtCtrls.h"
+#include "win/ImgList.h"
+#include "win/Forms.h"
+#include "win/ListViews.h"
+#include "win/Menus.h"
+#include "win/StdCtrls.h"
+#include "win/TreeViews.h"
+#include "rtl/StringList.h"
+
+#include <windows.h>
+
+#include <memory>
+#include <utility>
+#include <string>
+#include <vector>
+
+class TSaveState;
+
+// The main form's base: a caption, system menu and minimise box always; a
+// sizing frame only for a plain start (the list window), so that windows
+// started with arguments keep their designed size.
+class TfmMainNew : public vcl::TForm {
+  public:
+    TfmMainNew(vcl::TComponent* owner, bool sizeable);
+
+  protected:
+    void CreateParams(vcl::TCreateParams& params) override;
+
+  private:
+    bool sizeable_;
+};
+
+class TfmReminder : public TfmMainNew {
+  public:
+    // The request is fixed for the life of the form: it is the process's role.
+    TfmReminder(vcl::TComponent* owner, const TStartRequest& request);
+    ~TfmReminder() override;
+
+    // ---- life cycle (unmain.cpp) ----
+    void FormCreate(vcl::TObject* sender);
+    void FormShow(vcl::TObject* sender);
+    void FormCloseQuery(vcl::TObject* sender, bool& canClose);
+    void FormClose(vcl::TObject* sender, vcl::TCloseAction& action);
+    void FormDestroy(vcl::TObject* sender);
+    void Timer1Timer(vcl::TObject* sender);
+    void Timer2Timer(vcl::TObject* sender);
+    void Timer3Timer(vcl::TObject* sender);
+
+    // ---- roles (unmainRoles.cpp) ----
+    TWindowRole Role() const { return request_.Role; }
+    const TStartRequest& Request() const { return request_; }
+    // 1 list, 2 editor, 3 preferences: tool buttons and menu items per mode.
+    void SetWindowMode(int mode);
+    bool IsListWindow() const; // the caption holds " - List"
+
+    // ---- frame: menus, tool bar, status bar, commands (unmainFrame.cpp) ----
+    void ToolButton2Click(vcl::TObject* sender);  // New Event
+    void ToolButton3Click(vcl::TObject* sender);  // Save and Exit
+    void ToolButton8Click(vcl::TObject* sender);  // Show All Events List
+    void ToolButton10Click(vcl::TObject* sender); // Exit
+    void ToolButton13Click(vcl::TObject* sender); // About
+    void ToolButton14Click(vcl::TObject* sender); // Help
+    void ToolButton16Click(vcl::TObject* sender); // Preferences
+    void Preferences1Click(vcl::TObject* sender);
+    void Exit1Click(vcl::TObject* sender);
+    void Edit1Change(vcl::TObject* sender); // the editors' shared change handler
+    // Brings the window of that caption to the front, or starts it with the letter.
+    void ShowOtherWindow(const std::string& caption, const std::string& letter);
+    // Another process of the program in the role of the letter.
+    void RunSchedulerWindow(const std::string& letter, const std::string& argument);
+    // The help topic of the current page, and the router's fallback to WinHelp.
+    std::string CurrentHelpTopic() const;
+    bool ShowHelpTopic(const std::string& topic);
+
+    // ---- messages: WndProc, Esc (unmainMessages.cpp) ----
+
+    // ---- runner, services and start-up entries (unmainStartup.cpp) ----
+    // The "INSTALL" start: creates and starts the runner's services.
+    void InstallServicesAtFirstRun();
+    // "/UNINSTALL": services, the runner's window, start-up entries. The
+    // returned lines say what could not be removed (empty when all went).
+    std::vector<std::string> UninstallEverything();
+
+    // ---- All Events page: the event list (unmainList.cpp) ----
+    void CreateListView();
+    // Reloads the list; false when more files remain than the first pass reads.
+    bool RefreshEventList(bool loadAll, bool filter);
+    // The reference of the section selected in the section browser ("" for none).
+    std::string SelectedSectionRef() const;
+
+    // ---- Event page (unmainEditor.cpp) ----
+    void ComboBox8Change(vcl::TObject* sender);
+    // Loads the event FSchedule.CronID into the controls; false when it cannot.
+    bool GetRecord();
+    // Saves the controls as the event FSchedule.CronID (with runner notice when
+    // notify); false when the save failed.
+    bool SaveEvent(bool notify);
+    void Save1Click(vcl::TObject* sender);
+
+    // ---- Schedule page (unmainSchedule.cpp) ----
+    void ComboBox9Change(vcl::TObject* sender);
+
+    // ---- Advanced page (unmainAdvanced.cpp) ----
+    void PageControl1Change(vcl::TObject* sender);
+    void PageControl3Change(vcl::TObject* sender);
+
+    // ---- Preferences (unmain.cpp: file; unmainPrefs.cpp: page) ----
+    void PageControl2Change(vcl::TObject* sender);
+    // Preferences.ini into FPrefs and the page's controls; false when the file
+    // could not be read, and then nothing is ever saved over it.
+    bool LoadPreferences();
+    // The page's controls into FPrefs, then Preferences.ini; false when not saved.
+    bool SavePreferences();
+    // FPrefs to the page's controls and back.
+    void PreferencesToControls();
+    void ControlsToPreferences();
+
+    // ==== fields shared by the pages ====
+    std::string FTitle;       // "Vantick", the head of every caption
+    std::string FExeDir;      // the program's folder (short form once created)
+    std::string FLongDir;     // the program's folder as the user knows it
+    std::string FProgramDir;  // where the runner and its companions lie
+    std::string FSettingsDir; // where Preferences.ini and Sections.ini lie
+    std::string FEventsDir;   // FProgramDir + "\Events"
+    std::string FExeFile;     // FProgramDir + "\" + the program file's name
+    std::string FLogFile;     // the system log; empty while logging is off
+    scheduler::TLogs FLogs;
+    scheduler::TScheduleRec FSchedule;
+    scheduler::TEventKeys FEventKeys;
+    std::string FEventFileName; // the current event file, "" for none
+    std::string FNewSectionRef; // the section a new event goes to ("N" with a reference)
+    scheduler::TPreferences FPrefs;
+    bool FPrefsLoaded = false; // Preferences.ini was read: saving over it keeps its keys
+    bool FRecordChanged = false;
+    bool FPrefsChanged = false;
+    bool FNewEventMode = false;
+    bool FReady = false;
+    bool FClosing = false;
+    bool FReloadSelected = false;
+    bool FRefreshBusy = false;
+    bool FFilterActive = false;
+    bool FClearSelection = false;
+    bool FHighlightEvents = true;
+    bool FLogonTestRunning = false;
+    int FLogonTestTicks = 0;
+    bool FEventsDirWasMissing = false;
+    std::string FUserName;
+    std::string FSelectedCronID;
+    // FEventRows, FFoundFiles and the working days and holidays (FHolidays) are
+    // the event list's: FEventList->EventRows, ->FoundFiles, ->Days.
+    std::unique_ptr<scheduler::TEventList> FEventList;
+    vcl::TStringList FSectionList;
+
+    // The event store over the form's folders, user and logs.
+    scheduler::TEventStore EventStore() const;
+    // The preferences file over the form's folders and logs.
+    scheduler::TPreferencesFile PreferencesFile() const;
+    // Posts to the runner, writes Update.flg and tells the list window.
+    void NotifyRunner() const;
+
+    // The form is designed at 96 dpi and scaled to the screen at creation; a
+    // page registers here what must keep its place against another control
+    // after scaling: a browse tool bar 1 pixel above and 2 right of its edit, an
+    // order button on the page control's top edge.
+    void KeepBeside(vcl::TControl* toolBar, vcl::TControl* edit);
+    void KeepAtPageTop(vcl::TControl* control);
+
+    // ==== frame controls (unmainFrame.cpp) ====
+    vcl::TMainMenu* MainMenu1;
+    // Action menu
+    vcl::TMenuItem* Action1;
+    vcl::TMenuItem* NewEvent1;
+    vcl::TMenuItem* EditEvent1;
+    vcl::TMenuItem* DuplicateEvent1;
+    vcl::TMenuItem* Save2;         // "Sa&ve" F3
+    vcl::TMenuItem* SaveandExit1;  // "&Save and Exit" F4
+    vcl::TMenuItem* Delete1;       // "&Delete"
+    vcl::TMenuItem* RunEventNow1;  // "&Run Event Now"
+    vcl::TMenuItem* N1;            // separator before the list's file commands
+    vcl::TMenuItem* ExportEventList1;
+    vcl::TMenuItem* BackupEvents1;
+    vcl::TMenuItem* RestoreEvents1;
+    vcl::TMenuItem* N2;            // separator before printing
+    vcl::TMenuItem* PrintSetup1;
+    vcl::TMenuItem* Print1;
+    vcl::TMenuItem* N3;            // separator before the preferences
+    vcl::TMenuItem* Preferences2;  // "Pre&ferences..."
+    vcl::TMenuItem* N4;            // separator before Exit
+    vcl::TMenuItem* Exit1;
+    // View menu
+    vcl::TMenuItem* View1;
+    vcl::TMenuItem* ViewAllEventsList1; // "View &All Events List"
+    vcl::TMenuItem* N5;                 // separator before "Refresh &List"
+    vcl::TMenuItem* RefreshList2;       // "Refresh &List" F5
+    vcl::TMenuItem* ListAllEvents1;
+    vcl::TMenuItem* ListCurrentUserEvents1;
+    vcl::TMenuItem* N6;
+    vcl::TMenuItem* EventInformation1;
+    vcl::TMenuItem* EventCategoriesList1; // "Event Section Browser"
+    vcl::TMenuItem* EventLogfile1;
+    vcl::TMenuItem* Columns1; // hidden
+    vcl::TMenuItem* ScheduleType1;
+    // Help menu
+    vcl::TMenuItem* Help1;
+    vcl::TMenuItem* Help2; // "&Help" F1
+    vcl::TMenuItem* Contents1;
+    vcl::TMenuItem* N7;
+    vcl::TMenuItem* OnlineHomepage1;
+    vcl::TMenuItem* OnlineForumSupport1;
+    vcl::TMenuItem* OnlineFAQ1;
+    vcl::TMenuItem* N8;
+    vcl::TMenuItem* About1;
+    // The invisible menu of keyboard-only commands
+    vcl::TMenuItem* HiddenMenu1;
+    vcl::TMenuItem* oggleAutoLogonTab2; // "Toggle Auto Logon Tab" Ctrl+Alt+A
+    vcl::TToolBar* ToolBar1;
+    vcl::TImageList* ImageList1;
+    vcl::TToolButton* ToolButton2;  // New Event
+    vcl::TToolButton* ToolButton22; // Edit Event
+    vcl::TToolButton* ToolButton23; // Duplicate Event
+    vcl::TToolButton* ToolButton3;  // Save and Exit
+    vcl::TToolButton* ToolButton4;  // Delete
+    vcl::TToolButton* ToolButton5;  // Run Now
+    vcl::TToolButton* ToolButton6;  // Export List to File
+    vcl::TToolButton* ToolButtonSep1;
+    vcl::TToolButton* ToolButton8;  // Show All Events List
+    vcl::TToolButton* ToolButton16; // Preferences
+    vcl::TToolButton* ToolButtonSep2;
+    vcl::TToolButton* ToolButton14; // Help
+    vcl::TToolButton* ToolButton10; // Exit
+    vcl::TStatusBar* StatusBar1;
+    vcl::TPageControl* PageControl1;
+    vcl::TTimer* Timer1; // 500 ms: clock and the logon-test poll
+    vcl::TTimer* Timer2; // 50 ms: the list's first load
+    vcl::TTimer* Timer3; // 100 ms once, after showing
+    vcl::THelpRouter* HelpRouter1;
+    vcl::TOpenDialog* OpenDialog1;
+    TSaveState* SaveState1;
+
+    // ==== Event page, TabSheet1 (unmainEditor.cpp) ====
+    vcl::TTabSheet* TabSheet1;
+    vcl::TPanel* Panel2; // header: event type and title
+    vcl::TLabel* Label1;
+    vcl::TComboBox* ComboBox8; // event type
+    vcl::TLabel* Label2;
+    vcl::TEdit* Edit1; // title
+    vcl::TCheckBox* CheckBox1; // "Event is &Enabled"
+    // (the editor's controls follow here)
+
+    // ==== Schedule page, TabSheet3 (unmainSchedule.cpp) ====
+    vcl::TTabSheet* TabSheet3;
+    vcl::TLabel* Label30;
+    vcl::TComboBox* ComboBox9; // schedule type
+    // (the schedule page's controls follow here)
+
+    // ==== Advanced page, TabSheet6 (unmainAdvanced.cpp) ====
+    vcl::TTabSheet* TabSheet6;
+    vcl::TPageControl* PageControl3;
+    vcl::TTabSheet* TabSheet14; // "Run as..."
+    vcl::TTabSheet* TabSheet2;  // "Notifications"
+    vcl::TTabSheet* TabSheet18; // "Date/Time Restrictions"
+    vcl::TTabSheet* TabSheet15; // "Event Processing"
+    vcl::TTabSheet* TabSheet21; // "Network Drives"
+    // (the advanced tabs' controls follow here)
+
+    // ==== All Events page, TabSheet4 (unmainList.cpp) ====
+    vcl::TTabSheet* TabSheet4;
+    vcl::TTreeView* TreeView1; // the section browser
+    vcl::TSplitter* Splitter1;
+    vcl::TPanel* Panel7; // the event information panel
+    vcl::TListView* ListView1 = nullptr; // made by CreateListView in the list roles
+    vcl::TPopupMenu* PopupMenu1;
+    // (the list's controls follow here)
+
+    // ==== Preferences page, TabSheet5 (unmainPrefs.cpp) ====
+    vcl::TTabSheet* TabSheet5;
+    vcl::TPageControl* PageControl2;
+    vcl::TTabSheet* TabSheet7;  // "Events"
+    vcl::TTabSheet* TabSheet8;  // "Startup/Logging"
+    vcl::TTabSheet* TabSheet9;  // "Email Setup"
+    vcl::TTabSheet* TabSheet10; // "Email Notifications"
+    vcl::TTabSheet* TabSheet11; // "Work Days"
+    vcl::TTabSheet* TabSheet12; // "Logon Keypresses"
+    vcl::TTabSheet* TabSheet19; // "Auto Logon Computer"
+    vcl::TTabSheet* TabSheet13; // "Services"
+    vcl::TTabSheet* TabSheet16; // "Remote Desktop"
+    vcl::TCheckBox* CheckBox9;  // "Display Snooze Button": the page's first focus
+    vcl::TButton* Button6;      // "Start Service": the Services page's first focus
+    // (the preferences' controls follow here)
+
+  protected:
+    LRESULT WndProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+
+  private:
+    // Construction, one per page or concern, in the order the pages lie.
+    void CreateFrame();         // unmainFrame.cpp
+    void CreateEventPage();     // unmainEditor.cpp
+    void CreateSchedulePage();  // unmainSchedule.cpp
+    void CreateAdvancedPage();  // unmainAdvanced.cpp
+    void CreateListPage();      // unmainList.cpp
+    void CreatePrefsPage();     // unmainPrefs.cpp
+
+    // Creation and show-time steps that belong to a page, each in its page's file.
+    // Editor combos on their first items, pickers today, start time a minute ago.
+    void InitEditorControls();                    // unmainEditor.cpp
+    // Type 9 shown as 8, the watcher fields, empty pages hidden, the options
+    // that this version of Windows cannot do, the run-as user.
+    void PrepareEditorOnShow();                   // unmainEditor.cpp
+    // What this version of Windows cannot do, on the preferences page.
+    void PreparePrefsOnShow();                    // unmainPrefs.cpp
+    // The runner is not started at logon and the user asked to start it: the
+    // page's start-up switch is turned on as by a click.
+    void SwitchStartAtLogonOn();                  // unmainPrefs.cpp
+    // Whether a confirm-password edit of the event page keeps the window open
+    // (and reports the mismatch).
+    bool PasswordMismatchRefusesClose();          // unmainEditor.cpp
+
+    // unmain.cpp
+    void ScaleForScreen();
+    // Hooks of the timers, each in the file of its page.
+    void UpdateClock();              // unmainList.cpp: the status bar's clock
+    void PollLogonTest();            // unmainAdvanced.cpp: the test logon's answer
+    void OfferSnoozedSourceEdit();   // unmainAdvanced.cpp: after showing
+    // unmainRoles.cpp
+    void ApplyRole();
+    void ApplyRoleMenusOnShow();
+    void SelectEventTypeOfLetter();
+    // unmainFrame.cpp
+    void LoadToolGlyphs();
+    // unmainMessages.cpp
+    void InstallEscHook();
+    void RemoveEscHook();
+    // unmainStartup.cpp
+    void FolderSteps();
+    void StartRunnerIfMissing();
+    void KeepServicesAndStartupCurrent();
+    void RemoveServicesOnFlag();
+    void UpgradeSettings();
+
+    TStartRequest request_;
+    std::vector<std::pair<vcl::TControl*, vcl::TControl*>> besideEdits_;
+    std::vector<vcl::TControl*> atPageTop_;
+    HANDLE mutex_ = nullptr;
+};

@@ -1,0 +1,253 @@
+#include "OtherProcess.h"
+
+#include "Harness.h"
+
+#include <commctrl.h>
+
+#include <algorithm>
+#include <cstring>
+#include <thread>
+
+namespace harness {
+
+namespace {
+
+DWORD ProcessOf(HWND wnd) {
+    DWORD pid = 0;
+    GetWindowThreadProcessId(wnd, &pid);
+    return pid;
+}
+
+std::string WithoutAmpersands(const std::string& text) {
+    std::string out;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '&' && i + 1 < text.size()) ++i;
+        out += text[i];
+    }
+    return out;
+}
+
+// A NUL-terminated text read back from the remote buffer.
+std::string RemoteText(const RemoteMemory& memory, size_t offset, size_t capacity) {
+    std::string text(capacity, '\0');
+    if (!memory.Read(text.data(), capacity, offset)) return "";
+    text.resize(std::min(text.find('\0'), capacity));
+    return text;
+}
+
+} // namespace
+
+// ---- Remote memory ----
+
+RemoteMemory::RemoteMemory(HWND wnd, size_t size) {
+    process_ = OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_VM_WRITE, FALSE, ProcessOf(wnd));
+    if (process_) address_ = VirtualAllocEx(process_, nullptr, size, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE);
+}
+
+RemoteMemory::~RemoteMemory() {
+    if (address_) VirtualFreeEx(process_, address_, 0, MEM_RELEASE);
+    if (process_) CloseHandle(process_);
+}
+
+bool RemoteMemory::Write(const void* data, size_t size, size_t offset) {
+    SIZE_T done = 0;
+    return address_ && WriteProcessMemory(process_, Address(offset), data, size, &done) && done == size;
+}
+
+bool RemoteMemory::Read(void* data, size_t size, size_t offset) const {
+    SIZE_T done = 0;
+    return address_ && ReadProcessMemory(process_, Address(offset), data, size, &done) && done == size;
+}
+
+// ---- List and tree views ----
+
+std::vector<ListRow> ListViewRows(HWND listView) {
+    constexpr size_t kText = 1024, kTextAt = sizeof(LVITEMA);
+    std::vector<ListRow> rows;
+    RemoteMemory memory(listView, kTextAt + kText);
+    if (!memory.Valid()) return rows;
+    HWND header = reinterpret_cast<HWND>(Send(listView, LVM_GETHEADER));
+    int columns = header ? static_cast<int>(Send(header, HDM_GETITEMCOUNT)) : 0;
+    columns = std::max(columns, 1);
+    int count = static_cast<int>(Send(listView, LVM_GETITEMCOUNT));
+    for (int row = 0; row < count; ++row) {
+        ListRow line;
+        for (int column = 0; column < columns; ++column) {
+            LVITEMA item{};
+            item.iSubItem = column;
+            item.pszText = static_cast<char*>(memory.Address(kTextAt));
+            item.cchTextMax = kText;
+            char empty = '\0';
+            memory.Write(&empty, 1, kTextAt);
+            memory.Write(&item, sizeof item);
+            Send(listView, LVM_GETITEMTEXTA, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(memory.Address()));
+            line.Cells.push_back(RemoteText(memory, kTextAt, kText));
+        }
+        auto state = static_cast<UINT>(
+            Send(listView, LVM_GETITEMSTATE, static_cast<WPARAM>(row), LVIS_SELECTED | LVIS_STATEIMAGEMASK));
+        line.Selected = (state & LVIS_SELECTED) != 0;
+        line.Checked = ((state & LVIS_STATEIMAGEMASK) >> 12) == 2;
+        rows.push_back(std::move(line));
+    }
+    return rows;
+}
+
+std::vector<TreeNodeText> TreeNodes(HWND treeView) {
+    constexpr size_t kText = 1024, kTextAt = sizeof(TVITEMA);
+    std::vector<TreeNodeText> nodes;
+    RemoteMemory memory(treeView, kTextAt + kText);
+    if (!memory.Valid()) return nodes;
+    auto textOf = [&](HTREEITEM node) {
+        TVITEMA item{};
+        item.mask = TVIF_TEXT | TVIF_HANDLE;
+        item.hItem = node;
+        item.pszText = static_cast<char*>(memory.Address(kTextAt));
+        item.cchTextMax = kText;
+        char empty = '\0';
+        memory.Write(&empty, 1, kTextAt);
+        memory.Write(&item, sizeof item);
+        Send(treeView, TVM_GETITEMA, 0, reinterpret_cast<LPARAM>(memory.Address()));
+        return RemoteText(memory, kTextAt, kText);
+    };
+    auto next = [&](HTREEITEM node, UINT relation) {
+        return reinterpret_cast<HTREEITEM>(Send(treeView, TVM_GETNEXTITEM, relation, reinterpret_cast<LPARAM>(node)));
+    };
+    // Depth first without recursion: a stack of the next sibling to visit per level.
+    std::vector<HTREEITEM> stack{next(nullptr, TVGN_ROOT)};
+    while (!stack.empty()) {
+        HTREEITEM node = stack.back();
+        if (!node) {
+            stack.pop_back();
+            if (!stack.empty()) stack.back() = next(stack.back(), TVGN_NEXT);
+            continue;
+        }
+        nodes.push_back({textOf(node), static_cast<int>(stack.size()) - 1});
+        stack.push_back(next(node, TVGN_CHILD));
+    }
+    return nodes;
+}
+
+// ---- Tab controls ----
+
+// As a click on the tab: WM_NOTIFY cannot cross processes under Wine, so the tab
+// control itself tells its owner.
+bool SelectTab(HWND tabControl, int index) {
+    if (index < 0 || index >= static_cast<int>(Send(tabControl, TCM_GETITEMCOUNT))) return false;
+    RemoteMemory memory(tabControl, sizeof(RECT));
+    if (!memory.Valid() ||
+        !Send(tabControl, TCM_GETITEMRECT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(memory.Address())))
+        return false;
+    RECT r{};
+    memory.Read(&r, sizeof r);
+    LPARAM at = MAKELPARAM((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+    Send(tabControl, WM_LBUTTONDOWN, MK_LBUTTON, at);
+    Send(tabControl, WM_LBUTTONUP, 0, at);
+    return SelectedTab(tabControl) == index;
+}
+
+int SelectedTab(HWND tabControl) {
+    return static_cast<int>(Send(tabControl, TCM_GETCURSEL));
+}
+
+// ---- Menus ----
+
+// The forms of the class-library stand-in answer this message with the item of
+// a caption path held in a global atom: command in the low word, then enabled,
+// checked and visible bits (the system's menus cannot be read across processes
+// under Wine).
+MenuItemState MenuItem(HWND window, const std::string& path) {
+    static const UINT query = RegisterWindowMessageA("StationLayer.MenuItemByPath");
+    MenuItemState state;
+    ATOM atom = GlobalAddAtomA(path.c_str());
+    if (!atom) return state;
+    auto answer = static_cast<DWORD>(Send(window, query, 0, atom));
+    GlobalDeleteAtom(atom);
+    state.Command = LOWORD(answer);
+    state.Found = state.Command != 0;
+    state.Enabled = (answer & 0x10000) != 0;
+    state.Checked = (answer & 0x20000) != 0;
+    state.Visible = (answer & 0x40000) != 0;
+    return state;
+}
+
+bool RunMenuCommand(HWND window, const std::string& path) {
+    MenuItemState state = MenuItem(window, path);
+    if (!state.Found || !state.Enabled || !state.Visible) return false;
+    return Post(window, WM_COMMAND, MAKEWPARAM(state.Command, 0), 0);
+}
+
+// ---- Keys ----
+
+// Posted key messages go straight to the control; the modifiers are set in the
+// keyboard state that the program reads, shared with it while the input queues
+// are attached.
+bool PressKeys(HWND control, const std::vector<WORD>& keys, unsigned modifiers) {
+    DWORD pid = 0;
+    DWORD target = GetWindowThreadProcessId(control, &pid);
+    DWORD self = GetCurrentThreadId();
+    if (!target || !AttachThreadInput(self, target, TRUE)) return false;
+    BYTE saved[256], state[256];
+    GetKeyboardState(saved);
+    memcpy(state, saved, sizeof state);
+    const std::pair<unsigned, WORD> held[] = {{kShift, VK_SHIFT}, {kCtrl, VK_CONTROL}, {kAlt, VK_MENU}};
+    for (auto [flag, vk] : held)
+        if (modifiers & flag) state[vk] = 0x80;
+    SetKeyboardState(state);
+    bool alt = (modifiers & kAlt) != 0;
+    UINT down = alt ? WM_SYSKEYDOWN : WM_KEYDOWN, up = alt ? WM_SYSKEYUP : WM_KEYUP;
+    LPARAM context = alt ? (1 << 29) : 0;
+    bool posted = true;
+    for (WORD vk : keys) {
+        LPARAM scan = static_cast<LPARAM>(MapVirtualKeyA(vk, MAPVK_VK_TO_VSC)) << 16;
+        posted = Post(control, down, vk, 1 | scan | context) && posted;
+        posted = Post(control, up, vk, static_cast<LPARAM>(0xC0000001u) | scan | context) && posted;
+    }
+    // Until the program has read them: it waits for input again, and a moment.
+    if (HANDLE process = OpenProcess(SYNCHRONIZE | PROCESS_QUERY_INFORMATION, FALSE, pid)) {
+        WaitForInputIdle(process, 2000);
+        CloseHandle(process);
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    SetKeyboardState(saved);
+    AttachThreadInput(self, target, FALSE);
+    return posted;
+}
+
+// ---- Dialogs ----
+
+HWND WaitForDialog(DWORD pid, const std::string& title, std::chrono::milliseconds timeout) {
+    return WaitForWindow(title, "#32770", pid, timeout);
+}
+
+std::string DialogText(HWND dialog) {
+    std::string text;
+    for (HWND label : Controls(dialog, "Static")) {
+        std::string line = WindowText(label);
+        if (line.empty()) continue;
+        if (!text.empty()) text += "\n";
+        text += line;
+    }
+    return text;
+}
+
+bool PressButton(HWND dialog, const std::string& caption) {
+    for (HWND button : Controls(dialog, "Button"))
+        if (WithoutAmpersands(WindowText(button)) == WithoutAmpersands(caption)) {
+            Post(button, BM_CLICK);
+            return true;
+        }
+    return false;
+}
+
+bool AnswerFileDialog(HWND dialog, const std::string& fileName) {
+    // The file name box: an edit inside the combo box of id cmb13, or the edit edt1.
+    constexpr int kFileNameCombo = 0x47C, kFileNameEdit = 0x480;
+    HWND box = GetDlgItem(dialog, kFileNameCombo);
+    HWND edit = box ? FindWindowExA(box, nullptr, "Edit", nullptr) : nullptr;
+    if (!edit) edit = box ? box : GetDlgItem(dialog, kFileNameEdit);
+    if (!edit) return false;
+    Send(edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(fileName.c_str()));
+    return Post(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(dialog, IDOK)));
+}
+
+} // namespace harness
