@@ -12,7 +12,10 @@
 #   STATION_NO_BUILD=1     run what is built, without set-up and build
 #   STATION_DEMO_DIR=dir   another demo folder (created and filled as build/demo)
 #   STATION_RUN_HEADLESS=1 the virtual display even when $DISPLAY is set
-#   STATION_SHOT=file      where the screenshot goes
+#   STATION_SHOT=file      where the screenshot goes (and STATION_REPORT=file the
+#                          window's report, default build/logs/window.txt)
+#   STATION_BUILD_DIR=dir  run the programs of another win64 tree (default build/win64;
+#                          STATION_WINE_DIR, default build/win64/wine, its Wine session)
 #   STATION_RUN_UNTIL=file without a display, wait up to a minute for the program
 #                          to write this file (relative to its folder) before the
 #                          screenshot, e.g. Images/LightcurvesVESK.png for dailycurves
@@ -51,7 +54,8 @@ if [ -z "${STATION_NO_BUILD:-}" ]; then
   run_logged "$logs/build-win64.log" cmake --build --preset win64 -j "$(nproc)"
 fi
 
-bin=$root/build/win64/bin
+build=${STATION_BUILD_DIR:-$root/build/win64}
+bin=$build/bin
 prog=${1:-}
 [ $# -eq 0 ] || shift
 if [ -z "$prog" ]; then
@@ -86,7 +90,7 @@ fi
 echo "run: $(basename "$run_exe") in $folder"
 
 # The tests' Wine session; left running when it was running before.
-winedir=$root/build/win64/wine
+winedir=${STATION_WINE_DIR:-$root/build/win64/wine}
 export WINEPREFIX=$winedir/prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" WINEARCH=win64
 was_up=""
 [ -f "$winedir/server.up" ] && /usr/lib/wine/wineserver64 -k0 2>/dev/null && was_up=1
@@ -107,7 +111,7 @@ if [ -n "$user_display" ]; then
 fi
 
 export DISPLAY=$(cat "$winedir/display")
-report=$logs/window.txt
+report=${STATION_REPORT:-$logs/window.txt}
 rm -f "$report" "$report.close"
 ( cd "$folder" && exec /usr/lib/wine/wine64 "$bin/windowprobe.exe" "$(winpath "$report")" "$(winpath "$run_exe")" "$@" \
     >"$program_log" 2>&1 ) &

@@ -13,10 +13,11 @@ check() { # description condition...
 }
 run() { # program -> its window report in $work/<program>.txt
   STATION_NO_BUILD=1 STATION_RUN_HEADLESS=1 STATION_DEMO_DIR=$work/demo STATION_SHOT=$work/$1.png \
+    STATION_REPORT=$work/$1.txt \
     "$root/scripts/run.sh" "$1" >"$work/$1.out" 2>&1
   local rc=$?
   cat "$work/$1.out"
-  cp "$root/build/logs/window.txt" "$work/$1.txt" 2>/dev/null || : >"$work/$1.txt"
+  [ -f "$work/$1.txt" ] || : >"$work/$1.txt"
   return $rc
 }
 is_png() { [ "$(head -c 8 "$1" 2>/dev/null | od -An -c | tr -d ' ')" = '211PNG\r\n032\n' ]; }
@@ -30,7 +31,7 @@ STATION_RUN_UNTIL=Images/LightcurvesVESK.png check "run.sh dailycurves" run dail
 check "dailycurves wrote the day's image" is_png "$work/demo/Images/LightcurvesVESK.png"
 check "dailycurves names the station" grep -q '^caption: PNG plotter Sorvanta VESK' "$work/dailycurves.txt"
 
-if [ -f "$root/build/win64/bin/scheduler.exe" ]; then
+if [ -f "${STATION_BUILD_DIR:-$root/build/win64}/bin/scheduler.exe" ]; then
   events=$(ls "$work/demo/Events"/*.INI 2>/dev/null | wc -l)
   [ "$events" -gt 0 ] || events=$(ls "$root/scheduler/core/tests/data/Events"/*.INI | wc -l)
   check "run.sh scheduler" run scheduler
