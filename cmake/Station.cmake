@@ -55,14 +55,14 @@ add_subdirectory(${STATION_GTEST_SRC} ${CMAKE_BINARY_DIR}/_deps/googletest EXCLU
 include(GoogleTest)
 enable_testing()
 
-# ---- libgd / libpng / zlib ----
+# ---- libgd / libpng / zlib, and pixman / cairo below ----
 if(WIN32)
   set(STATION_DEPS_PREFIX "" CACHE PATH "Install prefix of the mingw builds of libpng and libgd")
   if(NOT STATION_DEPS_PREFIX)
     execute_process(COMMAND ${CMAKE_SOURCE_DIR}/scripts/build-deps.sh ${STATION_TARGET}
                     OUTPUT_VARIABLE _deps_prefix OUTPUT_STRIP_TRAILING_WHITESPACE RESULT_VARIABLE _deps_rc)
     if(NOT _deps_rc EQUAL 0)
-      message(FATAL_ERROR "building libpng and libgd for ${STATION_TARGET} failed")
+      message(FATAL_ERROR "building libpng, libgd, pixman and cairo for ${STATION_TARGET} failed")
     endif()
     set(STATION_DEPS_PREFIX ${_deps_prefix} CACHE PATH "" FORCE)
   endif()
@@ -77,6 +77,29 @@ else()
   add_library(station_gd INTERFACE)
   target_include_directories(station_gd SYSTEM INTERFACE ${GD_INCLUDE_DIR})
   target_link_libraries(station_gd INTERFACE ${GD_LIBRARY})
+endif()
+
+# ---- cairo / pixman (the plotting kit) ----
+add_library(station_cairo INTERFACE)
+if(WIN32)
+  # A build folder configured before the kit existed has its prefix cached already.
+  if(NOT EXISTS ${STATION_DEPS_PREFIX}/lib/libcairo.a)
+    execute_process(COMMAND ${CMAKE_SOURCE_DIR}/scripts/build-cairo.sh ${STATION_TARGET} ${STATION_DEPS_PREFIX}
+                    RESULT_VARIABLE _cairo_rc)
+    if(NOT _cairo_rc EQUAL 0)
+      message(FATAL_ERROR "building pixman and cairo for ${STATION_TARGET} failed")
+    endif()
+  endif()
+  target_include_directories(station_cairo SYSTEM INTERFACE ${STATION_DEPS_PREFIX}/include/cairo)
+  target_compile_definitions(station_cairo INTERFACE CAIRO_WIN32_STATIC_BUILD)
+  # ssp: cairo's objects call the fortified string functions.
+  target_link_libraries(station_cairo INTERFACE ${STATION_DEPS_PREFIX}/lib/libcairo.a
+                        ${STATION_DEPS_PREFIX}/lib/libpixman-1.a ${STATION_DEPS_PREFIX}/lib/libpng16.a
+                        /usr/${STATION_TRIPLET}/lib/libz.a gdi32 msimg32 ssp)
+else()
+  find_package(PkgConfig REQUIRED)
+  pkg_check_modules(CAIRO REQUIRED IMPORTED_TARGET cairo)
+  target_link_libraries(station_cairo INTERFACE PkgConfig::CAIRO)
 endif()
 
 # station_test(<name> SOURCES ... LIBS ... [LOCK <resource>] [WINDOWS_ONLY])

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Builds static libpng and libgd (PNG only, built-in fonts) for one mingw-w64
+# Builds static libpng and libgd (PNG only, built-in fonts), then pixman and
+# cairo (scripts/build-cairo.sh), for one mingw-w64
 # target from Debian's source packages, once, into a cache folder outside the
 # work tree so that clean clones reuse it.
 #   build-deps.sh win64|win32   -> prints the install prefix
@@ -16,7 +17,23 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 cache=${STATION_DEPS_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/station-deps}
 prefix=$cache/$target
 stamp=$prefix/.built-v1
-if [ -f "$stamp" ]; then echo "$prefix"; exit 0; fi
+# One run per target at a time: a second waits for the first, then finds its stamps.
+mkdir -p "$prefix"
+exec 7>"$prefix/.build.lock"
+flock 7
+# pixman and cairo have their own script and stamp: adding them rebuilds nothing here.
+# Their build is long and mostly serial, so the other target's whole build
+# starts beside it on a first run (in the background, to its own log; sources
+# are fetched by then); that target's configure then waits for it on the lock.
+cairo() {
+  local other=win32
+  [ "$target" = win32 ] && other=win64
+  if [ ! -f "$cache/$other/.cairo-built-v1" ] && [ -z "${STATION_DEPS_NO_SIDE_BUILD:-}" ]; then
+    STATION_DEPS_NO_SIDE_BUILD=1 setsid "$0" "$other" </dev/null >/dev/null 2>&1 7>&- &
+  fi
+  "$root/scripts/build-cairo.sh" "$target" "$prefix" >&2
+}
+if [ -f "$stamp" ]; then cairo; echo "$prefix"; exit 0; fi
 
 work=$cache/src
 mkdir -p "$work" "$prefix"
@@ -82,5 +99,6 @@ cmake --build "$cache/build-$target/gd" --target install >>"$log" 2>&1
 [ -f "$prefix/lib/libgd.a" ] || { f=$(find "$prefix/lib" -name 'libgd*.a' | head -n1); [ -n "$f" ] && cp "$f" "$prefix/lib/libgd.a"; }
 [ -f "$prefix/lib/libgd.a" ] && [ -f "$prefix/lib/libpng16.a" ] || { echo "dependency build failed (see $log)" >&2; exit 1; }
 touch "$stamp"
-step "done"
+step "libpng and libgd done"
+cairo
 echo "$prefix"

@@ -12,7 +12,7 @@ log=$logs/setup.log
 PKGS=(cmake ninja-build ccache g++ g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix
       libz-mingw-w64-dev wine64 fonts-wine fonts-liberation libxrender1 libxrandr2 libxi6
       libxcursor1 libxinerama1 libxcomposite1 libxfixes3 libxxf86vm1 xvfb xauth x11-apps
-      imagemagick googletest dpkg-dev file libgd-dev libpng-dev zlib1g-dev)
+      imagemagick googletest dpkg-dev file libgd-dev libpng-dev zlib1g-dev libcairo2-dev poppler-utils)
 
 # One query for all of them (one each takes seconds on a busy machine).
 installed=" $(dpkg-query -W -f='${Package}:${Status}\n' "${PKGS[@]}" 2>/dev/null |
@@ -55,7 +55,12 @@ fi
 # entries, derived from the binary ones so that this repository names no host.
 # Not needed once the dependencies are built.
 cache=${STATION_DEPS_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/station-deps}
-deps_built() { compgen -G "$cache/win64/.built-*" >/dev/null && compgen -G "$cache/win32/.built-*" >/dev/null; }
+deps_built() {
+  local t
+  for t in win64 win32; do
+    compgen -G "$cache/$t/.built-*" >/dev/null && compgen -G "$cache/$t/.cairo-built-*" >/dev/null || return 1
+  done
+}
 if ! deps_built && ! grep -rqs '^Types:.*deb-src' /etc/apt/sources.list.d/ && ! grep -qs '^deb-src' /etc/apt/sources.list; then
   if ! can_be_root; then
     echo "setup: apt has no deb-src entries, which the dependency build needs; adding them needs root or sudo" >&2

@@ -45,25 +45,30 @@ void ApplyLine(const std::string& line, const std::vector<ConfigKey>& keys) {
 
 } // namespace
 
-void ParseStationConfig(const std::string& text, const std::vector<ConfigKey>& keys) {
+void ParseStationConfig(const std::string& text, const std::vector<ConfigKey>& keys, OverlongConfigLine overlong) {
     std::size_t pos = 0;
     while (pos < text.size()) {
         std::size_t end = text.find('\n', pos);
         std::size_t next = end == std::string::npos ? text.size() : end + 1;
         std::string line = text.substr(pos, (end == std::string::npos ? text.size() : end) - pos);
         if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (line.size() > kMaxConfigLine && overlong == OverlongConfigLine::UseStartAndStop) {
+            line.resize(kMaxConfigLine);
+            if (line[0] == '[') ApplyLine(line, keys);
+            return;
+        }
         // An over-long line is dropped whole; the lines after it still count.
         if (line.size() <= kMaxConfigLine && !line.empty() && line[0] == '[') ApplyLine(line, keys);
         pos = next;
     }
 }
 
-bool ReadStationConfig(const std::string& path, const std::vector<ConfigKey>& keys) {
+bool ReadStationConfig(const std::string& path, const std::vector<ConfigKey>& keys, OverlongConfigLine overlong) {
     std::ifstream in(path, std::ios::binary);
     if (!in) return false;
     std::ostringstream s;
     s << in.rdbuf();
-    ParseStationConfig(s.str(), keys);
+    ParseStationConfig(s.str(), keys, overlong);
     return true;
 }
 

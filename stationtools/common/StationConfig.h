@@ -17,16 +17,22 @@ struct ConfigKey {
     std::variant<float*, double*, int*, unsigned*, std::string*> target;
 };
 
-// Longest line a reader takes; a longer line is skipped whole.
+// Longest line a reader takes.
 constexpr std::size_t kMaxConfigLine = 239;
+
+// What a reader does with a longer line: skip it whole and read on, or (as
+// fluxview reads) take its first kMaxConfigLine characters and stop there.
+enum class OverlongConfigLine { Skip, UseStartAndStop };
 
 // Applies the reader rule to the text of a configuration file. Keys not found
 // keep whatever their targets held (the reader's defaults).
-void ParseStationConfig(const std::string& text, const std::vector<ConfigKey>& keys);
+void ParseStationConfig(const std::string& text, const std::vector<ConfigKey>& keys,
+                        OverlongConfigLine overlong = OverlongConfigLine::Skip);
 
 // Reads the file and applies the rule; false (all defaults kept) when the file
 // cannot be opened.
-bool ReadStationConfig(const std::string& path, const std::vector<ConfigKey>& keys);
+bool ReadStationConfig(const std::string& path, const std::vector<ConfigKey>& keys,
+                       OverlongConfigLine overlong = OverlongConfigLine::Skip);
 
 // Paths are stored with "|" for each blank, since a word value ends at a blank.
 std::string BarsToBlanks(std::string path);

@@ -60,14 +60,11 @@ TForm1::TForm1(TComponent* owner) : TForm(owner, "TForm1") {
     Button1->SetBounds(245, 34, 75, 25);
     Button1->SetCaption("Save now");
     Button1->OnClick = Bind(this, &TForm1::Button1Click);
-    BitBtn1 = new TButton(this);
+    BitBtn1 = new TBitBtn(this);
     BitBtn1->SetBounds(245, 62, 75, 25);
+    BitBtn1->SetKind(bkClose);
     BitBtn1->SetCaption("Close");
     BitBtn1->OnClick = Bind(this, &TForm1::BitBtn1Click);
-
-    // New windows go under their siblings: the frames are put back behind the labels.
-    for (TBevel* bevel : {Bevel1, Bevel2, Bevel3})
-        bevel->SendToBack();
 
     Timer1 = new TTimer(this);
     Timer1->SetEnabled(false);

@@ -4,6 +4,7 @@
 
 #include "Planner.h"
 
+#include "win/Buttons.h"
 #include "win/ExtCtrls.h"
 #include "win/Forms.h"
 #include "win/StdCtrls.h"
@@ -31,7 +32,7 @@ class TForm1 : public vcl::TForm {
     vcl::TLabel* Label10;
     vcl::TLabel* Label4;
     vcl::TButton* Button1;
-    vcl::TButton* BitBtn1; // a plain button until the stand-in has bit buttons
+    vcl::TBitBtn* BitBtn1;
     vcl::TTimer* Timer1;
 
   private:

@@ -214,11 +214,16 @@ void TControl::CreateHandle() {
     ApplyFont();
     RememberAnchors();
     if (form_ && form_ != this) form_->AddHintTool(this);
-    if (parent_)
-        for (TControl* sibling : parent_->children_)
-            if (sibling->hwnd_ && sibling->StaysBehind())
-                SetWindowPos(sibling->hwnd_, HWND_BOTTOM, 0, 0, 0, 0,
-                             SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    KeepBehindOnesBehind();
+}
+
+// A new window goes under its siblings and a moved one over them: the controls
+// that stay behind (bevels) go back to the bottom each time.
+void TControl::KeepBehindOnesBehind() {
+    if (!parent_) return;
+    for (TControl* sibling : parent_->children_)
+        if (sibling->hwnd_ && sibling->StaysBehind())
+            SetWindowPos(sibling->hwnd_, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
 }
 
 void TControl::RecreateWnd() {
@@ -236,6 +241,7 @@ void TControl::RecreateWnd() {
     DestroyWindow(old);
     CreateHandle();
     SetWindowPos(hwnd_, previous ? previous : HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    KeepBehindOnesBehind();
     AfterRecreate();
     if (hadFocus) ::SetFocus(hwnd_);
 }
@@ -514,7 +520,10 @@ void TControl::SetParent(TControl* parent) {
     parent->children_.push_back(this);
     SetOwner(parent);
     SetForm(parent->form_);
-    if (hwnd_) ::SetParent(hwnd_, parent->Handle());
+    if (hwnd_) {
+        ::SetParent(hwnd_, parent->Handle());
+        KeepBehindOnesBehind();
+    }
     if (parentFont_) InheritFont(parent->font_);
     if (old) old->AlignControls();
     RememberAnchors();

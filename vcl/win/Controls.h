@@ -197,7 +197,8 @@ class TControl : public TComponent {
     virtual void DoEnter();
     virtual void DoExit();
     virtual void FontChanged() {}
-    // Lies behind every sibling created later (a bevel around other controls).
+    // Lies behind all its siblings, whichever was created or moved there first
+    // (a bevel around other controls).
     virtual bool StaysBehind() const { return false; }
     // Whether a mouse press and release on the control is a click (else the
     // control reports clicks through its own notifications).
@@ -233,6 +234,7 @@ class TControl : public TComponent {
     void Attach(HWND wnd, bool subclass);
     void Detach();
     void InheritFont(const TFont& font);
+    void KeepBehindOnesBehind();
     void RememberAnchors();
     bool DoMouse(UINT message, WPARAM wParam, LPARAM lParam);
     bool DoKeyUp(WORD& key);

@@ -63,6 +63,15 @@ TEST(StationConfig, ALineTooLongIsSkippedAndTheRestStillRead) {
     EXPECT_EQ(t.horizon.size(), 229u);
 }
 
+TEST(StationConfig, ALineTooLongCanEndTheReadingAfterItsStart) {
+    Settings s;
+    std::string text = "[timer]=3\r\n[horizon]=" + std::string(240, 'x') + "\r\n[latitude]=9\r\n";
+    ParseStationConfig(text, s.Keys(), station::OverlongConfigLine::UseStartAndStop);
+    EXPECT_EQ(s.timer, 3);
+    EXPECT_EQ(s.horizon, std::string(229, 'x')); // the first 239 characters
+    EXPECT_FLOAT_EQ(s.latitude, -1);            // never read
+}
+
 TEST(StationConfig, MissingFileKeepsDefaults) {
     Settings s;
     EXPECT_FALSE(station::ReadStationConfig("no-such-dir/params.cfg", s.Keys()));

@@ -49,14 +49,11 @@ TForm1::TForm1(TComponent* owner) : TForm(owner, "TForm1") {
 
     Label4 = MakeLabel(this, 8, 96, "dailycurves.exe V1.21");
 
-    BitBtn1 = new TButton(this);
+    BitBtn1 = new TBitBtn(this);
     BitBtn1->SetBounds(272, 88, 75, 25);
+    BitBtn1->SetKind(bkClose); // the standard Close button: its handler, then the form closes
     BitBtn1->SetCaption("Close");
-    // A standard Close button closes its form before its own handler runs.
-    BitBtn1->OnClick = [this](TObject* sender) {
-        Close();
-        BitBtn1Click(sender);
-    };
+    BitBtn1->OnClick = Bind(this, &TForm1::BitBtn1Click);
 
     Timer2 = new TTimer(this);
     Timer2->SetEnabled(false);

@@ -4,6 +4,7 @@
 
 #include "XyplottCore.h"
 
+#include "win/Buttons.h"
 #include "win/ExtCtrls.h"
 #include "win/Forms.h"
 #include "win/StdCtrls.h"
@@ -27,7 +28,7 @@ class TForm1 : public vcl::TForm {
     vcl::TLabel* Label5;
     vcl::TCheckBox* CheckBox1;
     vcl::TLabel* Label4;
-    vcl::TButton* BitBtn1; // a plain button until the stand-in has bit buttons
+    vcl::TBitBtn* BitBtn1;
     vcl::TTimer* Timer2;
 
   private:

@@ -117,6 +117,20 @@ TEST_F(Layout, ABevelLiesBehindTheControlsPlacedOverIt) {
     EXPECT_EQ(last, bevel->Handle());
     POINT inside{20, 12};
     EXPECT_EQ(ChildWindowFromPoint(form->Handle(), inside), label->Handle());
+
+    // A bevel made after the controls it frames, or moved onto a panel, lies behind them too.
+    auto* panel = new TPanel(form.get());
+    panel->SetBounds(4, 100, 300, 80);
+    auto* check = new TCheckBox(panel);
+    check->SetBounds(10, 10, 100, 17);
+    auto* late = new TBevel(panel);
+    late->SetBounds(4, 4, 200, 40);
+    EXPECT_EQ(GetWindow(check->Handle(), GW_HWNDLAST), late->Handle());
+    EXPECT_EQ(ChildWindowFromPoint(panel->Handle(), POINT{20, 15}), check->Handle());
+    bevel->SetParent(panel);
+    EXPECT_EQ(GetWindow(check->Handle(), GW_HWNDNEXT), late->Handle());
+    EXPECT_EQ(GetWindow(check->Handle(), GW_HWNDLAST), bevel->Handle());
+    EXPECT_EQ(ChildWindowFromPoint(panel->Handle(), POINT{20, 15}), check->Handle());
 }
 
 TEST_F(Layout, PanelClicksAndImagesTakeTheirPictures) {

@@ -1,0 +1,10 @@
+// Platforms without the kit's window: the screen output is refused.
+#include "Output.h"
+
+namespace plotkit {
+
+std::string ShowPageWindow(const Page&, int, int, int, int, WindowMode) {
+    return "no plot window on this platform";
+}
+
+} // namespace plotkit

@@ -1,0 +1,258 @@
+// fluxview run as a station runs it: in its folder with fluxview.cfg, a
+// light-curve folder and an image folder; driven through its windows.
+#include "Harness.h"
+
+#include <gd.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+using namespace harness;
+
+namespace {
+
+const char kFixtureName[] = "LC20261214_ADU_VESK.txt";
+const std::string kFixture = WinePath(FLUXVIEW_TESTDATA_DIR "/LC20261214_ADU_VESK.txt");
+const char kMainCaption[] = "Lightcurve Plotter             DUNO/VESK/V1.2";
+
+std::string Bars(std::string path) {
+    std::replace(path.begin(), path.end(), ' ', '|');
+    return path;
+}
+
+struct Picture {
+    int width = 0, height = 0, white = 0, black = 0, red = 0, green = 0, blue = 0, colouredOutside = 0;
+};
+
+// Counts the page's colours; coloured pixels must lie inside the axis box
+// (page units 350..2550 across, 200..1800 down).
+Picture Decode(const std::string& bytes) {
+    Picture p;
+    if (bytes.empty()) return p;
+    gdImagePtr im = gdImageCreateFromPngPtr(static_cast<int>(bytes.size()), const_cast<char*>(bytes.data()));
+    if (!im) return p;
+    p.width = gdImageSX(im);
+    p.height = gdImageSY(im);
+    const double sx = p.width / 2970.0, sy = p.height / 2100.0;
+    for (int y = 0; y < p.height; ++y)
+        for (int x = 0; x < p.width; ++x) {
+            const int c = gdImageGetTrueColorPixel(im, x, y);
+            const int r = gdTrueColorGetRed(c), g = gdTrueColorGetGreen(c), b = gdTrueColorGetBlue(c);
+            p.white += r > 240 && g > 240 && b > 240;
+            p.black += r < 40 && g < 40 && b < 40;
+            const bool red = r > 180 && g < 90 && b < 90, green = g > 180 && r < 90 && b < 90,
+                       blue = b > 180 && r < 90 && g < 90;
+            p.red += red, p.green += green, p.blue += blue;
+            if ((red || green || blue) &&
+                (x < 350 * sx - 1 || x > 2550 * sx + 1 || y < 200 * sy - 1 || y > 1800 * sy + 1))
+                ++p.colouredOutside;
+        }
+    gdImageDestroy(im);
+    return p;
+}
+
+// A file that is there and stays the same for a moment: written whole.
+std::string WaitForWholeFile(const std::string& path) {
+    std::string bytes;
+    WaitUntil(
+        [&] {
+            const std::string now = ReadFile(path);
+            const bool stable = !now.empty() && now == bytes;
+            bytes = now;
+            return stable;
+        },
+        20s, 100ms);
+    return bytes;
+}
+
+// The form's window is there before its controls: wait for the control.
+HWND WaitForControl(HWND form, const std::string& className, const std::string& text) {
+    HWND control = nullptr;
+    WaitUntil([&] { return (control = FindControl(form, className, text)) != nullptr; });
+    return control;
+}
+
+HWND ListWithItem(HWND form, const std::string& item) {
+    for (HWND list : Controls(form, "ListBox"))
+        if (IsWindowVisible(list) && Send(list, LB_FINDSTRINGEXACT, -1, reinterpret_cast<LPARAM>(item.c_str())) >= 0)
+            return list;
+    return nullptr;
+}
+
+// Picks a row as a click does: the selection, then the list's notification.
+void ChooseRow(HWND list, const std::string& item) {
+    const LRESULT index = Send(list, LB_FINDSTRINGEXACT, -1, reinterpret_cast<LPARAM>(item.c_str()));
+    Send(list, LB_SETCURSEL, index);
+    Post(GetParent(list), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(list), LBN_SELCHANGE), reinterpret_cast<LPARAM>(list));
+}
+
+class Fluxview : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        exe = box.Copy(BinDir() + "\\fluxview.exe");
+        CreateDirectoryA(box.Path("LightCurves").c_str(), nullptr);
+        CreateDirectoryA(box.Path("Images").c_str(), nullptr);
+        CopyFileA(kFixture.c_str(), box.Path(std::string("LightCurves\\") + kFixtureName).c_str(), FALSE);
+        WriteFile(box.Path("fluxview.cfg"),
+                  "[path]=" + Bars(box.Path("LightCurves\\")) + "  // Default Path for Lightcurve Data \r\n" +
+                      "[output]=" + Bars(box.Path("Images\\")) + "  // Default Path for Plot Output (png,eps,pdf) \r\n" +
+                      "[size]=1         // Default Plot Size (0=XS, 1=S, 2=M, 3=L, 4=XL) \r\n"
+                      "[update]=0     / Default Plot Update Interval (in seconds [1 to 600]) \r\n");
+        desktopWidth = GetSystemMetrics(SM_CXSCREEN);
+        desktopHeight = GetSystemMetrics(SM_CYSCREEN);
+        // "Small": a third of the desktop's width, and that over 1.414.
+        plotWidth = static_cast<int>(desktopWidth / 3.0f);
+        plotHeight = static_cast<int>(desktopWidth / 4.242f);
+    }
+
+    std::string PlotFile(const char* type) { return box.Path(std::string("Images\\Plot_") + kFixtureName + "." + type); }
+
+    void Click(HWND form, const char* caption, const char* className = "Button") {
+        HWND control = WaitForControl(form, className, caption);
+        ASSERT_NE(control, nullptr) << caption;
+        Post(control, BM_CLICK);
+    }
+
+    Sandbox box;
+    std::string exe;
+    int desktopWidth = 0, desktopHeight = 0, plotWidth = 0, plotHeight = 0;
+};
+
+TEST_F(Fluxview, ChoosesAFileAndPlotsItToEachOutput) {
+    DeleteFileA("fluxview-e2e.pdf");
+    Program program(exe, {}, box.Dir());
+    HWND main = WaitForWindow(kMainCaption, "TForm1", program.Pid());
+    ASSERT_NE(main, nullptr);
+    HWND replot = WaitForControl(main, "Button", "RePlot");
+    ASSERT_NE(replot, nullptr);
+    EXPECT_FALSE(IsWindowEnabled(replot));
+    EXPECT_NE(WaitForControl(main, "Static", "w=" + std::to_string(plotWidth) + " px"), nullptr);
+
+    // Open the selection, pick the ADU file listed there: it is drawn at once.
+    Click(main, "PNG");
+    Click(main, "Open...");
+    HWND select = WaitForWindow("Select Sorvanta Lightcurve File", "TForm2", program.Pid());
+    ASSERT_NE(select, nullptr);
+    ASSERT_TRUE(WaitUntil([&] { return IsWindowVisible(select) && IsWindowEnabled(replot); }));
+    EXPECT_FALSE(IsWindowEnabled(WaitForControl(main, "Button", "Open...")));
+    HWND files = nullptr;
+    ASSERT_TRUE(WaitUntil([&] { return (files = ListWithItem(select, kFixtureName)) != nullptr; }));
+    ChooseRow(files, kFixtureName);
+
+    const Picture png = Decode(WaitForWholeFile(PlotFile("PNG")));
+    EXPECT_EQ(png.width, plotWidth);
+    EXPECT_EQ(png.height, plotHeight);
+    EXPECT_GT(png.white, plotWidth * plotHeight / 2);
+    EXPECT_GT(png.black, 0);
+    EXPECT_GT(png.red, 0);
+    EXPECT_GT(png.green, 0);
+    EXPECT_GT(png.blue, 0);
+    EXPECT_EQ(png.colouredOutside, 0);
+
+    Click(main, "PDF");
+    Click(main, "RePlot");
+    const std::string pdf = WaitForWholeFile(PlotFile("PDF"));
+    EXPECT_EQ(pdf.rfind("%PDF-", 0), 0u);
+    // Left beside the test for the host's pdftotext (fluxview_pdf_text), which
+    // reads title and axis names back from it.
+    CopyFileA(PlotFile("PDF").c_str(), "fluxview-e2e.pdf", FALSE);
+
+    Click(main, "EPS");
+    Click(main, "RePlot");
+    const std::string eps = WaitForWholeFile(PlotFile("EPS"));
+    EXPECT_EQ(eps.rfind("%!PS-Adobe-3.0 EPSF-3.0", 0), 0u);
+    EXPECT_NE(eps.find("%%BoundingBox: 0 0 842 596"), std::string::npos);
+
+    // Replaced on every plot, never left half-written or beside a temporary file.
+    DeleteFileA(PlotFile("PNG").c_str());
+    Click(main, "PNG");
+    Click(main, "RePlot");
+    EXPECT_EQ(Decode(WaitForWholeFile(PlotFile("PNG"))).width, plotWidth);
+    EXPECT_FALSE(FileExists(PlotFile("PNG") + ".tmp"));
+
+    Post(main, WM_CLOSE);
+    EXPECT_TRUE(program.WaitExit());
+}
+
+TEST_F(Fluxview, TheScreenPlotAppearsInTheCornerAndMovesWithTheArrows) {
+    Program program(exe, {}, box.Dir());
+    HWND main = WaitForWindow(kMainCaption, "TForm1", program.Pid());
+    ASSERT_NE(main, nullptr);
+    Click(main, "Open...");
+    HWND select = WaitForWindow("Select Sorvanta Lightcurve File", "TForm2", program.Pid());
+    ASSERT_NE(select, nullptr);
+    HWND files = nullptr;
+    ASSERT_TRUE(WaitUntil([&] { return (files = ListWithItem(select, kFixtureName)) != nullptr; }));
+    ChooseRow(files, kFixtureName);
+
+    HWND plot = WaitForWindow("", "PlotkitWindow", program.Pid());
+    ASSERT_NE(plot, nullptr);
+    auto place = [&] {
+        RECT r;
+        GetWindowRect(plot, &r);
+        return std::pair<int, int>(r.left, r.top);
+    };
+    const int x0 = desktopWidth - plotWidth, y0 = desktopHeight - plotHeight;
+    ASSERT_TRUE(WaitUntil([&] { return IsWindowVisible(plot) && place() == std::pair(x0, y0); }))
+        << place().first << "," << place().second;
+    EXPECT_NE(GetForegroundWindow(), plot); // shown without taking the activation
+    RECT client;
+    GetClientRect(plot, &client);
+    EXPECT_EQ(client.right, plotWidth);
+    EXPECT_EQ(client.bottom, plotHeight);
+
+    // Up (Marlett "5") and left ("3") by a two-hundredth of the desktop's width;
+    // right back stops at the corner.
+    const int step = desktopWidth / 200;
+    Click(main, "5");
+    EXPECT_TRUE(WaitUntil([&] { return place() == std::pair(x0, y0 - step); }));
+    Click(main, "3");
+    EXPECT_TRUE(WaitUntil([&] { return place() == std::pair(x0 - step, y0 - step); }));
+    Click(main, "Coarse");
+    Click(main, "4");
+    EXPECT_TRUE(WaitUntil([&] { return place() == std::pair(x0, y0 - step); }));
+    EXPECT_EQ(FindTopWindow("", "PlotkitWindow", program.Pid()), plot); // one window, reused
+
+    // Statistics of the fixture.
+    Click(main, "Statistics");
+    HWND stats = WaitForWindow("Statistics", "TForm3", program.Pid());
+    ASSERT_NE(stats, nullptr);
+    auto edits = [&] {
+        std::vector<std::string> texts;
+        for (HWND edit : Controls(stats, "Edit")) texts.push_back(WindowText(edit));
+        return texts;
+    };
+    const std::vector<std::string> expected{"LC20261214_ADU_VESK.txt", "  7.00 UT", " 13.00 UT", "121",
+                                            " 14.63 ADU", " 10.00 ADU", " 30.00 ADU", " 17.00 ADU",
+                                            "  5.00 ADU", " 17.00 ADU", " -1.00 ADU", " -2.00 ADU", "  4.00 ADU"};
+    EXPECT_TRUE(WaitUntil([&] { return edits() == expected; }));
+    EXPECT_EQ(edits(), expected);
+    for (const char* caption : {"Data Points", "Time", " 45.00 MHz", "237.50 MHz", "410.25 MHz"})
+        EXPECT_NE(WaitForControl(stats, "TGroupBox", caption), nullptr) << caption;
+
+    Post(main, WM_CLOSE);
+    EXPECT_TRUE(program.WaitExit());
+}
+
+TEST_F(Fluxview, AMissingFileIsShownInThePlotNotACrash) {
+    Program program(exe, {}, box.Dir());
+    HWND main = WaitForWindow(kMainCaption, "TForm1", program.Pid());
+    ASSERT_NE(main, nullptr);
+    Click(main, "PNG");
+    Click(main, "Open...");
+    HWND select = WaitForWindow("Select Sorvanta Lightcurve File", "TForm2", program.Pid());
+    ASSERT_NE(select, nullptr);
+    HWND files = nullptr;
+    ASSERT_TRUE(WaitUntil([&] { return (files = ListWithItem(select, kFixtureName)) != nullptr; }));
+    // The file goes away between listing and drawing.
+    DeleteFileA(box.Path(std::string("LightCurves\\") + kFixtureName).c_str());
+    ChooseRow(files, kFixtureName);
+    const Picture png = Decode(WaitForWholeFile(PlotFile("PNG")));
+    EXPECT_EQ(png.width, plotWidth);
+    EXPECT_EQ(png.red + png.green + png.blue, 0);
+    EXPECT_TRUE(program.Running());
+    Post(main, WM_CLOSE);
+    EXPECT_TRUE(program.WaitExit());
+}
+
+} // namespace
