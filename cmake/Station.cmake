@@ -138,7 +138,9 @@ set(_props [==[${props_text}]==])\n\
 include([==[${CMAKE_SOURCE_DIR}/cmake/StationListTests.cmake]==])\n")
       set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${base}_include.cmake)
     else()
-      gtest_discover_tests(${name} WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR} PROPERTIES ${props})
+      # Listed after each link; the default 5 s bound fails the build on a busy machine.
+      gtest_discover_tests(${name} DISCOVERY_TIMEOUT 120 WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
+                           PROPERTIES ${props})
     endif()
   endif()
 endfunction()
