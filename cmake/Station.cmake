@@ -36,7 +36,8 @@ if(STATION_SANITIZE AND NOT WIN32)
 endif()
 
 if(STATION_TARGET STREQUAL "win64")
-  set(STATION_WINE_DIR ${CMAKE_BINARY_DIR}/wine)
+  # One Wine session for all win64 trees (a prefix is some 700 MB).
+  set(STATION_WINE_DIR ${CMAKE_BINARY_DIR}/wine CACHE PATH "Folder of the Wine session the programs run in")
   # One path, no arguments: CTest's test discovery mangles an emulator with arguments.
   configure_file(${CMAKE_SOURCE_DIR}/cmake/wine-run.in ${CMAKE_BINARY_DIR}/wine-run @ONLY
                  FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
@@ -120,10 +121,26 @@ function(station_test name)
       list(APPEND props RESOURCE_LOCK ${T_LOCK})
     endif()
     if(WIN32)
-      gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
-                           WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR} PROPERTIES ${props})
+      # Listed under Wine when ctest reads the tests, again only after a rebuild
+      # (cmake/StationListTests.cmake says why not with gtest_discover_tests).
+      set(base ${CMAKE_CURRENT_BINARY_DIR}/${name})
+      list(JOIN props " " props_text)
+      file(GENERATE OUTPUT ${base}_include.cmake CONTENT
+           "set(_exe [==[$<TARGET_FILE:${name}>]==])\n\
+set(_dir [==[${CMAKE_CURRENT_BINARY_DIR}]==])\n\
+set(_executor [==[${CMAKE_CROSSCOMPILING_EMULATOR}]==])\n\
+set(_winedir [==[${STATION_WINE_DIR}]==])\n\
+set(_cmake [==[${CMAKE_COMMAND}]==])\n\
+set(_list [==[${base}_tests.cmake]==])\n\
+set(_reason [==[${base}_listing_failure.txt]==])\n\
+set(_include [==[${base}_include.cmake]==])\n\
+set(_props [==[${props_text}]==])\n\
+include([==[${CMAKE_SOURCE_DIR}/cmake/StationListTests.cmake]==])\n")
+      set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${base}_include.cmake)
     else()
-      gtest_discover_tests(${name} WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR} PROPERTIES ${props})
+      # Listed after each link; the default 5 s bound fails the build on a busy machine.
+      gtest_discover_tests(${name} DISCOVERY_TIMEOUT 120 WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
+                           PROPERTIES ${props})
     endif()
   endif()
 endfunction()

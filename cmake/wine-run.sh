@@ -5,7 +5,7 @@
 set -uo pipefail
 dir=$1; shift
 here=$(cd "$(dirname "$0")" && pwd)
-"$here/../scripts/wine-env.sh" ensure "$dir" || exit 1
+"$here/../scripts/wine-env.sh" ensure "$dir" || { echo "wine-run: the Wine session in $dir cannot be started" >&2; exit 1; }
 dir=$(cd "$dir" && pwd)
 export WINEPREFIX=$dir/prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" WINEARCH=win64
 export DISPLAY=$(cat "$dir/display")

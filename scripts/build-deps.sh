@@ -4,6 +4,8 @@
 # target from Debian's source packages, once, into a cache folder outside the
 # work tree so that clean clones reuse it.
 #   build-deps.sh win64|win32   -> prints the install prefix
+# Progress goes to standard error (one line per step), the tools' output to
+# the log named there; standard output carries the prefix only.
 set -euo pipefail
 target=${1:?target}
 case "$target" in
@@ -37,19 +39,35 @@ work=$cache/src
 mkdir -p "$work" "$prefix"
 log=$cache/build-$target.log
 : >"$log"
+step() { echo "build-deps ($target): $*" >&2; }
+step "building into $prefix once (log: $log)"
+# A failing step names itself and shows the end of the log.
+trap 'rc=$?; [ $rc -eq 0 ] || { echo "build-deps ($target): failed, the end of $log:" >&2; tail -n 30 "$log" >&2; }' EXIT
 
 fetch() { # package [pinned versions...]
   local pkg=$1; shift
   local dir
   dir=$(find "$work" -maxdepth 1 -type d -name "$pkg-*" | head -n1)
   [ -z "$dir" ] || { echo "$dir"; return; }
+  # Every version apt offers, newest first (a security update may lack its
+  # files for a while), then the pins as a last resort.
+  local offered
+  offered=$(apt-cache showsrc "$pkg" 2>>"$log" | sed -n 's/^Version: //p' | sort -u -r -V | tr '\n' ' ')
+  step "fetching the source of $pkg (apt offers: ${offered:-none}; pinned: $*)"
   ( cd "$work"
-    apt-get source --download-only "$pkg" >>"$log" 2>&1 || {
-      local ok=""
-      for v in "$@"; do apt-get source --download-only "$pkg=$v" >>"$log" 2>&1 && { ok=1; break; }; done
-      [ -n "$ok" ] || { echo "cannot fetch source of $pkg (see $log)" >&2; exit 1; }
-    }
-    dpkg-source -x --no-check "$(ls -t "$pkg"_*.dsc | head -n1)" >>"$log" 2>&1 )
+    local ok="" v
+    for v in $offered "$@"; do
+      echo "== apt-get source $pkg=$v" >>"$log"
+      apt-get source --download-only "$pkg=$v" >>"$log" 2>&1 && { ok=1; break; }
+    done
+    if [ -z "$ok" ]; then
+      echo "build-deps: cannot fetch the source package $pkg: tried ${offered:-no version offered by apt}" \
+           "and the pinned $*." >&2
+      [ -n "$offered" ] || echo "build-deps: apt knows no source of $pkg: a deb-src entry is missing" \
+                                "(scripts/setup.sh adds one when run as root or with sudo)." >&2
+      exit 1
+    fi
+    dpkg-source -x --no-check "${pkg}_${v#*:}.dsc" >>"$log" 2>&1 ) || return 1
   find "$work" -maxdepth 1 -type d -name "$pkg-*" | head -n1
 }
 
@@ -62,10 +80,12 @@ common=(-G Ninja -DCMAKE_TOOLCHAIN_FILE="$tc" -DCMAKE_BUILD_TYPE=Release -DCMAKE
         -DCMAKE_PREFIX_PATH="$prefix" -DCMAKE_CROSSCOMPILING_EMULATOR=)
 zlib=(-DZLIB_LIBRARY=/usr/$triplet/lib/libz.a -DZLIB_INCLUDE_DIR=/usr/$triplet/include)
 
+step "building libpng (about 20 s)"
 cmake -S "$png_src" -B "$cache/build-$target/png" "${common[@]}" "${zlib[@]}" \
   -DPNG_SHARED=OFF -DPNG_STATIC=ON -DPNG_TESTS=OFF -DPNG_EXECUTABLES=OFF >>"$log" 2>&1
 cmake --build "$cache/build-$target/png" --target install >>"$log" 2>&1
 
+step "building libgd (about 20 s)"
 cmake -S "$gd_src" -B "$cache/build-$target/gd" "${common[@]}" "${zlib[@]}" \
   -DBUILD_SHARED_LIBS=OFF -DBUILD_STATIC_LIBS=ON -DENABLE_PNG=ON \
   -DENABLE_JPEG=OFF -DENABLE_TIFF=OFF -DENABLE_FREETYPE=OFF -DENABLE_FONTCONFIG=OFF \
@@ -79,5 +99,6 @@ cmake --build "$cache/build-$target/gd" --target install >>"$log" 2>&1
 [ -f "$prefix/lib/libgd.a" ] || { f=$(find "$prefix/lib" -name 'libgd*.a' | head -n1); [ -n "$f" ] && cp "$f" "$prefix/lib/libgd.a"; }
 [ -f "$prefix/lib/libgd.a" ] && [ -f "$prefix/lib/libpng16.a" ] || { echo "dependency build failed (see $log)" >&2; exit 1; }
 touch "$stamp"
+step "libpng and libgd done"
 cairo
 echo "$prefix"

@@ -1,42 +1,139 @@
 #!/usr/bin/env bash
-# Builds the win64 programs and runs one under Wine:
-#   scripts/run.sh [program] [arguments...]
-# The program defaults to the scheduler's list window (the harness window while
-# the scheduler is not built). On $DISPLAY the program runs until it is closed;
-# without a display it runs on a virtual one for a few seconds, and a
-# screenshot is saved to build/screenshot.png.
+# Builds the win64 programs and runs one under Wine in a station folder:
+#   scripts/run.sh [--dir <folder>] [program] [arguments...]
+# The program defaults to the scheduler (the harness window while the
+# scheduler is not built). It runs in the demo station folder build/demo,
+# filled from the sample files of the tests (series files, settings, a day of
+# light curves, an Events folder), with a copy of the program beside them as a
+# station keeps it; --dir runs the built program in a folder of your own instead.
+# On $DISPLAY the program runs until it is closed. Without a display it runs on
+# a virtual one until its window has settled: what the window shows is printed,
+# a screenshot is saved to build/screenshot.png, and the program is closed.
+#   STATION_NO_BUILD=1     run what is built, without set-up and build
+#   STATION_DEMO_DIR=dir   another demo folder (created and filled as build/demo)
+#   STATION_RUN_HEADLESS=1 the virtual display even when $DISPLAY is set
+#   STATION_SHOT=file      where the screenshot goes (and STATION_REPORT=file the
+#                          window's report, default build/logs/window.txt)
+#   STATION_BUILD_DIR=dir  run the programs of another win64 tree (default build/win64;
+#                          STATION_WINE_DIR, default build/win64/wine, its Wine session)
+#   STATION_RUN_UNTIL=file without a display, wait up to a minute for the program
+#                          to write this file (relative to its folder) before the
+#                          screenshot, e.g. Images/LightcurvesVESK.png for dailycurves
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
-"$root/scripts/setup.sh" >/dev/null
-cmake --preset win64 >/dev/null
-cmake --build --preset win64 -j "$(nproc)" >/dev/null
+logs=$root/build/logs
+mkdir -p "$logs"
 
-bin=$root/build/win64/bin
+run_logged() { # log command...
+  local log=$1; shift
+  if ! "$@" >"$log" 2>&1; then
+    echo "FAILED: $*" >&2
+    echo "   (whole output: $log)" >&2
+    if grep -q '^FAILED: ' "$log"; then sed -n '/^FAILED: /,$p' "$log" | head -n 80 >&2; else tail -n 60 "$log" >&2; fi
+    exit 1
+  fi
+}
+
+own_dir=""
+if [ "${1:-}" = "--dir" ]; then
+  own_dir=${2:?--dir needs a folder}
+  [ -d "$own_dir" ] || { echo "run: no folder $own_dir" >&2; exit 1; }
+  own_dir=$(cd "$own_dir" && pwd)
+  shift 2
+fi
+
+if [ -z "${STATION_NO_BUILD:-}" ]; then
+  scripts/setup.sh
+  scripts/build-deps.sh win64 >/dev/null
+  if [ ! -f build/win64/build.ninja ] || [ CMakePresets.json -nt build/win64/CMakeCache.txt ]; then
+    echo "run: configuring win64 (log: build/logs/configure-win64.log)"
+    run_logged "$logs/configure-win64.log" cmake --preset win64
+  fi
+  echo "run: building win64 (a few minutes the first time; log: build/logs/build-win64.log)"
+  run_logged "$logs/build-win64.log" cmake --build --preset win64 -j "$(nproc)"
+fi
+
+build=${STATION_BUILD_DIR:-$root/build/win64}
+bin=$build/bin
 prog=${1:-}
 [ $# -eq 0 ] || shift
 if [ -z "$prog" ]; then
   if [ -f "$bin/scheduler.exe" ]; then prog=scheduler; else prog=harnesswindow; fi
 fi
 exe=$bin/${prog%.exe}.exe
-[ -f "$exe" ] || { echo "no program $exe; built are: $(cd "$bin" && ls *.exe | tr '\n' ' ')" >&2; exit 1; }
+[ -f "$exe" ] || { echo "run: no program $exe; built are: $(cd "$bin" && ls -- *.exe | tr '\n' ' ')" >&2; exit 1; }
 
-winedir=$root/build/win64/wine-show
-export WINEPREFIX=$winedir/prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
-if [ -n "${DISPLAY:-}" ]; then
-  "$root/scripts/wine-env.sh" start "$winedir"
-  ( cd "$bin" && /usr/lib/wine/wine64 "$exe" "$@" >"$winedir/program.log" 2>&1 ) || true
-  "$root/scripts/wine-env.sh" stop "$winedir"
+# The demo station: the tests' fixtures. Files already there stay (events made
+# in the scheduler, settings edited by hand); delete the folder to start afresh.
+fill_demo() {
+  local d=$1
+  mkdir -p "$d/Events" "$d/Images" "$d/LightCurves"
+  cp -n tests/support/demo/station/*.cfg "$d/"
+  cp -n stationtools/planner/tests/data/sun/PLANETS.NDX stationtools/planner/tests/data/sun/PLANETS.DAT "$d/"
+  cp -n scheduler/core/tests/data/Events/*.INI "$d/Events/"
+  # dailycurves plots today's file (local time, as Wine's clock).
+  cp -n stationtools/viewers/dailycurves/tests/data/LCfixture_SFU.txt "$d/LightCurves/LC$(date +%Y%m%d)_SFU_VESK.txt"
+}
+if [ -n "$own_dir" ]; then
+  folder=$own_dir
+  run_exe=$exe
+else
+  folder=${STATION_DEMO_DIR:-$root/build/demo}
+  mkdir -p "$folder"
+  folder=$(cd "$folder" && pwd)
+  fill_demo "$folder"
+  # Beside its files, as on a station (the scheduler keeps its Events folder beside its program).
+  cp -f "$exe" "$folder/"
+  run_exe=$folder/$(basename "$exe")
+fi
+echo "run: $(basename "$run_exe") in $folder"
+
+# The tests' Wine session; left running when it was running before.
+winedir=${STATION_WINE_DIR:-$root/build/win64/wine}
+export WINEPREFIX=$winedir/prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" WINEARCH=win64
+was_up=""
+[ -f "$winedir/server.up" ] && /usr/lib/wine/wineserver64 -k0 2>/dev/null && was_up=1
+user_display=${DISPLAY:-}
+[ -z "${STATION_RUN_HEADLESS:-}" ] || user_display=""
+if [ -z "$was_up" ]; then
+  echo "run: starting the Wine session (the first time makes a prefix, about 20 s; log: $logs/wine-start.log)"
+  run_logged "$logs/wine-start.log" env STATION_FORCE_XVFB=${STATION_RUN_HEADLESS:-} scripts/wine-env.sh ensure "$winedir"
+  trap '"$root/scripts/wine-env.sh" stop "$winedir"' EXIT
+fi
+program_log=$logs/program.log
+
+winpath() { local p=$1; echo "Z:${p//\//\\}"; }
+
+if [ -n "$user_display" ]; then
+  ( cd "$folder" && DISPLAY=$user_display /usr/lib/wine/wine64 "$run_exe" "$@" >"$program_log" 2>&1 ) || true
   exit 0
 fi
 
-trap '"$root/scripts/wine-env.sh" stop "$winedir"' EXIT
-STATION_FORCE_XVFB=1 "$root/scripts/wine-env.sh" start "$winedir"
 export DISPLAY=$(cat "$winedir/display")
-( cd "$bin" && exec /usr/lib/wine/wine64 "$exe" "$@" >"$winedir/program.log" 2>&1 ) &
-pid=$!
-sleep "${STATION_SHOT_DELAY:-6}"
-shot=$root/build/screenshot.png
+report=${STATION_REPORT:-$logs/window.txt}
+rm -f "$report" "$report.close"
+( cd "$folder" && exec /usr/lib/wine/wine64 "$bin/windowprobe.exe" "$(winpath "$report")" "$(winpath "$run_exe")" "$@" \
+    >"$program_log" 2>&1 ) &
+probe=$!
+for _ in $(seq 900); do
+  [ -f "$report" ] || ! kill -0 "$probe" 2>/dev/null && break
+  sleep 0.1
+done
+if [ ! -f "$report" ]; then
+  wait "$probe" || true
+  echo "run: $(basename "$run_exe") showed no window; its output ($program_log):" >&2
+  cat "$program_log" >&2
+  exit 1
+fi
+if [ -n "${STATION_RUN_UNTIL:-}" ]; then
+  for _ in $(seq 600); do [ -f "$folder/$STATION_RUN_UNTIL" ] && break; sleep 0.1; done
+  [ -f "$folder/$STATION_RUN_UNTIL" ] || echo "run: $STATION_RUN_UNTIL was not written within a minute" >&2
+fi
+echo "run: the window shows (also in $report):"
+sed 's/^/   /' "$report"
+shot=${STATION_SHOT:-$root/build/screenshot.png}
 xwd -root -display "$DISPLAY" | convert xwd:- "$shot"
-echo "screenshot: $shot"
-kill "$pid" 2>/dev/null || true
+echo "run: screenshot: $shot"
+touch "$report.close"
+wait "$probe" || true

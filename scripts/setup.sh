@@ -1,37 +1,79 @@
 #!/usr/bin/env bash
 # Makes a Debian 12 machine ready to build and test: compilers, Wine, Xvfb,
 # GoogleTest sources and the libraries the programs link. Idempotent; quick
-# when everything is already there.
+# and needing no rights when everything is already there. Installing packages
+# and adding deb-src entries needs root or sudo.
 set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+logs=$root/build/logs
+mkdir -p "$logs"
+log=$logs/setup.log
 
 PKGS=(cmake ninja-build ccache g++ g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix
       libz-mingw-w64-dev wine64 fonts-wine fonts-liberation libxrender1 libxrandr2 libxi6
       libxcursor1 libxinerama1 libxcomposite1 libxfixes3 libxxf86vm1 xvfb xauth x11-apps
       imagemagick googletest dpkg-dev file libgd-dev libpng-dev zlib1g-dev libcairo2-dev poppler-utils)
 
+# One query for all of them (one each takes seconds on a busy machine).
+installed=" $(dpkg-query -W -f='${Package}:${Status}\n' "${PKGS[@]}" 2>/dev/null |
+              sed -n 's/:install ok installed$//p' | tr '\n' ' ' || true) "
 missing=()
 for p in "${PKGS[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'ok installed' || missing+=("$p")
+  [[ "$installed" == *" $p "* ]] || missing+=("$p")
 done
 
-SUDO=""
-[ "$(id -u)" -eq 0 ] || SUDO="sudo"
+# Root runs apt itself; anyone else needs sudo for it.
+as_root() {
+  if [ "$(id -u)" -eq 0 ]; then "$@"
+  elif command -v sudo >/dev/null 2>&1; then sudo "$@"
+  else return 127
+  fi
+}
+can_be_root() { [ "$(id -u)" -eq 0 ] || command -v sudo >/dev/null 2>&1; }
 
+fail() { # message; shows the end of the log
+  echo "setup: $1; the end of $log:" >&2
+  tail -n 30 "$log" >&2
+  exit 1
+}
+
+: >"$log"
 if [ ${#missing[@]} -gt 0 ]; then
-  echo "setup: installing ${missing[*]}"
-  $SUDO apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+  if ! can_be_root; then
+    echo "setup: missing Debian packages: ${missing[*]}" >&2
+    echo "setup: installing them needs root or sudo rights (there is no sudo here); as root run:" >&2
+    echo "  apt-get update && apt-get install --no-install-recommends ${missing[*]}" >&2
+    exit 1
+  fi
+  echo "setup: installing ${#missing[@]} Debian packages with apt-get (about 1.5 min on a fresh machine; log: $log)"
+  as_root apt-get update >>"$log" 2>&1 || fail "apt-get update failed"
+  as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends "${missing[@]}" \
+    >>"$log" 2>&1 || fail "installing the packages failed"
 fi
 
-# Source entries derived from the binary ones, so that the dependency build can
-# fetch Debian's sources without this repository naming any host.
-src=/etc/apt/sources.list.d/debian-src-derived.sources
-if ! grep -rqs '^Types:.*deb-src' /etc/apt/sources.list.d/ && ! grep -qs '^deb-src' /etc/apt/sources.list; then
-  if [ -f /etc/apt/sources.list.d/debian.sources ]; then
-    sed 's/^Types: *deb$/Types: deb-src/' /etc/apt/sources.list.d/debian.sources | $SUDO tee "$src" >/dev/null
-  elif [ -f /etc/apt/sources.list ]; then
-    grep '^deb ' /etc/apt/sources.list | sed 's/^deb /deb-src /' | $SUDO tee /etc/apt/sources.list.d/debian-src-derived.list >/dev/null
+# The dependency build fetches Debian's source packages; it needs deb-src
+# entries, derived from the binary ones so that this repository names no host.
+# Not needed once the dependencies are built.
+cache=${STATION_DEPS_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/station-deps}
+deps_built() {
+  local t
+  for t in win64 win32; do
+    compgen -G "$cache/$t/.built-*" >/dev/null && compgen -G "$cache/$t/.cairo-built-*" >/dev/null || return 1
+  done
+}
+if ! deps_built && ! grep -rqs '^Types:.*deb-src' /etc/apt/sources.list.d/ && ! grep -qs '^deb-src' /etc/apt/sources.list; then
+  if ! can_be_root; then
+    echo "setup: apt has no deb-src entries, which the dependency build needs; adding them needs root or sudo" >&2
+  else
+    echo "setup: adding deb-src entries for the dependency build (log: $log)"
+    if [ -f /etc/apt/sources.list.d/debian.sources ]; then
+      sed 's/^Types: *deb$/Types: deb-src/' /etc/apt/sources.list.d/debian.sources |
+        as_root tee /etc/apt/sources.list.d/debian-src-derived.sources >/dev/null
+    elif [ -f /etc/apt/sources.list ]; then
+      grep '^deb ' /etc/apt/sources.list | sed 's/^deb /deb-src /' |
+        as_root tee /etc/apt/sources.list.d/debian-src-derived.list >/dev/null
+    fi
+    as_root apt-get update >>"$log" 2>&1 || fail "apt-get update failed"
   fi
-  $SUDO apt-get update -qq
 fi
 echo "setup: ready"

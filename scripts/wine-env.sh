@@ -11,6 +11,8 @@ dir=${2:?wine dir}
 mkdir -p "$dir"
 dir=$(cd "$dir" && pwd)
 export WINEPREFIX=$dir/prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" WINEARCH=win64
+# A failing step says which; callers (the test listing among them) show it.
+trap 'echo "wine-env: $cmd $dir: \"$BASH_COMMAND\" failed with status $?" >&2' ERR
 WINE=${WINE:-/usr/lib/wine/wine64}
 WINESERVER=${WINESERVER:-/usr/lib/wine/wineserver64}
 [ -x "$WINESERVER" ] || WINESERVER=$(command -v wineserver || echo /usr/lib/wine/wineserver)
@@ -50,7 +52,8 @@ case "$cmd" in
     if [ "$cmd" = ensure ] && [ -f "$dir/server.up" ] && [ -f "$WINEPREFIX/.station-ready" ] \
        && "$WINESERVER" -k0 2>/dev/null; then exit 0; fi
     make_prefix
-    "$WINESERVER" -p 9>&-
+    # A server that is up after all (a slow answer above) is as good as a new one.
+    "$WINESERVER" -p 9>&- || "$WINESERVER" -k0
     "$WINE" wineboot >"$dir/warmup.log" 2>&1 9>&- || true
     touch "$dir/server.up"
     ;;

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <map>
 #include <utility>
 #include <vector>
@@ -396,4 +397,42 @@ TEST_F(EventList, SingleReadAnswersAsTheProfileFunctions) {
         EXPECT_EQ(snapshot.ReadString(section, key, "(default)"), std::string(buffer, n))
             << section << "/" << key;
     }
+}
+
+// The Events folder of the demo station (scripts/run.sh) loads as the list window loads it.
+TEST_F(EventList, TheDemoStationEventsLoadAsRows) {
+    const std::filesystem::path fixture = SCHEDULER_TESTDATA_DIR "/Events";
+    for (const auto& entry : std::filesystem::directory_iterator(fixture))
+        std::filesystem::copy_file(entry.path(), std::filesystem::path(events_) / entry.path().filename());
+    RowsForFoundFiles();
+    ASSERT_EQ(list_.EventRows.size(), 6u);
+    EXPECT_TRUE(list_.FillEventRows(true));
+
+    struct Expected {
+        const char* file;
+        const char* type;
+        const char* title;
+        const char* enabled;
+    };
+    const Expected expected[] = {
+        {"202516800.INI", "Application", "Observation schedule for the day", "1"},
+        {"202516810.INI", "Reminder", "Check the antenna feed", "1"},
+        {"202516820.INI", "File Watcher", "New light curve file", "1"},
+        {"202516830.INI", "Send Email", "Daily image to the archive", "0"},
+        {"202516840.INI", "Shutdown/Restart", "Weekly restart of the station PC", "1"},
+        {"202516850.INI", "Sequence", "Start-up sequence", "1"},
+    };
+    for (const Expected& e : expected) {
+        SCOPED_TRACE(e.file);
+        const TEventInfo& row = Row(e.file);
+        EXPECT_EQ(row.TypeName, e.type);
+        EXPECT_EQ(row.TaskName, e.title);
+        EXPECT_EQ(row.Enabled, e.enabled);
+        EXPECT_EQ(row.OwnerName, "observer");
+        EXPECT_EQ(row.NextRun.empty(), row.Enabled == "0"); // a disabled event has no next run
+        EXPECT_EQ(row.Current, 0);
+    }
+    EXPECT_EQ(Row("202516850.INI").NextRun, "#Logon");
+    EXPECT_EQ(Row("202516810.INI").NextRun, "20/12/2026 09:00:00");
+    EXPECT_EQ(notified_, 0);
 }

@@ -5,6 +5,8 @@
 
 #include "Harness.h"
 
+#include <gtest/gtest.h>
+
 #include <windows.h>
 
 #include <string>
@@ -26,6 +28,20 @@ inline bool ServiceExists(const std::string& name) {
     if (service) CloseServiceHandle(service);
     if (manager) CloseServiceHandle(manager);
     return service != nullptr;
+}
+
+// Whether a service of the name can be created again: a deleted service stays
+// "marked for deletion" until the last handle to it is closed, and the handle
+// of an ended service process is closed only when the manager notices the end,
+// which takes seconds on a busy machine.
+inline bool ServiceGone(const std::string& name) {
+    SC_HANDLE manager = OpenSCManagerA(nullptr, nullptr, SC_MANAGER_CONNECT);
+    if (!manager) return false;
+    SC_HANDLE service = OpenServiceA(manager, name.c_str(), SERVICE_QUERY_STATUS);
+    DWORD error = service ? ERROR_SUCCESS : GetLastError();
+    if (service) CloseServiceHandle(service);
+    CloseServiceHandle(manager);
+    return error == ERROR_SERVICE_DOES_NOT_EXIST;
 }
 
 inline void RemoveTestService(const std::string& name) {
@@ -62,14 +78,17 @@ inline void RemoveTestService(const std::string& name) {
         CloseServiceHandle(service);
     }
     CloseServiceHandle(manager);
-    harness::WaitUntil([&] { return !ServiceExists(name); }, 5s, 50ms);
+    harness::WaitUntil([&] { return ServiceGone(name); }, 30s, 50ms);
 }
 
-// Removes the named services when the test begins and when it ends.
+// Removes the named services when the test begins and when it ends. A name
+// that an earlier test left in use fails the test here, saying so.
 class ServiceGuard {
   public:
-    explicit ServiceGuard(std::initializer_list<const char*> names) : names_(names.begin(), names.end()) {
+    explicit ServiceGuard(std::initializer_list<std::string> names) : names_(names.begin(), names.end()) {
         RemoveAll();
+        for (const std::string& name : names_)
+            if (!ServiceGone(name)) ADD_FAILURE() << "the service " << name << " is still there after 30 s";
     }
     ~ServiceGuard() { RemoveAll(); }
     ServiceGuard(const ServiceGuard&) = delete;

@@ -11,8 +11,11 @@ using namespace harness;
 
 namespace {
 
-constexpr char kName[] = "StationSrvCtrlTest";
-constexpr char kOther[] = "StationSrvCtrlOther";
+// A name of each test's own, so that no test meets a service an earlier one
+// left marked for deletion.
+std::string OwnServiceName(const std::string& role) {
+    return "StationSrvCtrl" + role + "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name();
+}
 
 void Create(const std::string& name, const std::string& exe) {
     SC_HANDLE manager = OpenSCManagerA(nullptr, nullptr, SC_MANAGER_ALL_ACCESS);
@@ -37,7 +40,9 @@ std::string Expect(const std::function<void()>& action) {
 
 class SrvCtrlTest : public ::testing::Test {
   protected:
-    ServiceGuard guard{kName, kOther};
+    const std::string service = OwnServiceName("Test");
+    const std::string other = OwnServiceName("Other");
+    ServiceGuard guard{service, other};
     Sandbox box;
     TSrvCtrl ctrl;
 };
@@ -62,8 +67,8 @@ TEST(SrvCtrlDefaults, AreTheComponentsOwn) {
 }
 
 TEST_F(SrvCtrlTest, AMissingServiceRaisesTheSystemTextAndKeepsThePreviousName) {
-    Create(kName, box.CopyPeer("Ticksvc.exe"));
-    ctrl.SetKeyName(kName);
+    Create(service, box.CopyPeer("Ticksvc.exe"));
+    ctrl.SetKeyName(service);
     ctrl.SetActive(true);
     ASSERT_TRUE(ctrl.Active());
     EXPECT_EQ(ctrl.GetState(), ssStopped);
@@ -76,20 +81,20 @@ TEST_F(SrvCtrlTest, AMissingServiceRaisesTheSystemTextAndKeepsThePreviousName) {
         EXPECT_FALSE(e.Message().empty());
         EXPECT_NE(e.Message().back(), '.');
     }
-    EXPECT_EQ(ctrl.KeyName(), kName);
+    EXPECT_EQ(ctrl.KeyName(), service);
     // The failed open closed the previous service.
     EXPECT_EQ(Expect([&] { ctrl.GetState(); }), SrvNoServiceOpened);
 }
 
 TEST_F(SrvCtrlTest, StartsPausesContinuesAndStopsWaitingForEachState) {
-    Create(kName, box.CopyPeer("Ticksvc.exe"));
+    Create(service, box.CopyPeer("Ticksvc.exe"));
     std::vector<std::string> events;
     ctrl.BeforeStateChange = [&](TSrvCtrl&) { events.push_back("before"); };
     ctrl.AfterStateChange = [&](TSrvCtrl& s) { events.push_back("after " + std::to_string(s.GetState())); };
     ctrl.VerifyAction = true;
     ctrl.TimeOut = 10000;
     ctrl.SetActive(true);
-    ctrl.SetKeyName(kName);
+    ctrl.SetKeyName(service);
 
     ctrl.StartWithArgs({"/service"});
     EXPECT_EQ(ctrl.GetState(), ssRunning);
@@ -112,14 +117,14 @@ TEST_F(SrvCtrlTest, StartsPausesContinuesAndStopsWaitingForEachState) {
 }
 
 TEST_F(SrvCtrlTest, AStalledCheckpointFailsAfterOnePeriodAndProgressMayEndTheWait) {
-    Create(kName, box.CopyPeer("TickLogon.exe"));
+    Create(service, box.CopyPeer("TickLogon.exe"));
     WriteFile(box.Path("TickLogon.stall"), "");
     ctrl.VerifyAction = true;
     ctrl.TimeOut = 200; // the stand-in's wait hint of 1000 ms is the longer
     std::vector<unsigned> progress;
     ctrl.OnProgress = [&](TSrvCtrl&, unsigned checkpoint, bool&) { progress.push_back(checkpoint); };
     ctrl.SetActive(true);
-    ctrl.SetKeyName(kName);
+    ctrl.SetKeyName(service);
 
     DWORD started = GetTickCount();
     EXPECT_EQ(Expect([&] { ctrl.Start(); }), SrvStateChangeError);
@@ -148,27 +153,27 @@ TEST_F(SrvCtrlTest, AStalledCheckpointFailsAfterOnePeriodAndProgressMayEndTheWai
 
 TEST_F(SrvCtrlTest, ListsConfigurationAndDependencies) {
     std::string exe = box.CopyPeer("Ticksvc.exe");
-    Create(kName, exe);
-    Create(kOther, box.CopyPeer("TickLogon.exe"));
+    Create(service, exe);
+    Create(other, box.CopyPeer("TickLogon.exe"));
     ctrl.SetActive(true);
 
     vcl::TStringList list;
     ctrl.GetServiceList(list, 1, 0, false, 0);
-    EXPECT_GE(list.IndexOf(kName), 0);
+    EXPECT_GE(list.IndexOf(service), 0);
     EXPECT_GT(list.Count(), 2);
     ctrl.GetServiceList(list, 1, 2, false, 2);
-    EXPECT_GE(list.IndexOf(std::string(kName) + "=" + kName + " display"), 0);
+    EXPECT_GE(list.IndexOf(service + "=" + service + " display"), 0);
     ctrl.GetServiceList(list, 1, 0, false, 1); // active ones only: ours are stopped
-    EXPECT_LT(list.IndexOf(kName), 0);
+    EXPECT_LT(list.IndexOf(service), 0);
     list.Clear();
     list.Add("kept");
     ctrl.GetServiceList(list, 7, 0, false, 0);
     EXPECT_EQ(list.Count(), 1);
 
-    ctrl.SetKeyName(kName);
+    ctrl.SetKeyName(service);
     TServiceConfig config;
     ctrl.GetServiceConfig(config);
-    EXPECT_EQ(config.DisplayName, std::string(kName) + " display");
+    EXPECT_EQ(config.DisplayName, service + " display");
     EXPECT_EQ(config.BinaryPathName, QuoteArg(exe));
     EXPECT_EQ(config.StartType, DWORD(SERVICE_DEMAND_START));
     EXPECT_EQ(ctrl.GetServiceType() & SERVICE_WIN32_OWN_PROCESS, DWORD(SERVICE_WIN32_OWN_PROCESS));
@@ -176,8 +181,8 @@ TEST_F(SrvCtrlTest, ListsConfigurationAndDependencies) {
 
     vcl::TStringList deps;
     deps.Add("+StationGroup");
-    deps.Add(kOther);
-    deps.Add(kOther);
+    deps.Add(other);
+    deps.Add(other);
     // Wine's manager accepts a change of dependencies but does not keep it, so
     // only the acceptance can be seen here.
     ctrl.SetDependencies(deps);
@@ -193,7 +198,7 @@ TEST_F(SrvCtrlTest, ListsConfigurationAndDependencies) {
 }
 
 TEST_F(SrvCtrlTest, ConnectionEventsAndAccessChangesReopenTheService) {
-    Create(kName, box.CopyPeer("Ticksvc.exe"));
+    Create(service, box.CopyPeer("Ticksvc.exe"));
     std::vector<std::string> events;
     auto note = [&](const char* what) { return [&events, what](TSrvCtrl&) { events.push_back(what); }; };
     ctrl.BeforeConnect = note("BeforeConnect");
@@ -204,7 +209,7 @@ TEST_F(SrvCtrlTest, ConnectionEventsAndAccessChangesReopenTheService) {
     ctrl.AfterClose = note("AfterClose");
     ctrl.BeforeDisconnect = note("BeforeDisconnect");
     ctrl.AfterDisconnect = note("AfterDisconnect");
-    ctrl.SetKeyName(kName);
+    ctrl.SetKeyName(service);
     ctrl.SetActive(true);
     ctrl.SetAccess({satGetStatus});
     EXPECT_EQ(ctrl.GetState(), ssStopped);

@@ -215,9 +215,12 @@ TEST(StationInstaller, RunnerReportsCommandsThatCannotStartOrDoNotEnd) {
     EXPECT_FALSE(missing.ok);
     EXPECT_EQ(missing.error, "cannot start the command (error 2)");
 
-    std::string tickrun = box.CopyPeer("Tickrun.exe");
+    // A program without a window: the runner's stand-in would show the runner
+    // tests, which run meanwhile, a second runner window.
+    std::string hangs = box.Copy(PeersDir() + "\\TickAdmin.exe", "hangs.exe");
+    WriteFile(box.Path("hangs.hang"), "");
     runner.SetTimeout(1000);
-    CommandResult hung = runner.Run({QuoteArg(tickrun) + " /ignoreclose", Outcome::ExitCode, ""});
+    CommandResult hung = runner.Run({QuoteArg(hangs), Outcome::ExitCode, ""});
     EXPECT_FALSE(hung.ok);
     EXPECT_EQ(hung.error, "no end after 1 s, stopped");
 }

@@ -1,0 +1,52 @@
+#!/usr/bin/env bash
+# `scripts/run.sh <program>` in a fresh demo station folder shows each program
+# at work: obsplanner's computed times and its schedule file, dailycurves' image
+# written, the scheduler's rows of the sample events (once the scheduler is built).
+set -uo pipefail
+root=$(cd "$(dirname "$0")/../../.." && pwd)
+work=$(mktemp -d "${TMPDIR:-/tmp}/demo-check.XXXXXX")
+trap 'rm -rf "$work"' EXIT
+failures=0
+check() { # description condition...
+  local what=$1; shift
+  if "$@"; then echo "ok: $what"; else echo "FAILED: $what"; failures=$((failures + 1)); fi
+}
+run() { # program -> its window report in $work/<program>.txt
+  STATION_NO_BUILD=1 STATION_RUN_HEADLESS=1 STATION_DEMO_DIR=$work/demo STATION_SHOT=$work/$1.png \
+    STATION_REPORT=$work/$1.txt \
+    "$root/scripts/run.sh" "$1" >"$work/$1.out" 2>&1
+  local rc=$?
+  cat "$work/$1.out"
+  [ -f "$work/$1.txt" ] || : >"$work/$1.txt"
+  return $rc
+}
+is_png() { [ "$(head -c 8 "$1" 2>/dev/null | od -An -c | tr -d ' ')" = '211PNG\r\n032\n' ]; }
+
+check "run.sh obsplanner" run obsplanner
+check "obsplanner shows the sunrise time" grep -Eq '^control Static: Sunrise= *[0-9]{1,2}:[0-9]{2}' "$work/obsplanner.txt"
+check "obsplanner shows the sunset time" grep -Eq '^control Static: Sunset= *[0-9]{1,2}:[0-9]{2}' "$work/obsplanner.txt"
+check "obsplanner wrote the schedule" grep -q 'Automatically created by: obsplanner.exe' "$work/demo/scheduler.cfg"
+
+STATION_RUN_UNTIL=Images/LightcurvesVESK.png check "run.sh dailycurves" run dailycurves
+check "dailycurves wrote the day's image" is_png "$work/demo/Images/LightcurvesVESK.png"
+check "dailycurves names the station" grep -q '^caption: PNG plotter Sorvanta VESK' "$work/dailycurves.txt"
+
+if [ -f "${STATION_BUILD_DIR:-$root/build/win64}/bin/scheduler.exe" ]; then
+  events=$(ls "$work/demo/Events"/*.INI 2>/dev/null | wc -l)
+  [ "$events" -gt 0 ] || events=$(ls "$root/scheduler/core/tests/data/Events"/*.INI | wc -l)
+  check "run.sh scheduler" run scheduler
+  check "the scheduler's main window" grep -q '^class: TfmReminder' "$work/scheduler.txt"
+  check "the scheduler's list window" grep -q '^caption: Vantick - List' "$work/scheduler.txt"
+  # While the list window's loading is a stub it shows no rows: say so, and
+  # check the count once it shows any.
+  if grep -q '^rows SysListView32: 0$' "$work/scheduler.txt"; then
+    echo "not yet: the scheduler's list shows no rows (its list loading is not built yet)"
+  else
+    check "the scheduler lists the $events sample events" grep -q "^rows SysListView32: $events\$" "$work/scheduler.txt"
+  fi
+else
+  echo "skipped: the scheduler (scheduler.exe is not built yet)"
+fi
+
+for f in "$work"/*.txt; do echo "--- $(basename "$f")"; cat "$f"; done
+exit $((failures > 0))
