@@ -170,6 +170,16 @@ void Program::Kill() {
     if (job_) TerminateJobObject(job_, 1);
     if (Running()) TerminateProcess(pi_.hProcess, 1);
     WaitForSingleObject(pi_.hProcess, 5000);
+    // Termination is asynchronous: wait until every process the program started
+    // is gone too, so that no window of this test is found by the next one.
+    if (!job_) return;
+    for (int i = 0; i < 200; ++i) {
+        JOBOBJECT_BASIC_ACCOUNTING_INFORMATION info{};
+        if (!QueryInformationJobObject(job_, JobObjectBasicAccountingInformation, &info, sizeof info, nullptr) ||
+            info.ActiveProcesses == 0)
+            return;
+        Sleep(50);
+    }
 }
 
 // ---- Windows ----
