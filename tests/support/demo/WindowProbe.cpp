@@ -18,29 +18,32 @@ namespace {
 
 // The largest visible, captioned top-level window of the process (the class
 // library's application window is visible too, but has no size).
+struct WindowSearch {
+    DWORD pid;
+    HWND found;
+    long area;
+};
+
+// A plain callback: the 32-bit build takes no lambda as a stdcall function.
+BOOL CALLBACK KeepLargestWindow(HWND wnd, LPARAM l) {
+    auto* s = reinterpret_cast<WindowSearch*>(l);
+    DWORD owner = 0;
+    GetWindowThreadProcessId(wnd, &owner);
+    if (owner != s->pid || !IsWindowVisible(wnd)) return TRUE;
+    if ((GetWindowLongA(wnd, GWL_STYLE) & WS_CAPTION) != WS_CAPTION) return TRUE;
+    RECT r{};
+    GetWindowRect(wnd, &r);
+    const long area = long(r.right - r.left) * long(r.bottom - r.top);
+    if (area > s->area) {
+        s->found = wnd;
+        s->area = area;
+    }
+    return TRUE;
+}
+
 HWND MainWindowOf(DWORD pid) {
-    struct Search {
-        DWORD pid;
-        HWND found;
-        long area;
-    } search{pid, nullptr, 0};
-    EnumWindows(
-        [](HWND wnd, LPARAM l) -> BOOL {
-            auto* s = reinterpret_cast<Search*>(l);
-            DWORD owner = 0;
-            GetWindowThreadProcessId(wnd, &owner);
-            if (owner != s->pid || !IsWindowVisible(wnd)) return TRUE;
-            if ((GetWindowLongA(wnd, GWL_STYLE) & WS_CAPTION) != WS_CAPTION) return TRUE;
-            RECT r{};
-            GetWindowRect(wnd, &r);
-            const long area = long(r.right - r.left) * long(r.bottom - r.top);
-            if (area > s->area) {
-                s->found = wnd;
-                s->area = area;
-            }
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&search));
+    WindowSearch search{pid, nullptr, 0};
+    EnumWindows(KeepLargestWindow, reinterpret_cast<LPARAM>(&search));
     return search.found;
 }
 
