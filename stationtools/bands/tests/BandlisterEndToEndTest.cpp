@@ -71,6 +71,9 @@ std::vector<HWND> FromTop(HWND form, const std::string& className) {
 class Bandlister : public ::testing::Test {
   protected:
     void SetUp() override {
+        // The plot window reads out the frequency under the mouse: keep the
+        // pointer, which an earlier test may have left anywhere, off it.
+        SetCursorPos(0, 0);
         ovs = box.Path("ovs");
         CreateDirectoryA(ovs.c_str(), nullptr);
         spectrum = ovs + "\\OVS_fixture.prn";
