@@ -66,7 +66,7 @@ TEST(ScopeReader, SeparatorsConversionsAndSmallLevels) {
     };
     for (const Case& c : cases) {
         ScopeData d;
-        ReadSpectrumFile(d, dir.Write("spec.txt", std::string("f level\n") + c.line + "\n0.5 0.5\n"), c.lo,
+        ReadSpectrumFile(d, dir.Write("spectrum.txt", std::string("f level\n") + c.line + "\n0.5 0.5\n"), c.lo,
                          c.conversion);
         ASSERT_EQ(d.ScopeRows, 2) << c.line;
         EXPECT_DOUBLE_EQ(d.ScopeFrequency[0], c.frequency) << c.line;
@@ -108,14 +108,14 @@ TEST(ScopePlot, DotsOverTheNavyAreaAndTheDbAxis) {
     d.PlotRange = 0.0; // raised to 1.0 and kept: only the first dot fits
     station_test::RasterCanvas c(415, 280); // plot area 50..360 x 25..225, PH 200
     std::string caption;
-    DrawScopePlot(c, d, 415, 280, true, "C:\\s\\spec.txt", [&](const std::string& t) { caption = t; });
+    DrawScopePlot(c, d, 415, 280, true, "C:\\s\\spectrum.txt", [&](const std::string& t) { caption = t; });
     EXPECT_EQ(d.PlotRange, 1.0);
-    EXPECT_EQ(caption, "Intensity of C:\\s\\spec.txt");
+    EXPECT_EQ(caption, "Intensity of C:\\s\\spectrum.txt");
     EXPECT_EQ(c.Pixel(50, 24), station::kWhite);
     EXPECT_EQ(c.Pixel(51, 25), station::kNavy);
     EXPECT_EQ(c.Pixel(50 + 77, 225 - 55), station::kNavy); // 11 dB of 1: above the area
     d.PlotRange = 40.0;
-    DrawScopePlot(c, d, 415, 280, true, "C:\\s\\spec.txt", nullptr);
+    DrawScopePlot(c, d, 415, 280, true, "C:\\s\\spectrum.txt", nullptr);
     // Row i at x = 50 + i / 4 * 310, y = 225 - trunc(level / 40 * 200).
     EXPECT_EQ(c.Pixel(50 + 77, 225 - 55), station::kYellow);  // 11 dB
     EXPECT_EQ(c.Pixel(50 + 155, 225 - 105), station::kYellow); // 21 dB

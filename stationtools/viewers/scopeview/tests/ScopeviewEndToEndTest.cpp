@@ -51,7 +51,7 @@ class Scopeview {
         WaitUntil([&] { return Visible(files) && Visible(plot); });
         list = FindControl(files, "ListBox", "");
         for (HWND box : Controls(files, "ListBox"))
-            if (Send(box, LB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>("spec.txt")) != LB_ERR)
+            if (Send(box, LB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>("spectrum.txt")) != LB_ERR)
                 list = box;
     }
     ~Scopeview() {
@@ -123,8 +123,8 @@ TEST(ScopeviewWindow, ReadsAFileShowsItsFiguresAndSavesThePlot) {
     CreateDirectoryA(b.c_str(), nullptr);
     // The same spectrum, at intermediate frequencies behind an LO of 500 MHz
     // ("RF=LO-IF") and at the radio frequencies themselves.
-    WriteFile(a + "\\spec.txt", SpectrumText([](int i) { return 123.0 + 2 * i; }));
-    WriteFile(b + "\\spec.txt", SpectrumText([](int i) { return 377.0 - 2 * i; }));
+    WriteFile(a + "\\spectrum.txt", SpectrumText([](int i) { return 123.0 + 2 * i; }));
+    WriteFile(b + "\\spectrum.txt", SpectrumText([](int i) { return 377.0 - 2 * i; }));
     WriteFile(a + "\\other.csv", "x\r\n1,2\r\n");
 
     std::string converted, direct, reference;
@@ -134,12 +134,12 @@ TEST(ScopeviewWindow, ReadsAFileShowsItsFiguresAndSavesThePlot) {
         ASSERT_NE(view.list, nullptr);
         EXPECT_EQ(WindowText(view.plot), "Scope S=g(f)");
         view.Convert("500", "RF=LO-IF");
-        view.ClickFile("spec.txt");
+        view.ClickFile("spectrum.txt");
         ASSERT_TRUE(WaitUntil([&] { return view.Label("Rows:       50") != nullptr; }));
         EXPECT_NE(view.Label("Min:  10.0 dB"), nullptr);
         EXPECT_NE(view.Label("Max:  30.0 dB"), nullptr);
         EXPECT_NE(FindControl(view.files, "Edit", "  22.0"), nullptr); // trunc(20 * 1.1 + 0.5)
-        EXPECT_TRUE(WaitUntil([&] { return WindowText(view.plot) == "Intensity of " + a + "\\spec.txt"; }))
+        EXPECT_TRUE(WaitUntil([&] { return WindowText(view.plot) == "Intensity of " + a + "\\spectrum.txt"; }))
             << WindowText(view.plot);
 
         ASSERT_TRUE(view.SaveBitmap(a + "\\converted.bmp"));
@@ -149,7 +149,7 @@ TEST(ScopeviewWindow, ReadsAFileShowsItsFiguresAndSavesThePlot) {
         EXPECT_EQ(BitmapSize(converted), std::make_pair(int(surface.right), int(surface.bottom)));
 
         view.Convert("500", "RF=LO+IF");
-        view.ClickFile("spec.txt");
+        view.ClickFile("spectrum.txt");
         ASSERT_TRUE(view.SaveBitmap(a + "\\direct.bmp"));
         direct = ReadFile(a + "\\direct.bmp");
 
@@ -162,7 +162,7 @@ TEST(ScopeviewWindow, ReadsAFileShowsItsFiguresAndSavesThePlot) {
     {
         Scopeview view(b);
         ASSERT_NE(view.files, nullptr);
-        view.ClickFile("spec.txt");
+        view.ClickFile("spectrum.txt");
         ASSERT_TRUE(WaitUntil([&] { return view.Label("Rows:       50") != nullptr; }));
         ASSERT_TRUE(view.SaveBitmap(b + "\\reference.bmp"));
         reference = ReadFile(b + "\\reference.bmp");
