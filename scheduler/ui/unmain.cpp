@@ -11,6 +11,7 @@
 #include "core/LogsWin.h"
 #include "core/Processes.h"
 #include "core/Runner.h"
+#include "core/RunnerServices.h"
 #include "core/Startup.h"
 #include "core/StoredForms.h"
 
@@ -135,10 +136,7 @@ void TfmReminder::FormCreate(TObject*) {
     scheduler::ForceForegroundWindow(Handle());
     {
         scheduler::TStartup startup;
-        startup.ProgramDir = FProgramDir;
-        startup.SettingsDir = FSettingsDir;
-        startup.ExeDir = ExtractFileDir(ProgramFile());
-        startup.Logs = &FLogs;
+        SetUpStartup(startup);
         startup.RunFirstInstall(request_.FirstArgument);
     }
 
@@ -374,6 +372,20 @@ scheduler::TEventStore TfmReminder::EventStore() const {
     store.Logs = &FLogs;
     store.NotifyRunner = [this] { NotifyRunner(); };
     return store;
+}
+
+void TfmReminder::SetUpStartup(scheduler::TStartup& startup) const {
+    startup.ProgramDir = FProgramDir;
+    startup.SettingsDir = FSettingsDir;
+    startup.ExeDir = ExtractFileDir(ProgramFile());
+    startup.Logs = &FLogs;
+}
+
+void TfmReminder::SetUpRunnerServices(scheduler::TRunnerServices& services) const {
+    services.ProgramDir = FProgramDir;
+    services.EventsDir = FEventsDir;
+    services.ExeDir = ExtractFileDir(ProgramFile());
+    services.Logs = &FLogs;
 }
 
 scheduler::TPreferencesFile TfmReminder::PreferencesFile() const {

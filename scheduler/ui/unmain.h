@@ -37,6 +37,10 @@
 #include <vector>
 
 class TSaveState;
+namespace scheduler {
+class TStartup;
+class TRunnerServices;
+} // namespace scheduler
 
 // The main form's base: a caption, system menu and minimise box always; a
 // sizing frame only for a plain start (the list window), so that windows
@@ -194,6 +198,9 @@ class TfmReminder : public TfmMainNew {
     scheduler::TEventStore EventStore() const;
     // The preferences file over the form's folders and logs.
     scheduler::TPreferencesFile PreferencesFile() const;
+    // The start-up entries and the runner's services over the form's folders and logs.
+    void SetUpStartup(scheduler::TStartup& startup) const;
+    void SetUpRunnerServices(scheduler::TRunnerServices& services) const;
     // Posts to the runner, writes Update.flg and tells the list window.
     void NotifyRunner() const;
 

@@ -95,20 +95,14 @@ void TfmReminder::FolderSteps() {
 
 void TfmReminder::UpgradeSettings() {
     scheduler::TStartup startup;
-    startup.ProgramDir = FProgramDir;
-    startup.SettingsDir = FSettingsDir;
-    startup.ExeDir = ExtractFileDir(ProgramFile());
-    startup.Logs = &FLogs;
+    SetUpStartup(startup);
     TFormUpgradeHost host(*this);
     startup.UpgradeSettings(host);
 }
 
 void TfmReminder::StartRunnerIfMissing() {
     scheduler::TStartup startup;
-    startup.ProgramDir = FProgramDir;
-    startup.SettingsDir = FSettingsDir;
-    startup.ExeDir = ExtractFileDir(ProgramFile());
-    startup.Logs = &FLogs;
+    SetUpStartup(startup);
 
     if (!scheduler::FindRunnerWindow() && FPrefs.DoNOTStartup && !scheduler::IsNtFamily()) {
         int answer = scheduler::ShowInfoMessage(
@@ -136,10 +130,7 @@ void TfmReminder::KeepServicesAndStartupCurrent() {
     if (scheduler::IsNtFamily()) {
         try {
             scheduler::TRunnerServices services;
-            services.ProgramDir = FProgramDir;
-            services.EventsDir = FEventsDir;
-            services.ExeDir = ExtractFileDir(ProgramFile());
-            services.Logs = &FLogs;
+            SetUpRunnerServices(services);
             services.UpdateServiceParameters(scheduler::MainServiceName, FProgramDir + "\\Tickrun.exe",
                                              scheduler::ServiceAppParameters);
         } catch (const std::exception&) {
@@ -148,10 +139,7 @@ void TfmReminder::KeepServicesAndStartupCurrent() {
 
     try {
         scheduler::TStartup startup;
-        startup.ProgramDir = FProgramDir;
-        startup.SettingsDir = FSettingsDir;
-        startup.ExeDir = ExtractFileDir(ProgramFile());
-        startup.Logs = &FLogs;
+        SetUpStartup(startup);
         const bool allUsers = FPrefs.StartupAllUsers;
         const std::string run = startup.GetStartup(FPrefs.DoNOTStartup, allUsers);
         if (scheduler::StartupValueHolds(run, FProgramDir, "/LOGON")) {
@@ -174,10 +162,7 @@ void TfmReminder::RemoveServicesOnFlag() {
     if (!scheduler::FlagFileExists(FEventsDir, scheduler::ServiceFlagFile)) return;
     try {
         scheduler::TRunnerServices services;
-        services.ProgramDir = FProgramDir;
-        services.EventsDir = FEventsDir;
-        services.ExeDir = ExtractFileDir(ProgramFile());
-        services.Logs = &FLogs;
+        SetUpRunnerServices(services);
         std::string account;
         bool running = false, interactive = false;
         if (services.ServiceQuery(scheduler::MainServiceName, account, running, interactive))
@@ -189,10 +174,7 @@ void TfmReminder::RemoveServicesOnFlag() {
 
 void TfmReminder::InstallServicesAtFirstRun() {
     scheduler::TRunnerServices services;
-    services.ProgramDir = FProgramDir;
-    services.EventsDir = FEventsDir;
-    services.ExeDir = ExtractFileDir(ProgramFile());
-    services.Logs = &FLogs;
+    SetUpRunnerServices(services);
     services.InstallServicesAtFirstRun();
 }
 
@@ -201,10 +183,7 @@ std::vector<std::string> TfmReminder::UninstallEverything() {
     if (scheduler::IsNtFamily()) {
         try {
             scheduler::TRunnerServices services;
-            services.ProgramDir = FProgramDir;
-            services.EventsDir = FEventsDir;
-            services.ExeDir = ExtractFileDir(ProgramFile());
-            services.Logs = &FLogs;
+            SetUpRunnerServices(services);
             // In this order; the first failure ends the block.
             auto step = [&](bool done, const std::string& what) {
                 if (!done) throw Exception(what + (services.LastError.empty() ? "" : ": " + services.LastError));
@@ -227,10 +206,7 @@ std::vector<std::string> TfmReminder::UninstallEverything() {
     }
 
     scheduler::TStartup startup;
-    startup.ProgramDir = FProgramDir;
-    startup.SettingsDir = FSettingsDir;
-    startup.ExeDir = ExtractFileDir(ProgramFile());
-    startup.Logs = &FLogs;
+    SetUpStartup(startup);
     startup.RemoveStartupEntries();
     startup.RemoveStartupService9x();
     if (!startup.GetStartup(false, false).empty() || !startup.GetStartup(false, true).empty())
