@@ -102,11 +102,11 @@ else()
   target_link_libraries(station_cairo INTERFACE PkgConfig::CAIRO)
 endif()
 
-# station_test(<name> SOURCES ... LIBS ... [LOCK <resource>] [WINDOWS_ONLY])
+# station_test(<name> SOURCES ... LIBS ... [LOCK <resource>...] [TIMEOUT <s>] [WINDOWS_ONLY])
 # A GoogleTest program whose tests ctest lists one by one. Built on every
 # target; registered where the target can run.
 function(station_test name)
-  cmake_parse_arguments(T "WINDOWS_ONLY" "LOCK" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(T "WINDOWS_ONLY" "TIMEOUT" "LOCK;SOURCES;LIBS" ${ARGN})
   if(T_WINDOWS_ONLY AND NOT WIN32)
     return()
   endif()
@@ -116,15 +116,20 @@ function(station_test name)
     target_link_options(${name} PRIVATE -mconsole)
   endif()
   if(STATION_CAN_RUN_TESTS)
-    set(props TIMEOUT 120)
+    if(NOT T_TIMEOUT)
+      set(T_TIMEOUT 120)
+    endif()
+    set(props TIMEOUT ${T_TIMEOUT})
+    set(props_text "TIMEOUT ${T_TIMEOUT}")
     if(T_LOCK)
       list(APPEND props RESOURCE_LOCK ${T_LOCK})
+      # Quoted, so that several locks stay one value in the listing's text.
+      string(APPEND props_text " RESOURCE_LOCK \"${T_LOCK}\"")
     endif()
     if(WIN32)
       # Listed under Wine when ctest reads the tests, again only after a rebuild
       # (cmake/StationListTests.cmake says why not with gtest_discover_tests).
       set(base ${CMAKE_CURRENT_BINARY_DIR}/${name})
-      list(JOIN props " " props_text)
       file(GENERATE OUTPUT ${base}_include.cmake CONTENT
            "set(_exe [==[$<TARGET_FILE:${name}>]==])\n\
 set(_dir [==[${CMAKE_CURRENT_BINARY_DIR}]==])\n\

@@ -65,9 +65,7 @@ elseif(NOT _kept_ok)
   endforeach()
 
   if(_names)
-    # <program>_TESTS as test discovery names it, for include files that set
-    # properties on every test of a program (several resource locks, say).
-    set(_script "list(APPEND _station_listed \"${_names}\")\nset(${_name}_TESTS \"${_names}\")\n")
+    set(_script "list(APPEND _station_listed \"${_names}\")\n")
     foreach(_test IN LISTS _names)
       string(APPEND _script "add_test([==[${_test}]==] \"${_executor}\" \"${_exe}\" [==[--gtest_filter=${_test}]==] --gtest_also_run_disabled_tests)\n"
                             "set_tests_properties([==[${_test}]==] PROPERTIES WORKING_DIRECTORY \"${_dir}\" "
