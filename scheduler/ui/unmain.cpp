@@ -72,6 +72,7 @@ TfmReminder::TfmReminder(TComponent* owner, const TStartRequest& request)
     CreateAdvancedPage();
     CreateListPage();
     CreatePrefsPage();
+    BindPrintCommands();
 
     Timer1 = new TTimer(this);
     Timer1->SetInterval(500);

@@ -131,8 +131,23 @@ class TfmReminder : public TfmMainNew {
     // The reference of the section selected in the section browser ("" for none).
     std::string SelectedSectionRef() const;
 
+    // ---- list commands (unmainListCommands.cpp) ----
+    void BindListCommands();
+    // The list's Delete over the selected rows (the editor's Delete runs it in the list role).
+    void DeleteListEvents();
+
+    // ---- section browser (unmainSections.cpp) ----
+    void CreateSectionBrowser();
+
+    // ---- export, backup, restore, shortcut, logs (unmainListFiles.cpp) ----
+    void BindListFileCommands();
+
     // ---- Event page (unmainEditor.cpp) ----
     void ComboBox8Change(vcl::TObject* sender);
+    // FSchedule and FEventKeys to every page's controls, and back; each page
+    // moves its own keys (ScheduleToControls, TypeKeysToControls, ...).
+    void RecordToControls();
+    bool ControlsToRecord();
     // Loads the event FSchedule.CronID into the controls; false when it cannot.
     bool GetRecord();
     // Saves the controls as the event FSchedule.CronID (with runner notice when
@@ -142,10 +157,36 @@ class TfmReminder : public TfmMainNew {
 
     // ---- Schedule page (unmainSchedule.cpp) ----
     void ComboBox9Change(vcl::TObject* sender);
+    void ScheduleToControls();
+    bool ControlsToSchedule();
+
+    // ---- event-type pages (unmainTypes.cpp) ----
+    void CreateTypePanels();
+    void TypeKeysToControls();
+    bool ControlsToTypeKeys();
+    void LoadMessageText(const std::string& text);
+
+    // ---- sequence page (unmainSequence.cpp) ----
+    void CreateSequencePanel();
+    void SequenceToControls();
+    bool ControlsToSequence();
 
     // ---- Advanced page (unmainAdvanced.cpp) ----
     void PageControl1Change(vcl::TObject* sender);
     void PageControl3Change(vcl::TObject* sender);
+    // The advanced tabs' keys; the restrictions are the schedule's date and time ranges.
+    void AdvancedKeysToControls();
+    bool ControlsToAdvancedKeys();
+    void RestrictionsToControls();
+    bool ControlsToRestrictions();
+
+    // ---- run-as tab (unmainRunAs.cpp) ----
+    void CreateRunAsTab();
+    void RunAsKeysToControls();
+    bool ControlsToRunAsKeys();
+
+    // ---- printing (unmainPrint.cpp) ----
+    void BindPrintCommands();
 
     // ---- Preferences (unmain.cpp: file; unmainPrefs.cpp: page) ----
     void PageControl2Change(vcl::TObject* sender);
@@ -157,6 +198,9 @@ class TfmReminder : public TfmMainNew {
     // FPrefs to the page's controls and back.
     void PreferencesToControls();
     void ControlsToPreferences();
+
+    // ---- Services tab (unmainServices.cpp) ----
+    void CreateServicesTab();
 
     // ==== fields shared by the pages ====
     std::string FTitle;       // "Vantick", the head of every caption
@@ -291,7 +335,26 @@ class TfmReminder : public TfmMainNew {
     vcl::TLabel* Label2;
     vcl::TEdit* Edit1; // title
     vcl::TCheckBox* CheckBox1; // "Event is &Enabled"
+    // The type panels below the header, one per event type, made by the type
+    // pages (Panel18 by the sequence page).
+    vcl::TPanel* Panel9 = nullptr;  // Run Application
+    vcl::TPanel* Panel3 = nullptr;  // Popup Reminder
+    vcl::TPanel* Panel10 = nullptr; // Window Watcher
+    vcl::TPanel* Panel20 = nullptr; // Process Watcher
+    vcl::TPanel* Panel6 = nullptr;  // File Watcher
+    vcl::TPanel* Panel15 = nullptr; // Service Watcher
+    vcl::TPanel* Panel14 = nullptr; // Shutdown/Restart Computer
+    vcl::TPanel* Panel13 = nullptr; // Logoff/Logon Computer
+    vcl::TPanel* Panel17 = nullptr; // Lock/Unlock Computer
+    vcl::TPanel* Panel22 = nullptr; // Wakeup Computer
+    vcl::TPanel* Panel21 = nullptr; // Send Email
+    vcl::TPanel* Panel18 = nullptr; // Sequence of Events
+    vcl::TPanel* Panel19 = nullptr; // Enable/Disable Event
     // (the editor's controls follow here)
+
+    // ==== event-type pages (unmainTypes.cpp) ====
+
+    // ==== sequence page (unmainSequence.cpp) ====
 
     // ==== Schedule page, TabSheet3 (unmainSchedule.cpp) ====
     vcl::TTabSheet* TabSheet3;
@@ -309,6 +372,10 @@ class TfmReminder : public TfmMainNew {
     vcl::TTabSheet* TabSheet21; // "Network Drives"
     // (the advanced tabs' controls follow here)
 
+    // ==== run-as tab (unmainRunAs.cpp) ====
+
+    // ==== printing (unmainPrint.cpp) ====
+
     // ==== All Events page, TabSheet4 (unmainList.cpp) ====
     vcl::TTabSheet* TabSheet4;
     vcl::TTreeView* TreeView1; // the section browser
@@ -320,6 +387,12 @@ class TfmReminder : public TfmMainNew {
     int FSortColumn = -1;        // -1 the saved order
     int FSortDirection = 0;
     // (the list's controls follow here)
+
+    // ==== list commands (unmainListCommands.cpp) ====
+
+    // ==== section browser (unmainSections.cpp) ====
+
+    // ==== export, backup, restore, shortcut, logs (unmainListFiles.cpp) ====
 
     // ==== Preferences page, TabSheet5 (unmainPrefs.cpp) ====
     vcl::TTabSheet* TabSheet5;
@@ -335,7 +408,11 @@ class TfmReminder : public TfmMainNew {
     vcl::TTabSheet* TabSheet16; // "Remote Desktop"
     vcl::TCheckBox* CheckBox9;  // "Display Snooze Button": the page's first focus
     vcl::TButton* Button6;      // "Start Service": the Services page's first focus
+    // "Start BEFORE logon (Windows 9x only)", also set by the Event page.
+    vcl::TCheckBox* CheckBox74 = nullptr;
     // (the preferences' controls follow here)
+
+    // ==== Services tab (unmainServices.cpp) ====
 
   protected:
     LRESULT WndProc(UINT message, WPARAM wParam, LPARAM lParam) override;

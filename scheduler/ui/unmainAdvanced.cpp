@@ -22,6 +22,20 @@ void TfmReminder::CreateAdvancedPage() {
     TabSheet15->SetText("Event Processing");
     TabSheet21 = new TTabSheet(PageControl3);
     TabSheet21->SetText("Network Drives");
+
+    CreateRunAsTab();
+}
+
+void TfmReminder::AdvancedKeysToControls() {}
+
+bool TfmReminder::ControlsToAdvancedKeys() {
+    return true;
+}
+
+void TfmReminder::RestrictionsToControls() {}
+
+bool TfmReminder::ControlsToRestrictions() {
+    return true;
 }
 
 void TfmReminder::PageControl1Change(TObject*) {

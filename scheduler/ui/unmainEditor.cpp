@@ -36,6 +36,22 @@ void TfmReminder::CreateEventPage() {
     CheckBox1->SetBounds(532, 26, 130, 17);
     CheckBox1->SetChecked(true);
     CheckBox1->OnClick = Bind(this, &TfmReminder::Edit1Change);
+
+    CreateTypePanels();
+    CreateSequencePanel();
+}
+
+void TfmReminder::RecordToControls() {
+    ScheduleToControls();
+    TypeKeysToControls();
+    SequenceToControls();
+    AdvancedKeysToControls();
+    RunAsKeysToControls();
+}
+
+bool TfmReminder::ControlsToRecord() {
+    return ControlsToSchedule() && ControlsToTypeKeys() && ControlsToSequence() && ControlsToAdvancedKeys() &&
+           ControlsToRunAsKeys();
 }
 
 void TfmReminder::InitEditorControls() {

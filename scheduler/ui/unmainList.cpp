@@ -101,6 +101,10 @@ void TfmReminder::CreateListPage() {
 
     PopupMenu1 = new TPopupMenu(this);
     ImageList3 = new TImageList(this, 12, 12);
+
+    CreateSectionBrowser();
+    BindListCommands();
+    BindListFileCommands();
 }
 
 void TfmReminder::CreateListView() {

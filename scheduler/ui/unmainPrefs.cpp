@@ -38,6 +38,8 @@ void TfmReminder::CreatePrefsPage() {
     Button6 = new TButton(TabSheet13);
     Button6->SetCaption("Start Service");
     Button6->SetBounds(16, 120, 110, 25);
+
+    CreateServicesTab();
 }
 
 void TfmReminder::PreferencesToControls() {}

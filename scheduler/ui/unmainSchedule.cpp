@@ -21,3 +21,9 @@ void TfmReminder::CreateSchedulePage() {
 }
 
 void TfmReminder::ComboBox9Change(TObject*) {}
+
+void TfmReminder::ScheduleToControls() {}
+
+bool TfmReminder::ControlsToSchedule() {
+    return true;
+}
