@@ -184,6 +184,9 @@ class TfmReminder : public TfmMainNew {
     void CreateRunAsTab();
     void RunAsKeysToControls();
     bool ControlsToRunAsKeys();
+    // Starts the rights companion to grant or remove the user's rights (the
+    // preferences' buttons use it too).
+    void RunRightsProgram(bool grant, const std::string& user, const std::string& domain);
 
     // ---- printing (unmainPrint.cpp) ----
     void BindPrintCommands();

@@ -11,3 +11,5 @@ void TfmReminder::RunAsKeysToControls() {}
 bool TfmReminder::ControlsToRunAsKeys() {
     return true;
 }
+
+void TfmReminder::RunRightsProgram(bool, const std::string&, const std::string&) {}
