@@ -126,10 +126,6 @@ class TfmReminder : public TfmMainNew {
     // Selects the row of FSelectedCronID (row 0 when none is remembered).
     void ReselectByCronID();
     void UpdateStatusBar();
-    // Whether a row passes the section filter.
-    bool EventMatchesSection(const scheduler::TEventInfo& row) const;
-    // The reference of the section selected in the section browser ("" for none).
-    std::string SelectedSectionRef() const;
 
     // ---- list commands (unmainListCommands.cpp) ----
     void BindListCommands();
@@ -138,6 +134,10 @@ class TfmReminder : public TfmMainNew {
 
     // ---- section browser (unmainSections.cpp) ----
     void CreateSectionBrowser();
+    // Whether a row passes the section filter.
+    bool EventMatchesSection(const scheduler::TEventInfo& row) const;
+    // The reference of the section selected in the section browser ("" for none).
+    std::string SelectedSectionRef() const;
 
     // ---- export, backup, restore, shortcut, logs (unmainListFiles.cpp) ----
     void BindListFileCommands();
@@ -363,6 +363,8 @@ class TfmReminder : public TfmMainNew {
     vcl::TTabSheet* TabSheet3;
     vcl::TLabel* Label30;
     vcl::TComboBox* ComboBox9; // schedule type
+    // "On Shutdown Settings": on this page, made by the advanced tabs (its values are preferences).
+    vcl::TGroupBox* GroupBox13 = nullptr;
     // (the schedule page's controls follow here)
 
     // ==== Advanced page, TabSheet6 (unmainAdvanced.cpp) ====
@@ -373,6 +375,8 @@ class TfmReminder : public TfmMainNew {
     vcl::TTabSheet* TabSheet18; // "Date/Time Restrictions"
     vcl::TTabSheet* TabSheet15; // "Event Processing"
     vcl::TTabSheet* TabSheet21; // "Network Drives"
+    // "Delete the completed Event if it is not scheduled to run again" (also set by the Schedule page).
+    vcl::TCheckBox* CheckBox77 = nullptr;
     // (the advanced tabs' controls follow here)
 
     // ==== run-as tab (unmainRunAs.cpp) ====

@@ -453,13 +453,4 @@ bool TfmReminder::RefreshEventList(bool loadAll, bool rereadAll) {
     return result;
 }
 
-bool TfmReminder::EventMatchesSection(const scheduler::TEventInfo&) const {
-    // Until the section browser exists no filter is ever active.
-    return true;
-}
-
-std::string TfmReminder::SelectedSectionRef() const {
-    return "";
-}
-
 void TfmReminder::UpdateClock() {}

@@ -5,3 +5,12 @@
 using namespace vcl;
 
 void TfmReminder::CreateSectionBrowser() {}
+
+bool TfmReminder::EventMatchesSection(const scheduler::TEventInfo&) const {
+    // Until the section browser exists no filter is ever active.
+    return true;
+}
+
+std::string TfmReminder::SelectedSectionRef() const {
+    return "";
+}
