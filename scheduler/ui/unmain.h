@@ -165,6 +165,58 @@ class TfmReminder : public TfmMainNew {
     void TypeKeysToControls();
     bool ControlsToTypeKeys();
     void LoadMessageText(const std::string& text);
+    // The logon or unlock page of the chosen type holds a confirmation that
+    // differs from its password: says so, empties both and focuses the password.
+    bool TypePasswordsMismatch();
+    // The watchers' consistency rules: an action the criteria rule out is
+    // corrected, with a message.
+    void ValidateWatcherActions();
+    // "Choose Event...": the picked event goes into the display and the hidden
+    // link fields; the edited event itself is refused.
+    void ChooseRunEvent(vcl::TEdit* display);
+    // The system tool the picker runs for processes and services; the picker's
+    // own when empty (tests give fixture output here).
+    std::function<int(const std::string& file, const std::string& params)> PickerTool;
+    // Handlers of the type pages.
+    void SpeedButton1Click(vcl::TObject* sender);
+    void ToolButton1Click(vcl::TObject* sender);
+    void Edit3Exit(vcl::TObject* sender);
+    void Edit5Change(vcl::TObject* sender);
+    void ComboBox7Change(vcl::TObject* sender);
+    void ComboBox7Exit(vcl::TObject* sender);
+    void ToolButton7Click(vcl::TObject* sender);
+    void ToolButton12Click(vcl::TObject* sender);
+    void ToolButton24Click(vcl::TObject* sender);
+    void ComboBox2Change(vcl::TObject* sender);
+    void ComboBox3Change(vcl::TObject* sender);
+    void ComboBox4Change(vcl::TObject* sender);
+    void ComboBox16Change(vcl::TObject* sender);
+    void ComboBox18Change(vcl::TObject* sender);
+    void ComboBox23Change(vcl::TObject* sender);
+    void CheckBox68Click(vcl::TObject* sender);
+    void RadioButton25Click(vcl::TObject* sender);
+    void RadioButton26Click(vcl::TObject* sender);
+    void Button19Click(vcl::TObject* sender);
+    void Button20Click(vcl::TObject* sender);
+    void Button21Click(vcl::TObject* sender);
+    void Button22Click(vcl::TObject* sender);
+    void Button24Click(vcl::TObject* sender);
+    void RadioButton15Click(vcl::TObject* sender);
+    void RadioButton16Click(vcl::TObject* sender);
+    void ComboBox25Change(vcl::TObject* sender);
+    void CheckBox65Click(vcl::TObject* sender);
+    void CheckBox66Click(vcl::TObject* sender);
+    void RadioButton19Click(vcl::TObject* sender);
+    void RadioButton20Click(vcl::TObject* sender);
+    void Edit26Exit(vcl::TObject* sender);
+    void RadioButton21Click(vcl::TObject* sender);
+    void RadioButton22Click(vcl::TObject* sender);
+    void Edit29Exit(vcl::TObject* sender);
+    void RadioButton23Click(vcl::TObject* sender);
+    void RadioButton24Click(vcl::TObject* sender);
+    void Edit55Click(vcl::TObject* sender);
+    void Edit45Exit(vcl::TObject* sender);
+    void ToolButton21Click(vcl::TObject* sender);
 
     // ---- sequence page (unmainSequence.cpp) ----
     void CreateSequencePanel();
@@ -356,6 +408,114 @@ class TfmReminder : public TfmMainNew {
     // (the editor's controls follow here)
 
     // ==== event-type pages (unmainTypes.cpp) ====
+    // The event that a watcher runs or Enable/Disable switches: its CronID text
+    // and file name, shared by those pages.
+    vcl::TEdit* HiddenEdit5;
+    vcl::TEdit* HiddenEdit6;
+    // Run Application, Panel9
+    vcl::TEdit* Edit3;  // "Application"
+    vcl::TSpeedButton* SpeedButton1; // "Find File"
+    vcl::TEdit* Edit4;  // "Parameters"
+    vcl::TEdit* Edit21; // "Working Dir"
+    vcl::TEdit* Edit5;  // "Sendkeys"
+    vcl::TComboBox* ComboBox7; // "State"
+    // Popup Reminder, Panel3
+    vcl::TMemo* colormemo1;
+    vcl::TCheckBox* CheckBox104; // "Display message in Balloon style"
+    vcl::TLabel* Label120;
+    vcl::TImage* Image2;
+    // Window Watcher, Panel10
+    vcl::TEdit* Edit7; // window caption
+    vcl::TToolBar* ToolBar12;
+    vcl::TToolButton* ToolButton12; // "Find Window"
+    vcl::TComboBox* ComboBox23; // criteria
+    vcl::TComboBox* ComboBox2;  // action
+    vcl::TLabel* LabelWindowKeys; // "Sendkeys"
+    vcl::TEdit* Edit8;
+    vcl::TLabel* LabelWindowRunEvent; // "Run Event"
+    vcl::TEdit* Edit58;
+    vcl::TButton* Button21;
+    vcl::TGroupBox* GroupBox26; // "Perform Action For"
+    vcl::TRadioButton* RadioButton17; // every window
+    vcl::TRadioButton* RadioButton18; // first window only
+    vcl::TCheckBox* CheckBox68; // hidden: "Perform action if window does NOT exist"
+    // Process Watcher, Panel20
+    vcl::TEdit* Edit37;
+    vcl::TToolBar* ToolBar7;
+    vcl::TToolButton* ToolButton7; // "Find Process"
+    vcl::TComboBox* ComboBox18; // criteria
+    vcl::TComboBox* ComboBox16; // action
+    vcl::TEdit* Edit57;
+    vcl::TButton* Button20;
+    // Service Watcher, Panel15
+    vcl::TEdit* Edit61;
+    vcl::TToolBar* ToolBar24;
+    vcl::TToolButton* ToolButton24; // "Find Service"
+    vcl::TComboBox* ComboBox4; // criteria
+    vcl::TComboBox* ComboBox3; // action
+    vcl::TEdit* Edit62;
+    vcl::TButton* Button24;
+    // File Watcher, Panel6
+    vcl::TEdit* Edit6;
+    vcl::TToolBar* ToolBar1File;
+    vcl::TToolButton* ToolButton1; // "Find File"
+    vcl::TComboBox* ComboBox1; // criteria
+    vcl::TEdit* Edit56;
+    vcl::TButton* Button19;
+    vcl::TGroupBox* GroupBox35; // "Run Event For"
+    vcl::TRadioButton* RadioButton25; // every occurrence
+    vcl::TRadioButton* RadioButton26; // first occurrence
+    vcl::TCheckBox* CheckBox11; // "Disable this event after FIRST matching criteria"
+    // Enable/Disable Event, Panel19
+    vcl::TRadioButton* RadioButton31; // "Enable Event"
+    vcl::TRadioButton* RadioButton32; // "Disable Event"
+    vcl::TEdit* Edit59;
+    vcl::TButton* Button22;
+    // Shutdown/Restart Computer, Panel14
+    vcl::TGroupBox* GroupBox12;
+    vcl::TRadioButton* RadioButton15; // local
+    vcl::TRadioButton* RadioButton16; // remote
+    vcl::TEdit* Edit20;
+    vcl::TComboBox* ComboBox25; // shutdown type
+    vcl::TCheckBox* CheckBox65; // hidden: restart
+    vcl::TCheckBox* CheckBox66; // hidden: power off
+    vcl::TCheckBox* CheckBox67; // "Force open applications to close"
+    // Logoff/Logon Computer, Panel13
+    vcl::TGroupBox* GroupBox20;
+    vcl::TRadioButton* RadioButton19; // logoff
+    vcl::TRadioButton* RadioButton20; // logon
+    std::vector<vcl::TLabel*> LogonLabels; // "Username" ... "(optional)"
+    vcl::TEdit* Edit24; // user
+    vcl::TEdit* Edit25; // password
+    vcl::TEdit* Edit26; // confirmation
+    vcl::TEdit* Edit30; // domain
+    vcl::TGroupBox* GroupBox30; // the logon note
+    vcl::TCheckBox* CheckBox75; // hidden: logoff and logon again
+    // Lock/Unlock Computer, Panel17
+    vcl::TGroupBox* GroupBox21;
+    vcl::TRadioButton* RadioButton21; // lock
+    vcl::TRadioButton* RadioButton22; // unlock
+    std::vector<vcl::TLabel*> UnlockLabels; // "Username", "Password", "Confirm Password"
+    vcl::TEdit* Edit27; // user
+    vcl::TEdit* Edit28; // password
+    vcl::TEdit* Edit29; // confirmation
+    vcl::TGroupBox* GroupBox25; // the unlock note
+    // Wakeup Computer, Panel22
+    vcl::TGroupBox* GroupBox50;
+    vcl::TRadioButton* RadioButton23; // local
+    vcl::TRadioButton* RadioButton24; // remote
+    vcl::TEdit* Edit55;
+    // Send Email, Panel21
+    vcl::TEdit* Edit13; // "From NAME"
+    vcl::TEdit* Edit45; // "From EMAIL"
+    vcl::TEdit* Edit53; // "To Email"
+    vcl::TEdit* Edit54; // "Subject"
+    vcl::TMemo* Memo7;  // "Message"
+    vcl::TEdit* Edit46; // "Attachment"
+    vcl::TToolBar* ToolBar21;
+    vcl::TToolButton* ToolButton21; // browse for attachments
+    // While the keys are moved into the controls, the rules keep still.
+    bool FTypeKeysLoading = false;
 
     // ==== sequence page (unmainSequence.cpp) ====
 
