@@ -133,9 +133,11 @@ std::vector<std::string> MemoLines(TMemo* memo) {
     return lines;
 }
 
+// One change for the whole text, however many lines.
 void FillMemo(TMemo* memo, const std::vector<std::string>& lines) {
-    memo->Lines().Clear();
-    for (const std::string& line : lines) memo->Lines().Add(line);
+    std::string text;
+    for (const std::string& line : lines) text += line + "\r\n";
+    memo->Lines().SetText(text);
 }
 
 // At most 251 lines, as the file gives them; a long message gets its scroll
