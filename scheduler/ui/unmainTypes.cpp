@@ -79,7 +79,7 @@ TToolButton* BrowseButton(TfmReminder& form, TControl* parent, TEdit* edit, cons
     return button;
 }
 
-TButton* ChooseEventRow(TfmReminder& form, TControl* parent, TEdit*& display, int left, int top) {
+TButton* ChooseEventRow(TControl* parent, TEdit*& display, int left, int top) {
     display = new TEdit(parent);
     display->SetBounds(left, top, 300, 21);
     display->SetReadOnly(true);
@@ -88,7 +88,6 @@ TButton* ChooseEventRow(TfmReminder& form, TControl* parent, TEdit*& display, in
     auto* button = new TButton(parent);
     button->SetCaption("Choose Event...");
     button->SetBounds(left + 306, top - 2, 100, 25);
-    (void)form;
     return button;
 }
 

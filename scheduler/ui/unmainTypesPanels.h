@@ -24,7 +24,7 @@ vcl::TCheckBox* AddCheck(vcl::TControl* parent, const std::string& caption, int 
 vcl::TToolButton* BrowseButton(TfmReminder& form, vcl::TControl* parent, vcl::TEdit* edit, const std::string& hint,
                                vcl::TToolBar*& bar);
 // The read-only display of a linked event and its "Choose Event..." button.
-vcl::TButton* ChooseEventRow(TfmReminder& form, vcl::TControl* parent, vcl::TEdit*& display, int left, int top);
+vcl::TButton* ChooseEventRow(vcl::TControl* parent, vcl::TEdit*& display, int left, int top);
 
 void CreateActionPanels(TfmReminder& form);  // unmainTypesActions.cpp
 void CreateWatcherPanels(TfmReminder& form); // unmainTypesWatchers.cpp

@@ -26,7 +26,7 @@ void CreateWindowWatcherPanel(TfmReminder& f) {
     f.LabelWindowKeys = AddLabel(p, "Sendkeys", 8, 118, 100);
     f.Edit8 = AddEdit(f, p, 110, 114, 520);
     f.LabelWindowRunEvent = AddLabel(p, "Run Event", 8, 148, 100);
-    f.Button21 = ChooseEventRow(f, p, f.Edit58, 110, 144);
+    f.Button21 = ChooseEventRow(p, f.Edit58, 110, 144);
     f.Button21->OnClick = Bind(&f, &TfmReminder::Button21Click);
     f.GroupBox26 = new TGroupBox(p);
     f.GroupBox26->SetCaption("Perform Action For");
@@ -54,7 +54,7 @@ void CreateProcessWatcherPanel(TfmReminder& f) {
     f.ComboBox16 = AddCombo(p, 110, 84, 330, {"(none)", "Terminate process", "Run other event"});
     f.ComboBox16->OnChange = Bind(&f, &TfmReminder::ComboBox16Change);
     AddLabel(p, "Run Event", 8, 118, 100);
-    f.Button20 = ChooseEventRow(f, p, f.Edit57, 110, 114);
+    f.Button20 = ChooseEventRow(p, f.Edit57, 110, 114);
     f.Button20->OnClick = Bind(&f, &TfmReminder::Button20Click);
 }
 
@@ -71,7 +71,7 @@ void CreateServiceWatcherPanel(TfmReminder& f) {
     f.ComboBox3 = AddCombo(p, 110, 84, 330, {"(none)", "Start Service", "Stop Service", "Run other event"});
     f.ComboBox3->OnChange = Bind(&f, &TfmReminder::ComboBox3Change);
     AddLabel(p, "Run Event", 8, 118, 100);
-    f.Button24 = ChooseEventRow(f, p, f.Edit62, 110, 114);
+    f.Button24 = ChooseEventRow(p, f.Edit62, 110, 114);
     f.Button24->OnClick = Bind(&f, &TfmReminder::Button24Click);
 }
 
@@ -88,7 +88,7 @@ void CreateFileWatcherPanel(TfmReminder& f) {
                             "Folder is empty ", "Folder is not empty "});
     f.ComboBox1->OnChange = Bind(&f, &TfmReminder::Edit1Change);
     AddLabel(p, "Run Event", 8, 88, 100);
-    f.Button19 = ChooseEventRow(f, p, f.Edit56, 110, 84);
+    f.Button19 = ChooseEventRow(p, f.Edit56, 110, 84);
     f.Button19->OnClick = Bind(&f, &TfmReminder::Button19Click);
     f.GroupBox35 = new TGroupBox(p);
     f.GroupBox35->SetCaption("Run Event For");
@@ -110,7 +110,7 @@ void CreateEnableDisablePanel(TfmReminder& f) {
     f.RadioButton31->OnClick = Bind(&f, &TfmReminder::RadioButton21Click);
     f.RadioButton32->OnClick = Bind(&f, &TfmReminder::RadioButton22Click);
     AddLabel(p, "Event", 8, 64, 100);
-    f.Button22 = ChooseEventRow(f, p, f.Edit59, 110, 60);
+    f.Button22 = ChooseEventRow(p, f.Edit59, 110, 60);
     f.Button22->OnClick = Bind(&f, &TfmReminder::Button22Click);
 }
 
