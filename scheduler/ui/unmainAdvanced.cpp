@@ -477,6 +477,7 @@ void TfmReminder::CheckBox95Click(TObject*) {
 }
 
 void TfmReminder::Edit2Click(TObject*) {
+    FRecordChanged = true;
     if (!FPrefs.SMTPRecipients.empty() && Edit2->Text().empty()) Edit2->SetText(FPrefs.SMTPRecipients);
     if (!CheckBox95->Checked()) {
         CheckBox95->SetChecked(true); // its click runs CheckBox95Click

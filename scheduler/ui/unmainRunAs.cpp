@@ -151,7 +151,7 @@ void TfmReminder::RunAsKeysToControls() {
     for (int i = 0; i < 3; ++i) states[i]->OnClick = handlers[i];
     Edit35->SetText(k.RunUserName);
     Edit35->SetEnabled(k.RunUserOnly);
-    if (k.RunUserOnly) RadioButtonMissedStartup->SetEnabled(false);
+    RadioButtonMissedStartup->SetEnabled(!k.RunUserOnly && ComboBox8->Text().find("Reminder") == std::string::npos);
 
     Edit11->SetText(k.RunAsUserName);
     Edit38->SetText(k.RunAsDomain);

@@ -346,6 +346,15 @@ TEST_F(AdvancedTabs, ALocalTestLogonAnswersThroughItsFlagFileAndLogsNoPassword) 
     EXPECT_EQ(boxes.Calls().size(), 1u);
 }
 
+TEST_F(AdvancedTabs, TheRightsProgramGetsUserAndDomainAsOneArgumentEach) {
+    box.CopyPeer("TickGrant.exe");
+    auto form = Make({"P"});
+    form->RunRightsProgram(true, "station op", "HOME");
+    EXPECT_TRUE(harness::WaitForFileText(box.Path("TickGrant.cmdline.txt"), "ENABLE \"station op\" \"HOME\"\r\n"));
+    form->RunRightsProgram(false, "x\" /y", "");
+    EXPECT_TRUE(harness::WaitForFileText(box.Path("TickGrant.cmdline.txt"), "DISABLE \"x /y\" \"\"\r\n"));
+}
+
 // A top-level window standing for another editor; it counts 2025.
 int g_restores = 0;
 LRESULT CALLBACK OtherEditorProc(HWND window, UINT message, WPARAM w, LPARAM l) {
