@@ -114,7 +114,6 @@ void TfmReminder::CreateSequencePanel() {
     Panel18->SetBevelOuter(bvNone);
     Panel18->SetBounds(0, 64, 674, 280);
     Panel18->SetAlign(alClient);
-    Panel18->SetText("Sequence");
 
     ListView2 = new TListView(Panel18);
     ListView2->SetBounds(8, 8, 440, 240);
