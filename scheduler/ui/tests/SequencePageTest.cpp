@@ -88,6 +88,25 @@ TEST_F(SequencePage, TheListFilledFromARecordGivesTheSameSequenceBack) {
     editor->FEventKeys.Sequence.clear();
     ASSERT_TRUE(editor->ControlsToSequence());
     EXPECT_EQ(scheduler::SequenceListToText(editor->FEventKeys.Sequence), key);
+
+    // Enter edits a command in its place: the picker opens on it with its value.
+    std::string preselect, preset;
+    PickRow("1005", "Station log");
+    auto answer = SetModalHook(nullptr);
+    SetModalHook([&](TForm& form) {
+        auto& picker = dynamic_cast<scheduler::TfmTaskList&>(form);
+        preselect = picker.FPreselect;
+        preset = picker.FPresetValue;
+        answer(form);
+    });
+    Select(*editor, 2);
+    WORD enter = VK_RETURN;
+    editor->ListView2KeyDown(editor->ListView2, enter, 0);
+    EXPECT_EQ(enter, 0);
+    EXPECT_EQ(preselect, "1001");
+    EXPECT_EQ(preset, "5");
+    EXPECT_EQ(Rows(*editor)[2], "Bring Window to front(Station log)|sss|1005|Station log");
+    EXPECT_TRUE(editor->FRecordChanged);
 }
 
 TEST_F(SequencePage, TheTwentyFirstStepIsRefusedForEventsAndCommands) {
