@@ -72,9 +72,9 @@ void TfmReminder::CreateSectionBrowser() {
     TreeView1->SetReadOnly(true);
     TreeView1->SetHideSelection(false);
     TreeView1->SetIndent(23);
-    // The tree shows the menu when the right button is released over it (the
-    // system's context-menu message, after the tree's own mouse tracking), so
-    // that the menu never fights the tree for the mouse.
+    // Shown by the program on a right click (TreeView1MouseDown), never by the
+    // tree's own context-menu message as well.
+    PopupMenu3->SetAutoPopup(false);
     TreeView1->SetPopupMenu(PopupMenu3);
     TreeView1->OnMouseDown = [this](TObject* sender, TMouseButton button, TShiftState shift, int x, int y) {
         TreeView1MouseDown(sender, button, shift, x, y);
@@ -103,8 +103,11 @@ void TfmReminder::CreateSectionBrowser() {
             return;
         }
         if (TreeView1->Items().Count() == 0) RebuildSectionTree();
-        // Stale references are judged against the rows of the first load.
-        if (ListView1 && !Timer2->Enabled() && !FRefreshBusy) {
+        // Stale references are judged against the rows of the first load, which
+        // shows "Reading Events..." until both of its passes are done.
+        const bool loading = Timer2->Enabled() || FRefreshBusy ||
+                             (StatusBar1->PanelCount() > 3 && StatusBar1->Panels(3)->Text() == "Reading Events...");
+        if (ListView1 && !loading) {
             SectionStartTimer->SetEnabled(false);
             ResetStaleSectionRefs();
         }
@@ -183,6 +186,9 @@ void TfmReminder::TreeView1MouseDown(TObject*, TMouseButton button, TShiftState,
         TreeView1->SetSelected(node);
         TreeView1->SetFocus();
     }
+    const POINT at = TreeView1->ClientToScreen(POINT{x, y});
+    PopupMenu3->SetPopupComponent(TreeView1);
+    PopupMenu3->Popup(at.x, at.y);
 }
 
 void TfmReminder::PopupMenu3Popup(TObject*) {
