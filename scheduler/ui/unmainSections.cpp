@@ -112,7 +112,7 @@ void TfmReminder::CreateSectionBrowser() {
             ResetStaleSectionRefs();
         }
     };
-    SectionStartTimer->SetEnabled(true);
+    SectionStartTimer->SetEnabled(request_.Role == TWindowRole::List || request_.Role == TWindowRole::AllPages);
 }
 
 void TfmReminder::RebuildSectionTree() {
