@@ -263,7 +263,17 @@ class Printing : public SequencePage {
         SetPrintDialogHandler(nullptr);
         SequencePage::TearDown();
     }
+    static TComponent* Named(const TComponent* root, const std::string& name) {
+        for (int i = 0; i < root->ComponentCount(); ++i) {
+            TComponent* component = root->Components(i);
+            if (component->Name() == name) return component;
+            if (TComponent* found = Named(component, name)) return found;
+        }
+        return nullptr;
+    }
+    // The type page's own control, or a stand-in of that name where a page has none.
     template <class T> T* Field(TfmReminder& form, const std::string& name) {
+        if (auto* own = dynamic_cast<T*>(Named(&form, name))) return own;
         auto* control = new T(form.TabSheet1);
         control->SetName(name);
         return control;
