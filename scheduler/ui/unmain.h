@@ -139,9 +139,43 @@ class TfmReminder : public TfmMainNew {
     bool EventMatchesSection(const scheduler::TEventInfo& row) const;
     // The reference of the section selected in the section browser ("" for none).
     std::string SelectedSectionRef() const;
+    // Fills an empty, visible tree (fixed nodes, then Sections.ini's sections by
+    // caption), resets stale section references of the rows, collapses the tree
+    // and selects its first node.
+    void RebuildSectionTree();
+    // Filters or unfilters the list for the selected node.
+    void ApplySectionFilter();
+    // Rows without a reference show "0"; a reference that names no known
+    // section becomes "0" in the row and in its event file.
+    void ResetStaleSectionRefs();
+    // The caption dialog over the selected node's caption ("" when none).
+    std::string AskSectionCaption();
+    void EventCategoriesList1Click(vcl::TObject* sender);
+    void ToolButton25Click(vcl::TObject* sender);
+    void TreeView1MouseDown(vcl::TObject* sender, vcl::TMouseButton button, vcl::TShiftState shift, int x, int y);
+    void TreeView1Change(vcl::TObject* sender, vcl::TTreeNode* node);
+    void TreeView1DragOver(vcl::TObject* sender, vcl::TObject* source, int x, int y, vcl::TDragState state,
+                           bool& accept);
+    void TreeView1DragDrop(vcl::TObject* sender, vcl::TObject* source, int x, int y);
+    void PopupMenu3Popup(vcl::TObject* sender);
+    void NewSection1Click(vcl::TObject* sender);
+    void Rename1Click(vcl::TObject* sender);
+    void Delete3Click(vcl::TObject* sender);
 
     // ---- export, backup, restore, shortcut, logs (unmainListFiles.cpp) ----
     void BindListFileCommands();
+    void ToolButton6Click(vcl::TObject* sender); // Export List to File
+    void ExportEventList1Click(vcl::TObject* sender);
+    // The list's rows in displayed order as CSV; false when the file could not be written.
+    bool ExportListToCsv(const std::string& path);
+    void BackupEvents1Click(vcl::TObject* sender);
+    void RestoreEvents1Click(vcl::TObject* sender);
+    // Whether the folder is the Events folder itself (compared as canonical paths).
+    bool IsEventsFolder(const std::string& folder) const;
+    void CreateRunNowDesktopShortcut1Click(vcl::TObject* sender);
+    // Opens the log of the selected row (list page) or of the edited event.
+    void ViewEventLog1Click(vcl::TObject* sender);
+    void EventLogfile1Click(vcl::TObject* sender);
 
     // ---- Event page (unmainEditor.cpp) ----
     void ComboBox8Change(vcl::TObject* sender);
@@ -553,6 +587,19 @@ class TfmReminder : public TfmMainNew {
     // ==== list commands (unmainListCommands.cpp) ====
 
     // ==== section browser (unmainSections.cpp) ====
+    vcl::TPopupMenu* PopupMenu3;
+    vcl::TMenuItem* NewEvent3;   // "&New Event..."
+    vcl::TMenuItem* NewSection1; // "New Section..."
+    vcl::TMenuItem* Rename1;     // "Rename" F2
+    vcl::TMenuItem* Delete3;     // "Delete" Del
+    vcl::TToolButton* ToolButton25; // hidden, disabled: rebuilds the tree
+    // Fills the tree once the list window shows, and resets stale references
+    // once the first load has listed the rows.
+    vcl::TTimer* SectionStartTimer;
+    bool FSectionBusy = false;   // a section command changes the tree: no filtering
+    int FLastFilterTag = 0;      // the tag the list was last filtered for
+    bool FSectionRefsChecked = false;
+    int FLastSectionRef = 1000;  // the last section reference handed out in this process
 
     // ==== export, backup, restore, shortcut, logs (unmainListFiles.cpp) ====
 
