@@ -17,11 +17,6 @@ namespace {
 
 const std::string kTitle = "Generate Frequency Program (Sorvanta)";
 
-double FixtureLevel(int k) {
-    if (k >= 6600 && k < 6800) return 2000.0;
-    return k % 97 == 0 ? 900.0 : 1500.0 + (k % 13);
-}
-
 bool Visible(HWND wnd) {
     return wnd && IsWindowVisible(wnd);
 }
@@ -77,8 +72,8 @@ class Bandlister : public ::testing::Test {
         ovs = box.Path("ovs");
         CreateDirectoryA(ovs.c_str(), nullptr);
         spectrum = ovs + "\\OVS_fixture.prn";
-        WriteFile(spectrum, bands_test::SpectrumText(FixtureLevel));
-        WriteFile(ovs + "\\OVS_second.prn", bands_test::SpectrumText(FixtureLevel));
+        for (const auto& [name, level] : bands_test::OvsFolderSpectra())
+            WriteFile(ovs + "\\" + name, bands_test::SpectrumText(level));
         WriteFile(box.Path("params.cfg"), "/* bandlister settings */\r\n"
                                           "[ovspath]=" + ovs + "\r\n"
                                           "[nonlinchans]=8\r\n"
