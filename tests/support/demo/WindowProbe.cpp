@@ -52,6 +52,26 @@ std::vector<HWND> WindowsOf(DWORD pid) {
     return windows;
 }
 
+// A row of another process's list box. Asked for in wide characters (the
+// list boxes are Unicode windows, and across processes the narrow query gives
+// their wide text), into room for any row of a file or folder list whatever
+// the length query answered (a busy program's answer may be 0).
+std::string ListBoxRow(HWND list, LRESULT row) {
+    DWORD_PTR length = 0;
+    if (!SendMessageTimeoutW(list, LB_GETTEXTLEN, static_cast<WPARAM>(row), 0, SMTO_ABORTIFHUNG, 5000, &length) ||
+        length >= 1024)
+        return "?";
+    wchar_t wide[4096] = {};
+    DWORD_PTR copied = 0;
+    if (!SendMessageTimeoutW(list, LB_GETTEXT, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(wide),
+                             SMTO_ABORTIFHUNG, 5000, &copied))
+        return "?";
+    wide[4095] = L'\0';
+    char narrow[8192] = {};
+    WideCharToMultiByte(CP_ACP, 0, wide, -1, narrow, sizeof narrow - 1, nullptr, nullptr);
+    return narrow;
+}
+
 std::string Describe(HWND wnd) {
     std::string text = "class: " + ClassOf(wnd) + "\ncaption: " + WindowText(wnd) + "\n";
     for (HWND control : Controls(wnd)) {
@@ -63,13 +83,8 @@ std::string Describe(HWND wnd) {
             // A list box as its row count and its first rows.
             const LRESULT rows = Send(control, LB_GETCOUNT);
             text += "rows " + cls + ": " + std::to_string(rows);
-            for (LRESULT i = 0; i < rows && i < 8; ++i) {
-                const LRESULT length = Send(control, LB_GETTEXTLEN, static_cast<WPARAM>(i));
-                if (length < 0 || length > 1000) continue;
-                std::string row(static_cast<std::size_t>(length) + 1, '\0');
-                Send(control, LB_GETTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(row.data()));
-                text += (i ? " | " : ": ") + std::string(row.c_str());
-            }
+            for (LRESULT i = 0; i < rows && i < 8; ++i)
+                text += (i ? " | " : ": ") + ListBoxRow(control, i);
             text += "\n";
         } else {
             text += "control " + cls + ": " + WindowText(control) + "\n";
