@@ -122,6 +122,8 @@ class Bandlister : public ::testing::Test {
 } // namespace
 
 TEST_F(Bandlister, AFileClickPlotsAndTheEditsAndScrollBarsKeepTheirRules) {
+    // A program still busy starting answers no text: wait for its caption.
+    ASSERT_TRUE(WaitUntil([&] { return !WindowText(form).empty(); }));
     EXPECT_EQ(WindowText(form).rfind("Generate SORVANTA frequency program out of a spectral overview ", 0), 0u);
     EXPECT_EQ(WindowText(form).substr(WindowText(form).size() - 4), "V2.4");
     RECT client;
