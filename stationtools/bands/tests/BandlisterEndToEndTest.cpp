@@ -87,6 +87,9 @@ class Bandlister : public ::testing::Test {
         form = WaitForWindow("", "TForm1", program->Pid());
         ASSERT_NE(form, nullptr);
         ASSERT_TRUE(WaitUntil([&] { return Visible(form); }));
+        // A program still busy starting answers no message (the harness's
+        // sends give up on a busy window): wait until it answers.
+        ASSERT_TRUE(WaitUntil([&] { return !WindowText(form).empty(); }, 30s));
         for (HWND list : Controls(form, "ListBox"))
             if (Send(list, LB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
                      reinterpret_cast<LPARAM>("OVS_fixture.prn")) != LB_ERR)
@@ -122,8 +125,6 @@ class Bandlister : public ::testing::Test {
 } // namespace
 
 TEST_F(Bandlister, AFileClickPlotsAndTheEditsAndScrollBarsKeepTheirRules) {
-    // A program still busy starting answers no text: wait for its caption.
-    ASSERT_TRUE(WaitUntil([&] { return !WindowText(form).empty(); }));
     EXPECT_EQ(WindowText(form).rfind("Generate SORVANTA frequency program out of a spectral overview ", 0), 0u);
     EXPECT_EQ(WindowText(form).substr(WindowText(form).size() - 4), "V2.4");
     RECT client;
