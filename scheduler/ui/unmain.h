@@ -170,6 +170,16 @@ class TfmReminder : public TfmMainNew {
     void CreateSequencePanel();
     void SequenceToControls();
     bool ControlsToSequence();
+    void Button17Click(vcl::TObject* sender); // Add Event
+    void Button18Click(vcl::TObject* sender); // Add Command
+    void ListView2DblClick(vcl::TObject* sender);
+    void ListView2KeyDown(vcl::TObject* sender, WORD& key, vcl::TShiftState shift);
+    void BitBtn1Click(vcl::TObject* sender); // Move Event Up
+    void BitBtn2Click(vcl::TObject* sender); // Move Event Down
+    void BitBtn3Click(vcl::TObject* sender); // Delete Event
+    // Links the "Wait until previous application closes" steps again (also
+    // after another page's "Choose Event...").
+    void RelinkWaitSteps();
 
     // ---- Advanced page (unmainAdvanced.cpp) ----
     void PageControl1Change(vcl::TObject* sender);
@@ -190,6 +200,8 @@ class TfmReminder : public TfmMainNew {
 
     // ---- printing (unmainPrint.cpp) ----
     void BindPrintCommands();
+    void PrintSetup1Click(vcl::TObject* sender);
+    void Print1Click(vcl::TObject* sender);
 
     // ---- Preferences (unmain.cpp: file; unmainPrefs.cpp: page) ----
     void PageControl2Change(vcl::TObject* sender);
@@ -407,6 +419,17 @@ class TfmReminder : public TfmMainNew {
     // ==== event-type pages (unmainTypes.cpp) ====
 
     // ==== sequence page (unmainSequence.cpp) ====
+    vcl::TListView* ListView2; // the steps: caption; file or "sss", number or code, parameter
+    vcl::TButton* Button17;    // "Add E&vent..."
+    vcl::TButton* Button18;    // "Add &Command..."
+    vcl::TBitBtn* BitBtn1;     // up
+    vcl::TBitBtn* BitBtn2;     // down
+    vcl::TBitBtn* BitBtn3;     // delete
+    // Kept hidden, without effect: an older way of adding events.
+    vcl::TSpeedButton* SpeedButton11;
+    vcl::TComboBox* ComboBox14;
+    vcl::TEdit* SpinEdit24; // a spin edit
+    vcl::TLabel* LabelSequenceSeconds; // "Seconds"
 
     // ==== Schedule page, TabSheet3 (unmainSchedule.cpp) ====
     vcl::TTabSheet* TabSheet3;
