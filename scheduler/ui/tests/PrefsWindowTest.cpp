@@ -430,32 +430,20 @@ TEST_F(PrefsWindow, CtrlAltAShowsTheAutoLogonTabWhoseSettingsTheCompanionApplies
     EXPECT_TRUE(WaitForFileText(box.Path("tickcmd.cmdline.txt"), "AUTOLOGON ENABLE", 30s));
 }
 
-TEST_F(PrefsWindow, TheRightsButtonsWantAUserAndReportTheCommand) {
+TEST_F(PrefsWindow, TheRightsCompanionGetsTheUserAndDomain) {
+    box.CopyPeer("TickGrant.exe");
     HWND wnd = Open({"P"});
     ASSERT_TRUE(wnd);
     ASSERT_TRUE(ShowTab(wnd, "Remote Desktop"));
     Click(Visible(wnd, "Button", "Enable privileges for this user"));
     EXPECT_EQ(Answer("OK", "Information"), "Username is required.");
-    Type(EditBeside(wnd, "Username"), "observer");
-    Click(Visible(wnd, "Button", "Remove privileges for this user"));
-    EXPECT_EQ(Answer("OK", "Information"), "Command Completed");
-    Close(wnd);
-}
 
-// Waits for RunRightsProgram, which the run-as tab's work builds (it is empty
-// until then); the buttons above already call it.
-TEST_F(PrefsWindow, DISABLED_TheRightsCompanionGetsTheUserAndDomain) {
-    box.CopyPeer("TickGrant.exe");
-    HWND wnd = Open({"P"});
-    ASSERT_TRUE(wnd);
-    ASSERT_TRUE(ShowTab(wnd, "Remote Desktop"));
     Type(EditBeside(wnd, "Username"), "observer");
     Type(EditBeside(wnd, "Domain"), "SOLAR");
     Click(Visible(wnd, "Button", "Remove privileges for this user"));
     EXPECT_EQ(Answer("OK", "Information"), "Command Completed");
     EXPECT_TRUE(WaitForFileText(box.Path("TickGrant.cmdline.txt"), "DISABLE", 30s));
-    const std::string line = ReadFile(box.Path("TickGrant.cmdline.txt"));
-    EXPECT_TRUE(Contains(line, "observer") && Contains(line, "SOLAR")) << line;
+    EXPECT_EQ(ReadFile(box.Path("TickGrant.cmdline.txt")), "DISABLE \"observer\" \"SOLAR\"\r\n");
     Close(wnd);
 }
 
