@@ -113,6 +113,8 @@ class TfmReminder : public TfmMainNew {
     // read again (unless rereadAll), changed ones rewrite their row, rows of
     // vanished files go. False when more files remain than the quick pass reads.
     bool RefreshEventList(bool loadAll, bool rereadAll);
+    // One pass of it, while FRefreshBusy is held.
+    bool RefreshEventListOnce(bool loadAll, bool rereadAll);
     void AddListColumns();
     void AddListRow(const scheduler::TEventInfo& row);
     void SortEventList();
