@@ -17,3 +17,20 @@ inline constexpr int MaxOrderedRows = 1999;
 bool IsEnabledIcon(int icon);
 
 } // namespace scheduler
+
+namespace scheduler {
+
+// Where the list's columns and the controls on the page's top row go for a
+// form width, at a screen's pixels per inch (the form is designed at 96).
+struct TListLayout {
+    int TypeWidth, LastRunWidth, NextRunWidth; // columns 0, 2, 3
+    int TitleWidth;                            // column 1
+    int Right;                                 // the order buttons and the clock end here
+};
+// treeWidth is 0 while the section browser is hidden. At 96 pixels per inch
+// columns 0, 2 and 3 keep their widths (the user may have changed them); above
+// they are the designed widths scaled.
+TListLayout ListColumnLayout(int ppi, int formWidth, int treeWidth, int scrollBarWidth, int typeWidth,
+                             int lastRunWidth, int nextRunWidth);
+
+} // namespace scheduler

@@ -161,6 +161,8 @@ class TfmReminder : public TfmMainNew {
     void SpeedButton8Click(vcl::TObject* sender); // Move Event Up
     void SpeedButton9Click(vcl::TObject* sender); // Move Event Down
     void BitBtn4Click(vcl::TObject* sender);      // Save Event Order
+    void RadioButton8Click(vcl::TObject* sender);
+    void RadioButton9Click(vcl::TObject* sender);
     void SaveEventOrder();
 
     // ---- section browser (unmainSections.cpp) ----
@@ -450,6 +452,10 @@ class TfmReminder : public TfmMainNew {
     vcl::TMenuItem* DisableEvent1;
     vcl::TMenuItem* RefreshList1;
     vcl::TMenuItem* SelectAll1;
+    // "Display Scheduled Tasks  For:" (hidden).
+    vcl::TPanel* Panel1;
+    vcl::TRadioButton* RadioButton8; // "Current User Only"
+    vcl::TRadioButton* RadioButton9; // "Local Computer"
 
     // ==== section browser (unmainSections.cpp) ====
 

@@ -3,6 +3,7 @@
 #include "unmain.h"
 
 #include "EventInfoText.h"
+#include "ListCommandRules.h"
 #include "ListOrder.h"
 #include "ListRefresh.h"
 
@@ -13,7 +14,6 @@
 
 #include "rtl/DateFormat.h"
 
-#include <cmath>
 #include <cstdlib>
 #include <random>
 
@@ -543,32 +543,18 @@ void TfmReminder::StatusBar1DblClick(TObject*) {
 void TfmReminder::LayoutListColumns() {
     if (!ListView1 || ListView1->Columns().Count() < 4) return;
     try {
-        // Widths are designed at 96 pixels per inch; halves go to even.
-        const int ppi = Screen->PixelsPerInch();
-        auto scaled = [ppi](int width) { return static_cast<int>(std::nearbyint(width * ppi / 96.0)); };
-        int titleBase = 155;
-        if (ppi > 96) {
-            const int t = static_cast<int>(std::nearbyint(155.0 * 96 / ppi));
-            titleBase = t - 2 * (155 - t);
-            ListView1->Columns()[0]->SetWidth(scaled(112));
-            ListView1->Columns()[2]->SetWidth(scaled(120));
-            ListView1->Columns()[3]->SetWidth(scaled(120));
-        }
-        int need = ListView1->Columns()[0]->Width() + titleBase + ListView1->Columns()[2]->Width() +
-                   ListView1->Columns()[3]->Width() + GetSystemMetrics(SM_CXVSCROLL) + 35;
-        need = std::max(need, 546);
-        const int w = Width();
-        const int right = need < w ? w : need;
-        BitBtn4->SetLeft(right - 69);
-        SpeedButton8->SetLeft(right - 53);
-        SpeedButton9->SetLeft(right - 37);
-        Panel8->SetLeft(right - Panel8->Width());
-        int title = titleBase;
-        if (need < w) {
-            title = w + titleBase - need;
-            if (TreeView1->Visible()) title -= TreeView1->Width();
-        }
-        ListView1->Columns()[1]->SetWidth(std::max(title, 0));
+        TListColumns& columns = ListView1->Columns();
+        const scheduler::TListLayout layout = scheduler::ListColumnLayout(
+            Screen->PixelsPerInch(), Width(), TreeView1->Visible() ? TreeView1->Width() : 0,
+            GetSystemMetrics(SM_CXVSCROLL), columns[0]->Width(), columns[2]->Width(), columns[3]->Width());
+        columns[0]->SetWidth(layout.TypeWidth);
+        columns[2]->SetWidth(layout.LastRunWidth);
+        columns[3]->SetWidth(layout.NextRunWidth);
+        columns[1]->SetWidth(std::max(layout.TitleWidth, 0));
+        BitBtn4->SetLeft(layout.Right - 69);
+        SpeedButton8->SetLeft(layout.Right - 53);
+        SpeedButton9->SetLeft(layout.Right - 37);
+        Panel8->SetLeft(layout.Right - Panel8->Width());
         StatusBar1->Repaint();
     } catch (...) {
         // The layout is cosmetic: a failure leaves the columns as they were.

@@ -79,6 +79,20 @@ void TfmReminder::BindListCommands() {
     // Opening the View menu runs the same rules.
     View1->OnClick = bind(&TfmReminder::PopupMenu1Popup);
 
+    Panel1 = new TPanel(TabSheet4);
+    Panel1->SetBounds(0, 0, 300, 24);
+    Panel1->SetCaption("Display Scheduled Tasks  For:");
+    Panel1->SetVisible(false);
+    RadioButton8 = new TRadioButton(Panel1);
+    RadioButton8->SetCaption("Current User Only");
+    RadioButton8->SetBounds(140, 4, 120, 17);
+    RadioButton8->OnClick = bind(&TfmReminder::RadioButton8Click);
+    RadioButton9 = new TRadioButton(Panel1);
+    RadioButton9->SetCaption("Local Computer");
+    RadioButton9->SetBounds(260, 4, 100, 17);
+    RadioButton9->SetChecked(true); // before its handler: nothing to refresh yet
+    RadioButton9->OnClick = bind(&TfmReminder::RadioButton9Click);
+
     EditEvent1->OnClick = bind(&TfmReminder::Open1Click);
     ToolButton22->OnClick = bind(&TfmReminder::Open1Click);
     DuplicateEvent1->OnClick = bind(&TfmReminder::CopyEvent1Click);
@@ -284,6 +298,14 @@ void TfmReminder::ListCurrentUserEvents1Click(TObject*) {
     ListCurrentUserEvents1->SetChecked(true);
     TabSheet4->SetText("User Events");
     RefreshEventList(true, true);
+}
+
+void TfmReminder::RadioButton8Click(TObject*) {
+    if (RadioButton8->Checked()) RefreshEventList(true, false);
+}
+
+void TfmReminder::RadioButton9Click(TObject*) {
+    if (RadioButton9->Checked()) RefreshEventList(true, false);
 }
 
 void TfmReminder::RunNow(TObject*) {
