@@ -8,6 +8,7 @@
 #include "win/Files.h"
 #include "win/Forms.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -46,23 +47,31 @@ void LoadListWindow(int count) {
     TStartRequest request = ReadStartRequest({}, true);
     request.ProgramFile = (home / "scheduler.exe").string();
     int rows = 0, withNextRun = 0;
-    double load = bench::Seconds([&] {
+    double create = 0, load = 1e300;
+    // Best of three first loads, each in a new window (its creation is timed apart).
+    for (int run = 0; run < 3; ++run) {
         auto form = vcl::MakeForm<TfmReminder>(nullptr, request);
-        // As the first load does it: the quick pass, then the rest.
-        if (!form->RefreshEventList(false, false)) {
-            form->FClearSelection = true;
-            form->RefreshEventList(true, false);
-            form->FClearSelection = false;
-        }
+        const double once = bench::Seconds(
+            [&] {
+                // As the first load does it: the quick pass, then the rest.
+                if (!form->RefreshEventList(false, false)) {
+                    form->FClearSelection = true;
+                    form->RefreshEventList(true, false);
+                    form->FClearSelection = false;
+                }
+            },
+            1);
+        load = std::min(load, once);
         vcl::TListItems& items = form->ListView1->Items();
         rows = items.Count();
         withNextRun = 0;
         for (int i = 0; i < rows; ++i) withNextRun += items[i]->SubItems().Count() > 2;
-    });
+    }
+    create = bench::Seconds([&] { vcl::MakeForm<TfmReminder>(nullptr, request); }, 1);
 
-    std::printf("  %d event files, %.1f MB: read bytes %.3f s, list window load %.3f s (%d rows, %d with next run), "
-                "ratio %.1f\n",
-                count, bytes / 1e6, raw, load, rows, withNextRun, load / raw);
+    std::printf("  %d event files, %.1f MB: read bytes %.3f s, list window first load %.3f s (%d rows, %d with next "
+                "run), ratio %.1f; the window's creation before it %.3f s\n",
+                count, bytes / 1e6, raw, load, rows, withNextRun, load / raw, create);
     if (sink == 0) std::printf("  (nothing read)\n");
     fs::remove_all(home);
 }
