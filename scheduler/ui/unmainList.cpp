@@ -390,15 +390,24 @@ bool TfmReminder::RefreshEventListOnce(bool loadAll, bool rereadAll) {
 
         // 4. The row a window asked about first.
         step = "reloading the selected event";
-        if (TListItem* selected = ListView1->Selected(); selected && FReloadSelected) {
+        // Messages are handled while it waits and searches, and a command run
+        // among them may delete rows: the row is found again by its file
+        // afterwards, never held across a wait.
+        if (ListView1->Selected() && FReloadSelected) {
             scheduler::WaitPumping(100);
-            const std::string fileName = Sub(selected, siFileName), stamp = Sub(selected, siFileStamp);
-            list.FindEventFiles(fileName);
+            TListItem* selected = ListView1->Selected();
+            const std::string fileName = selected ? Sub(selected, siFileName) : std::string();
+            const std::string stamp = selected ? Sub(selected, siFileStamp) : std::string();
+            if (!fileName.empty()) list.FindEventFiles(fileName);
             std::string path, newStamp;
             if (list.FoundFiles.size() == 1)
                 scheduler::TEventList::SplitFoundFile(list.FoundFiles[0], path, newStamp);
             const std::string found = path.substr(path.find_last_of('\\') + 1);
-            if (list.FoundFiles.empty()) {
+            selected = ListView1->Selected();
+            if (selected && Sub(selected, siFileName) != fileName) selected = nullptr;
+            if (!selected) {
+                // The selection moved while the file was looked for: nothing to do first.
+            } else if (list.FoundFiles.empty()) {
                 selected->Delete();
                 if (!ListView1->Selected() && ListView1->ItemFocused()) {
                     ListView1->ItemFocused()->SetSelected(true);

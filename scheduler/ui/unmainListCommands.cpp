@@ -109,12 +109,16 @@ void TfmReminder::BindListCommands() {
 }
 
 void TfmReminder::Open1Click(TObject*) {
+    // Taken first: starting a process may handle messages, and a refresh among
+    // them may replace the items.
+    std::vector<std::pair<std::string, std::string>> rows; // caption, CronID
+    for (TListItem* row : SelectedRows(ListView1)) rows.emplace_back(row->Caption(), Sub(row, siCronID));
     try {
-        for (TListItem* row : SelectedRows(ListView1)) {
-            const char letter = scheduler::EditorLetterOfCaption(row->Caption());
+        for (const auto& [typeName, cronText] : rows) {
+            const char letter = scheduler::EditorLetterOfCaption(typeName);
             if (!letter) continue;
             TDateTime cronID = 0;
-            if (!scheduler::TryStoredTextToDateTime(Sub(row, siCronID), cronID)) return;
+            if (!scheduler::TryStoredTextToDateTime(cronText, cronID)) return;
             const std::string base = scheduler::CronIDToFileName(cronID);
             const std::string caption = EditorCaption(FTitle, base);
             if (HWND editor = FindWindowA(nullptr, caption.c_str())) {
@@ -133,15 +137,18 @@ void TfmReminder::Open1Click(TObject*) {
 void TfmReminder::Delete2Click(TObject*) { DeleteListEvents(); }
 
 void TfmReminder::DeleteListEvents() {
-    std::vector<TListItem*> rows = SelectedRows(ListView1);
-    if (rows.empty()) return;
+    // The rows are remembered by file: while the question is open, a refresh
+    // may replace the list's items.
+    std::vector<std::string> names;
+    for (TListItem* row : SelectedRows(ListView1)) names.push_back(Sub(row, siFileName));
+    if (names.empty()) return;
     const int answer = scheduler::ShowInfoMessage("Delete selected record(s)?", "Confirm", MB_YESNO, Handle());
     if (answer == IDYES) {
         scheduler::TEventStore store = EventStore();
         std::vector<std::string> failed;
         int lastIndex = -1;
-        for (TListItem* row : rows) {
-            const std::string name = Sub(row, siFileName);
+        TListItems& items = ListView1->Items();
+        for (const std::string& name : names) {
             try {
                 store.DeleteEventAndLog(name);
             } catch (const std::exception&) {
@@ -151,10 +158,13 @@ void TfmReminder::DeleteListEvents() {
                 failed.push_back(name);
                 continue;
             }
-            lastIndex = row->Index();
-            row->Delete();
+            for (int i = 0; i < items.Count(); ++i) {
+                if (Sub(items[i], siFileName) != name) continue;
+                lastIndex = i;
+                items[i]->Delete();
+                break;
+            }
         }
-        TListItems& items = ListView1->Items();
         if (items.Count() > 0 && lastIndex >= 0) SelectListItem(items[std::min(lastIndex, items.Count() - 1)]);
         UpdateStatusBar();
         if (!failed.empty()) {
@@ -196,14 +206,15 @@ void TfmReminder::DeleteAll1Click(TObject*) {
 void TfmReminder::CopyEvent1Click(TObject*) {
     scheduler::TEventStore store = EventStore();
     std::vector<std::string> failed;
-    for (TListItem* row : SelectedRows(ListView1)) {
-        const std::string name = Sub(row, siFileName);
+    std::vector<std::pair<std::string, std::string>> rows; // file, CronID
+    for (TListItem* row : SelectedRows(ListView1)) rows.emplace_back(Sub(row, siFileName), Sub(row, siCronID));
+    for (const auto& [name, cronText] : rows) {
         TDateTime cronID = 0;
         scheduler::TScheduleRec schedule;
         scheduler::TEventKeys keys;
         bool copied = false;
         try {
-            copied = scheduler::TryStoredTextToDateTime(Sub(row, siCronID), cronID) &&
+            copied = scheduler::TryStoredTextToDateTime(cronText, cronID) &&
                      store.GetRecord(cronID, schedule, keys) && store.SaveAsNewEvent(schedule, keys);
         } catch (const std::exception&) {
         }
