@@ -108,6 +108,7 @@ void TfmReminder::CreateListPage() {
     Memo1->SetAlign(alClient);
     Memo1->SetReadOnly(true);
     Memo1->SetScrollBars(ssVertical);
+    Memo1->OnDblClick = Bind(this, &TfmReminder::ViewEventLog1Click);
     Splitter1->OnMoved = Bind(this, &TfmReminder::Splitter1Moved);
     EventInformation1->OnClick = Bind(this, &TfmReminder::EventInformation1Click);
 
