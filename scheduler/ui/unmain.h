@@ -114,6 +114,8 @@ class TfmReminder : public TfmMainNew {
     // read again (unless rereadAll), changed ones rewrite their row, rows of
     // vanished files go. False when more files remain than the quick pass reads.
     bool RefreshEventList(bool loadAll, bool rereadAll);
+    // One pass of it, while FRefreshBusy is held.
+    bool RefreshEventListOnce(bool loadAll, bool rereadAll);
     void AddListColumns();
     void AddListRow(const scheduler::TEventInfo& row);
     void SortEventList();
@@ -127,11 +129,42 @@ class TfmReminder : public TfmMainNew {
     // Selects the row of FSelectedCronID (row 0 when none is remembered).
     void ReselectByCronID();
     void UpdateStatusBar();
+    // RefreshEventList(false, true), then the rest when the quick pass stopped early.
+    void ReloadEventList();
+    void ListView1DblClick(vcl::TObject* sender);
+    void ListView1KeyDown(vcl::TObject* sender, WORD& key, vcl::TShiftState shift);
+    void ListView1SelectItem(vcl::TObject* sender, vcl::TListItem* item, bool selected);
+    void StatusBar1DblClick(vcl::TObject* sender);
+    // Title column and the order buttons and clock after the form's width.
+    void LayoutListColumns();
+    void Splitter1Moved(vcl::TObject* sender);
+    // The information panel's two lines for the selected row.
+    void DescribeSelectedEvent();
+    void EventInformation1Click(vcl::TObject* sender);
 
     // ---- list commands (unmainListCommands.cpp) ----
     void BindListCommands();
     // The list's Delete over the selected rows (the editor's Delete runs it in the list role).
     void DeleteListEvents();
+    void Open1Click(vcl::TObject* sender);      // Edit
+    void Delete2Click(vcl::TObject* sender);    // Delete (asks first)
+    void DeleteAll1Click(vcl::TObject* sender);
+    void CopyEvent1Click(vcl::TObject* sender); // Duplicate
+    void EnableEvent1Click(vcl::TObject* sender);
+    void DisableEvent1Click(vcl::TObject* sender);
+    void ToggleEvent1Click(vcl::TObject* sender);
+    void PopupMenu1Popup(vcl::TObject* sender);
+    void RefreshList1Click(vcl::TObject* sender);
+    void ListAllEvents1Click(vcl::TObject* sender);
+    void ListCurrentUserEvents1Click(vcl::TObject* sender);
+    // Run Now: the selected rows in the list, the edited event in an editor.
+    void RunNow(vcl::TObject* sender);
+    void SpeedButton8Click(vcl::TObject* sender); // Move Event Up
+    void SpeedButton9Click(vcl::TObject* sender); // Move Event Down
+    void BitBtn4Click(vcl::TObject* sender);      // Save Event Order
+    void RadioButton8Click(vcl::TObject* sender);
+    void RadioButton9Click(vcl::TObject* sender);
+    void SaveEventOrder();
 
     // ---- section browser (unmainSections.cpp) ----
     void CreateSectionBrowser();
@@ -631,9 +664,36 @@ class TfmReminder : public TfmMainNew {
     vcl::TImageList* ImageList3; // the row icons, 12 x 12
     int FSortColumn = -1;        // -1 the saved order
     int FSortDirection = 0;
+    vcl::TMemo* Memo1;          // the information text, in Panel7
+    vcl::TPanel* Panel8;        // the clock
+    vcl::TBitBtn* BitBtn4;      // "Save Event Order" (hidden)
+    vcl::TSpeedButton* SpeedButton8; // "Move Event Up" (hidden)
+    vcl::TSpeedButton* SpeedButton9; // "Move Event Down" (hidden)
+    // A refresh asked for while one ran: one more follows it, so that a change
+    // another process announced is never left out.
+    bool FRefreshPending = false;
     // (the list's controls follow here)
 
     // ==== list commands (unmainListCommands.cpp) ====
+    // PopupMenu1's items.
+    vcl::TMenuItem* NewEvent2;
+    vcl::TMenuItem* ViewEventLogfile1;
+    vcl::TMenuItem* Open1;
+    vcl::TMenuItem* RunNow2;
+    vcl::TMenuItem* CopyEvent1;
+    vcl::TMenuItem* Delete2;
+    vcl::TMenuItem* DeleteAll1;
+    vcl::TMenuItem* CreateDesktopShortcut1;
+    vcl::TMenuItem* N11;
+    vcl::TMenuItem* ToggleEvent1;
+    vcl::TMenuItem* EnableEvent1;
+    vcl::TMenuItem* DisableEvent1;
+    vcl::TMenuItem* RefreshList1;
+    vcl::TMenuItem* SelectAll1;
+    // "Display Scheduled Tasks  For:" (hidden).
+    vcl::TPanel* Panel1;
+    vcl::TRadioButton* RadioButton8; // "Current User Only"
+    vcl::TRadioButton* RadioButton9; // "Local Computer"
 
     // ==== section browser (unmainSections.cpp) ====
     vcl::TPopupMenu* PopupMenu3;
