@@ -577,3 +577,30 @@ TEST_F(Editor, TheEventTypeShowsItsPanelAloneAndALogonKeepsTheRunnerBeforeLogon)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(Editor, SaveAndExitClosesOnlyOnceTheEventIsSaved) {
+    auto form = Make({"N"});
+    TfmReminder& f = *form;
+    bool closed = false;
+    auto onClose = f.OnClose;
+    f.OnClose = [&](TObject* sender, TCloseAction& action) {
+        closed = true;
+        onClose(sender, action);
+    };
+    f.Edit1->SetText("Upload");
+    f.SpinEdit19->SetText("99");
+    ScriptedMessageBoxes boxes({IDOK});
+    f.ToolButton3Click(&f);
+    EXPECT_EQ(boxes.Calls().size(), 1u);
+    EXPECT_FALSE(closed);
+    f.SpinEdit19->SetText("30");
+    f.ToolButton3Click(&f);
+    EXPECT_TRUE(closed);
+    ASSERT_NE(f.FSchedule.CronID, 0);
+    EXPECT_TRUE(harness::FileExists(Store().EventFilePath(f.FSchedule.CronID)));
+    EXPECT_EQ(boxes.Calls().size(), 1u);
+}
+
+} // namespace
