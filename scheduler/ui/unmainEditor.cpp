@@ -6,6 +6,7 @@
 #include "core/AppGlobalWin.h"
 #include "core/EventTexts.h"
 #include "core/ScheduleTypes.h"
+#include "core/Startup.h"
 
 #include "rtl/DateUtils.h"
 
@@ -73,6 +74,11 @@ void TfmReminder::PrepareEditorOnShow() {
     // A one-shot reminder shows as not scheduled; saving keeps its code.
     if (FSchedule.RepeatType == scheduler::rtOneShotReminder) SelectScheduleType(scheduler::rtNotScheduled);
     if (IsListWindow()) return;
+    // Windows 9x has no services: an event cannot wait for one to start.
+    if (!scheduler::IsNtFamily()) {
+        const int item = ComboBox9->Items().IndexOf(scheduler::RepeatTypeEditorItem(scheduler::rtOnServiceStart));
+        if (item >= 0 && item != ComboBox9->ItemIndex()) ComboBox9->Items().Delete(item);
+    }
     if (ComboBox8->ItemIndex() < 0) ShowTypePanel(nullptr);
     if (ComboBox9->ItemIndex() < 0) HideScheduleGroups();
 }
