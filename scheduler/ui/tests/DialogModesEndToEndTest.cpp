@@ -52,10 +52,12 @@ class DialogModes : public ::testing::Test {
         FindClose(find);
         return names;
     }
-    // A dialog's window may exist before it is filled and shown: wait for it to show.
+    // A dialog's window may exist before it is filled and shown: wait for it to show
+    // and to answer (on a loaded machine a reading of its text can time out).
     HWND Shown(const std::string& caption, const std::string& className, DWORD pid) {
         HWND wnd = WaitForWindow(caption, className, pid, 30s);
-        if (!wnd || !WaitUntil([&] { return IsWindowVisible(wnd) != FALSE; }, 30s)) return nullptr;
+        if (!wnd || !WaitUntil([&] { return IsWindowVisible(wnd) != FALSE && !WindowText(wnd).empty(); }, 30s))
+            return nullptr;
         return wnd;
     }
     std::string Key(const std::string& file, const std::string& section, const std::string& key) {
