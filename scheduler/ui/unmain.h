@@ -139,9 +139,43 @@ class TfmReminder : public TfmMainNew {
     bool EventMatchesSection(const scheduler::TEventInfo& row) const;
     // The reference of the section selected in the section browser ("" for none).
     std::string SelectedSectionRef() const;
+    // Fills an empty, visible tree (fixed nodes, then Sections.ini's sections by
+    // caption), resets stale section references of the rows, collapses the tree
+    // and selects its first node.
+    void RebuildSectionTree();
+    // Filters or unfilters the list for the selected node.
+    void ApplySectionFilter();
+    // Rows without a reference show "0"; a reference that names no known
+    // section becomes "0" in the row and in its event file.
+    void ResetStaleSectionRefs();
+    // The caption dialog over the selected node's caption ("" when none).
+    std::string AskSectionCaption();
+    void EventCategoriesList1Click(vcl::TObject* sender);
+    void ToolButton25Click(vcl::TObject* sender);
+    void TreeView1MouseDown(vcl::TObject* sender, vcl::TMouseButton button, vcl::TShiftState shift, int x, int y);
+    void TreeView1Change(vcl::TObject* sender, vcl::TTreeNode* node);
+    void TreeView1DragOver(vcl::TObject* sender, vcl::TObject* source, int x, int y, vcl::TDragState state,
+                           bool& accept);
+    void TreeView1DragDrop(vcl::TObject* sender, vcl::TObject* source, int x, int y);
+    void PopupMenu3Popup(vcl::TObject* sender);
+    void NewSection1Click(vcl::TObject* sender);
+    void Rename1Click(vcl::TObject* sender);
+    void Delete3Click(vcl::TObject* sender);
 
     // ---- export, backup, restore, shortcut, logs (unmainListFiles.cpp) ----
     void BindListFileCommands();
+    void ToolButton6Click(vcl::TObject* sender); // Export List to File
+    void ExportEventList1Click(vcl::TObject* sender);
+    // The list's rows in displayed order as CSV; false when the file could not be written.
+    bool ExportListToCsv(const std::string& path);
+    void BackupEvents1Click(vcl::TObject* sender);
+    void RestoreEvents1Click(vcl::TObject* sender);
+    // Whether the folder is the Events folder itself (compared as canonical paths).
+    bool IsEventsFolder(const std::string& folder) const;
+    void CreateRunNowDesktopShortcut1Click(vcl::TObject* sender);
+    // Opens the log of the selected row (list page) or of the edited event.
+    void ViewEventLog1Click(vcl::TObject* sender);
+    void EventLogfile1Click(vcl::TObject* sender);
 
     // ---- Event page (unmainEditor.cpp) ----
     void ComboBox8Change(vcl::TObject* sender);
@@ -221,6 +255,16 @@ class TfmReminder : public TfmMainNew {
     void CreateSequencePanel();
     void SequenceToControls();
     bool ControlsToSequence();
+    void Button17Click(vcl::TObject* sender); // Add Event
+    void Button18Click(vcl::TObject* sender); // Add Command
+    void ListView2DblClick(vcl::TObject* sender);
+    void ListView2KeyDown(vcl::TObject* sender, WORD& key, vcl::TShiftState shift);
+    void BitBtn1Click(vcl::TObject* sender); // Move Event Up
+    void BitBtn2Click(vcl::TObject* sender); // Move Event Down
+    void BitBtn3Click(vcl::TObject* sender); // Delete Event
+    // Links the "Wait until previous application closes" steps again (also
+    // after another page's "Choose Event...").
+    void RelinkWaitSteps();
 
     // ---- Advanced page (unmainAdvanced.cpp) ----
     void PageControl1Change(vcl::TObject* sender);
@@ -230,6 +274,30 @@ class TfmReminder : public TfmMainNew {
     bool ControlsToAdvancedKeys();
     void RestrictionsToControls();
     bool ControlsToRestrictions();
+    // The "On Shutdown Settings" group shows FPrefs.Shutdown; its handlers keep
+    // FPrefs.Shutdown current, so saving the preferences needs no step back.
+    void ShutdownPreferencesToControls();
+    void CheckBox95Click(vcl::TObject* sender);
+    void Edit2Click(vcl::TObject* sender);
+    void CheckBox96Click(vcl::TObject* sender);
+    void CheckBox41Click(vcl::TObject* sender);
+    void CheckBox42Click(vcl::TObject* sender);
+    void SpeedButton13Click(vcl::TObject* sender);
+    void SpeedButton14Click(vcl::TObject* sender);
+    void CheckBox88Click(vcl::TObject* sender);
+    void CheckBox87Click(vcl::TObject* sender);
+    void Button23Click(vcl::TObject* sender);
+    void ListView3Change(vcl::TObject* sender, vcl::TListItem* item, vcl::TItemChange change);
+    void CheckBox92Click(vcl::TObject* sender);
+    void CheckBox106Click(vcl::TObject* sender);
+    void ShutdownGroupChange(vcl::TObject* sender); // the group's other boxes and spin edits
+    // Fills the list with "X:=remote" for every drive letter that is a network
+    // connection; the number of lines.
+    int ListMappedDrives(vcl::TStringList& list);
+    void AddDriveItem(const std::string& drive, const std::string& remote, const std::string& check);
+    // [Network] Drives of Preferences.ini beside the running program ("" when missing).
+    std::string ReadSavedDrives();
+    void TextToDriveList(const std::string& text, vcl::TListView* view);
 
     // ---- run-as tab (unmainRunAs.cpp) ----
     void CreateRunAsTab();
@@ -238,9 +306,20 @@ class TfmReminder : public TfmMainNew {
     // Starts the rights companion to grant or remove the user's rights (the
     // preferences' buttons use it too).
     void RunRightsProgram(bool grant, const std::string& user, const std::string& domain);
+    void RadioButton33Click(vcl::TObject* sender);
+    void RadioButton35Click(vcl::TObject* sender);
+    void CheckBox69xxClick(vcl::TObject* sender);
+    void CheckBox70Click(vcl::TObject* sender);
+    void CheckBox71Click(vcl::TObject* sender);
+    void CheckBox76Click(vcl::TObject* sender);
+    void Button11Click(vcl::TObject* sender); // Test Logon as User... / Cancel Test...
+    void Button25Click(vcl::TObject* sender);
+    void UpdateRunAsControls();
 
     // ---- printing (unmainPrint.cpp) ----
     void BindPrintCommands();
+    void PrintSetup1Click(vcl::TObject* sender);
+    void Print1Click(vcl::TObject* sender);
 
     // ---- Preferences (unmain.cpp: file; unmainPrefs.cpp: page) ----
     void PageControl2Change(vcl::TObject* sender);
@@ -411,6 +490,17 @@ class TfmReminder : public TfmMainNew {
     // ==== event-type pages (unmainTypes.cpp) ====
 
     // ==== sequence page (unmainSequence.cpp) ====
+    vcl::TListView* ListView2; // the steps: caption; file or "sss", number or code, parameter
+    vcl::TButton* Button17;    // "Add E&vent..."
+    vcl::TButton* Button18;    // "Add &Command..."
+    vcl::TBitBtn* BitBtn1;     // up
+    vcl::TBitBtn* BitBtn2;     // down
+    vcl::TBitBtn* BitBtn3;     // delete
+    // Kept hidden, without effect: an older way of adding events.
+    vcl::TSpeedButton* SpeedButton11;
+    vcl::TComboBox* ComboBox14;
+    vcl::TEdit* SpinEdit24; // a spin edit
+    vcl::TLabel* LabelSequenceSeconds; // "Seconds"
 
     // ==== Schedule page, TabSheet3 (unmainSchedule.cpp) ====
     vcl::TTabSheet* TabSheet3;
@@ -494,9 +584,107 @@ class TfmReminder : public TfmMainNew {
     vcl::TTabSheet* TabSheet21; // "Network Drives"
     // "Delete the completed Event if it is not scheduled to run again" (also set by the Schedule page).
     vcl::TCheckBox* CheckBox77 = nullptr;
+    // Notifications
+    vcl::TGroupBox* GroupBox14;
+    vcl::TCheckBox* CheckBox95; // "Send Email Notification to:"
+    vcl::TEdit* Edit2;          // recipients
+    vcl::TCheckBox* CheckBox96;
+    vcl::TCheckBox* CheckBox97;
+    vcl::TCheckBox* CheckBox98;
+    vcl::TCheckBox* CheckBox99;
+    vcl::TCheckBox* CheckBox100;
+    vcl::TCheckBox* CheckBox101;
+    vcl::TCheckBox* CheckBox109; // hidden
+    vcl::TGroupBox* GroupBox57;  // "Run Application Error Conditions"
+    vcl::TCheckBox* CheckBox107;
+    vcl::TCheckBox* CheckBox108;
+    vcl::TComboBox* ComboBox5;
+    vcl::TSpinEdit* SpinEdit11;
+    // Date/Time Restrictions
+    vcl::TGroupBox* GroupBoxDayTypes;
+    vcl::TCheckBox* CheckBox38; // "Working Days"
+    vcl::TCheckBox* CheckBox39; // "Non-Working Days"
+    vcl::TCheckBox* CheckBox40; // "Holidays"
+    vcl::TButton* Button15;     // "Holidays...": the preferences' holiday handler
+    vcl::TGroupBox* GroupBox45; // "Date Range"
+    vcl::TCheckBox* CheckBox41;
+    vcl::TDateTimePicker* DateTimePicker3;
+    vcl::TDateTimePicker* DateTimePicker4;
+    vcl::TSpeedButton* SpeedButton13;
+    vcl::TSpeedButton* SpeedButton14;
+    vcl::TGroupBox* GroupBoxTimeRange;
+    vcl::TCheckBox* CheckBox42;
+    vcl::TDateTimePicker* DateTimePicker5;
+    vcl::TDateTimePicker* DateTimePicker6;
+    vcl::TGroupBox* GroupBox54; // "Stop event running (Run Application events only)"
+    vcl::TCheckBox* CheckBox88;
+    vcl::TSpinEdit* SpinEdit16; // hours
+    vcl::TSpinEdit* SpinEdit17; // minutes
+    vcl::TCheckBox* CheckBox103;
+    // Event Processing
+    vcl::TGroupBox* GroupBoxMissed;
+    vcl::TRadioButton* RadioButtonMissedNone;    // MissedEvent 0
+    vcl::TRadioButton* RadioButtonMissedStartup; // 1 "Run on Startup"
+    vcl::TRadioButton* RadioButtonMissedLogon;   // 2
+    vcl::TRadioButton* RadioButtonMissedPrompt;  // 3
+    vcl::TGroupBox* GroupBoxOnceOnly;
+    // Network Drives
+    vcl::TGroupBox* GroupBox53;
+    vcl::TCheckBox* CheckBox87; // "Map Network Drive Letters"
+    vcl::TListView* ListView3;
+    vcl::TButton* Button23; // "Refresh"
+    // The network-connection query of one drive ("X:"); WNetGetConnectionA unless replaced.
+    std::function<bool(const std::string& drive, std::string& remote)> FDriveConnection;
+    // On Shutdown Settings (GroupBox13 on the Schedule page)
+    vcl::TCheckBox* CheckBox91; // "Prompt before running event"
+    vcl::TCheckBox* CheckBox92; // "Continue Windows Shutdown after x Seconds"
+    vcl::TSpinEdit* SpinEdit9;
+    vcl::TCheckBox* CheckBox93;  // "Display Countdown Timer"
+    vcl::TCheckBox* CheckBox106; // "Display Shutdown CANCEL for x Seconds"
+    vcl::TSpinEdit* SpinEdit10;
     // (the advanced tabs' controls follow here)
 
     // ==== run-as tab (unmainRunAs.cpp) ====
+    vcl::TGroupBox* GroupBox37;     // "Credentials"
+    vcl::TRadioButton* RadioButton33; // logged-in user, else service credentials
+    vcl::TRadioButton* CheckBox69;    // always service credentials
+    vcl::TRadioButton* RadioButton35; // always this user
+    vcl::TLabel* Label67;
+    vcl::TEdit* Edit11; // user name
+    vcl::TLabel* Label68;
+    vcl::TEdit* Edit19; // password, "Unchanged!" while the kept one stands
+    vcl::TLabel* Label69;
+    vcl::TEdit* Edit38; // domain
+    // Hidden, "Keep This": the kept password is FKeptRunAsPassword, never a window text.
+    vcl::TLabel* Label70;
+    vcl::TCheckBox* CheckBox12;   // "Load profile settings for user"
+    vcl::TCheckBox* CheckBox86;   // "Interact with desktop if logged in"
+    vcl::TButton* Button11;       // "Test Logon as User..."
+    vcl::TButton* Button25;       // "Running while logged out? More Info..."
+    vcl::TCheckBox* CheckBox69xx; // hidden
+    vcl::TGroupBox* GroupBox38;   // "Run event when users are logged in or out"
+    vcl::TCheckBox* CheckBox70;   // "Any user is logged in OR"
+    vcl::TCheckBox* CheckBox76;   // "This user is logged in"
+    vcl::TEdit* Edit35;           // that user
+    vcl::TCheckBox* CheckBox71;   // "No users are logged in OR"
+    // The run-as password as loaded or last saved, in clear (it never reaches a control).
+    std::string FKeptRunAsPassword;
+    // What a running test logon leaves behind: the answer's flag files and the
+    // test event (it holds the password). Cleared at every ending, and when the
+    // window goes while a test runs.
+    struct TLogonTestLeftovers {
+        std::string EventsDir;
+        std::string TestEventFile; // path of the test event; "" for a local test
+        void Clear();
+        ~TLogonTestLeftovers();
+    };
+    TLogonTestLeftovers FLogonTest;
+    // The logon itself, for the local way; LogonUserA unless replaced. Answers
+    // the system's error code (0 for success).
+    std::function<DWORD(const std::string& user, const std::string& domain, const std::string& password)>
+        FLogonUser;
+    // Ends a running test with the message (none when empty).
+    void EndLogonTest(const std::string& message);
 
     // ==== printing (unmainPrint.cpp) ====
 
@@ -515,6 +703,19 @@ class TfmReminder : public TfmMainNew {
     // ==== list commands (unmainListCommands.cpp) ====
 
     // ==== section browser (unmainSections.cpp) ====
+    vcl::TPopupMenu* PopupMenu3;
+    vcl::TMenuItem* NewEvent3;   // "&New Event..."
+    vcl::TMenuItem* NewSection1; // "New Section..."
+    vcl::TMenuItem* Rename1;     // "Rename" F2
+    vcl::TMenuItem* Delete3;     // "Delete" Del
+    vcl::TToolButton* ToolButton25; // hidden, disabled: rebuilds the tree
+    // Fills the tree once the list window shows, and resets stale references
+    // once the first load has listed the rows.
+    vcl::TTimer* SectionStartTimer;
+    bool FSectionBusy = false;   // a section command changes the tree: no filtering
+    int FLastFilterTag = 0;      // the tag the list was last filtered for
+    bool FSectionRefsChecked = false;
+    int FLastSectionRef = 1000;  // the last section reference handed out in this process
 
     // ==== export, backup, restore, shortcut, logs (unmainListFiles.cpp) ====
 

@@ -1,0 +1,134 @@
+// The list window of scheduler.exe from the outside: its export through the
+// system's save dialog, and the section browser: stale references reset after
+// the first load, a new section made through the tree's menu and the caption
+// dialog, the filter it sets. (Backup and restore run against the scripted
+// folder dialog in SectionBrowserTest.cpp: under Wine the shell's folder
+// browser does not take a folder handed to it from outside.)
+#include "Harness.h"
+#include "OtherProcess.h"
+
+#include <commctrl.h>
+#include <gtest/gtest.h>
+
+using namespace harness;
+
+namespace {
+
+constexpr char ListCaption[] = "Vantick - List";
+
+class ListWindowFiles : public ::testing::Test {
+  protected:
+    ListWindowFiles() {
+        box.Copy(BinDir() + "\\scheduler.exe");
+        box.CopyPeer("Tickrun.exe");
+        CreateDirectoryA(box.Path("Events").c_str(), nullptr);
+        WriteFile(box.Path("Preferences.ini"), "[Preferences]\r\nIndexColumn=1\r\nIndexDirection=0\r\n");
+        WriteEvent("20261201.INI", "Copy, then zip", "CronType=1\r\nRepeatType=8\r\nSectionRef=1001\r\n");
+        WriteEvent("20261202.INI", "Beta", "CronType=0\r\nRepeatType=8\r\nSectionRef=1007\r\n");
+        WriteEvent("20261203.INI", "Gamma", "CronType=1\r\nRepeatType=0\r\n");
+        WriteFile(box.Path("Sections.ini"), "[SectionInfo]\r\nNextSectionRef=1002\r\n[1001]\r\nCaption=Archive\r\n");
+    }
+
+    void WriteEvent(const std::string& name, const std::string& title, const std::string& keys) {
+        WriteFile(box.Path("Events\\" + name),
+                  "[EventInfo]\r\nCronID=" + name.substr(6, 2) + "/12/26\r\nTaskName=" + title + "\r\n" + keys);
+    }
+
+    // The list window once it shows the three events.
+    void Start() {
+        program = std::make_unique<Program>(box.Path("scheduler.exe"), std::vector<std::string>{}, box.Dir());
+        ASSERT_TRUE(WaitUntil(
+            [&] {
+                form = FindTopWindow(ListCaption, "TfmReminder", program->Pid());
+                list = form && IsWindowVisible(form) ? FindControl(form, "SysListView32") : nullptr;
+                return list && ListViewRows(list).size() == 3;
+            },
+            30s));
+        tree = FindControl(form, "SysTreeView32");
+        ASSERT_TRUE(tree);
+    }
+
+    // Presses the button of the next message box of that text.
+    void Answer(const std::string& text, const std::string& button) {
+        HWND box = nullptr;
+        ASSERT_TRUE(WaitUntil(
+            [&] {
+                box = FindTopWindow("Information", "#32770", program->Pid());
+                return box && IsWindowVisible(box) && DialogText(box).find(text) != std::string::npos;
+            },
+            15s))
+            << (box ? DialogText(box) : "no box");
+        ASSERT_TRUE(PressButton(box, button));
+        ASSERT_TRUE(WaitWindowGone(box));
+    }
+
+    std::vector<std::string> Titles() {
+        std::vector<std::string> titles;
+        for (const ListRow& row : ListViewRows(list)) titles.push_back(row.Cells[1]);
+        return titles;
+    }
+
+    Sandbox box;
+    std::unique_ptr<Program> program;
+    HWND form = nullptr, list = nullptr, tree = nullptr;
+};
+
+TEST_F(ListWindowFiles, ExportWritesTheListAsCsvThroughTheSaveDialog) {
+    ASSERT_NO_FATAL_FAILURE(Start());
+    const std::string csv = box.Path("events.csv");
+    ASSERT_TRUE(RunMenuCommand(form, "Action|Export List to File"));
+    ASSERT_NO_FATAL_FAILURE(Answer("Please note, the Export command does NOT create a backup copy", "OK"));
+    HWND save = WaitForDialog(program->Pid(), "Export Event List");
+    ASSERT_TRUE(save);
+    ASSERT_TRUE(AnswerFileDialog(save, csv));
+    ASSERT_NO_FATAL_FAILURE(Answer("Export Complete", "OK"));
+    EXPECT_EQ(ReadFile(csv), "Reminder,Beta,,,20261202.INI\r\n"
+                             "Application,\"Copy, then zip\",,,20261201.INI\r\n"
+                             "Application,Gamma,,<Past,20261203.INI\r\n");
+}
+
+TEST_F(ListWindowFiles, ANewSectionFromTheTreesMenuFiltersTheList) {
+    ASSERT_NO_FATAL_FAILURE(Start());
+    // The reference to a section that is gone is reset once the rows are listed.
+    EXPECT_TRUE(WaitForFileText(box.Path("Events\\20261202.INI"), "SectionRef=0", 15s));
+    std::vector<TreeNodeText> nodes = TreeNodes(tree);
+    ASSERT_EQ(nodes.size(), 4u + 13 + 16 + 2 + 1);
+    EXPECT_EQ(nodes.back().Text, "Archive");
+
+    // A right click below the nodes opens the menu; "New Section..." is its second item.
+    RECT client{};
+    GetClientRect(tree, &client);
+    const LPARAM below = MAKELPARAM(10, client.bottom - 10);
+    Post(tree, WM_RBUTTONDOWN, MK_RBUTTON, below);
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            HWND menu = FindTopWindow("", "#32768", program->Pid());
+            return menu && IsWindowVisible(menu);
+        },
+        15s));
+    ASSERT_TRUE(PressKeys(tree, {VK_DOWN, VK_DOWN, VK_RETURN}));
+
+    HWND rename = WaitForWindow("Rename", "TfmRename", program->Pid(), 15s);
+    ASSERT_TRUE(rename);
+    HWND edit = FindControl(rename, "Edit");
+    ASSERT_TRUE(edit);
+    EXPECT_EQ(WindowText(edit), "New Section");
+    const std::string caption = "Night jobs";
+    Send(edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(caption.c_str()));
+    ASSERT_TRUE(PressButton(rename, "Ok"));
+    ASSERT_TRUE(WaitWindowGone(rename));
+    Post(tree, WM_RBUTTONUP, 0, below);
+
+    EXPECT_TRUE(WaitUntil([&] { return TreeNodes(tree).back().Text == "Night jobs"; }, 15s));
+    EXPECT_TRUE(WaitForFileText(box.Path("Sections.ini"), "Caption=Night jobs", 15s));
+    EXPECT_NE(ReadFile(box.Path("Sections.ini")).find("NextSectionRef=1003"), std::string::npos);
+    // The new section is selected: none of the events is in it.
+    EXPECT_TRUE(WaitUntil([&] { return ListViewRows(list).empty(); }, 15s)) << Titles().size();
+
+    // Back to the first node: every event again.
+    ASSERT_TRUE(PressKeys(tree, {VK_HOME}));
+    EXPECT_TRUE(WaitUntil([&] { return Titles() == std::vector<std::string>{"Beta", "Copy, then zip", "Gamma"}; },
+                          15s));
+}
+
+} // namespace
