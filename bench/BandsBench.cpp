@@ -38,14 +38,24 @@ STATION_BENCH("bands: read and average 100 overview spectra") {
             std::fclose(f);
         }
     };
-    const double raw = bench::Seconds(readRaw);
     const double rawCpu = bench::CpuSeconds(readRaw);
 
     bands::BandState state;
     bool written = false;
     const auto average = [&] { written = bands::IntegrateSelected(state, names, dir.string()).written; };
-    const double averaged = bench::Seconds(average);
+    // The first averaging starts the worker threads; the later ones find them.
+    const double first = bench::Seconds(average, 1);
+    const auto [raw, averaged] = bench::SecondsByTurns(readRaw, average);
     const double averagedCpu = bench::CpuSeconds(average);
+
+    // The phases: every file read and parsed on this thread alone, and the
+    // parse of one file's bytes already in memory.
+    bands::OverviewFile file;
+    const double oneThread = bench::Seconds([&] {
+        for (const auto& name : names)
+            bands::ReadOverviewFile((dir / name).string(), file, 120);
+    });
+    const double parseOne = bench::Seconds([&] { bands::ParseOverviewText(file); }, 10);
 
     std::printf("  raw read:         %8.1f MB/s  %8.1f spectra/s  (%.1f MB, %s; cpu %.1f ms)\n", megabytes / raw,
                 files / raw, megabytes, sink > 0 ? "read" : "NOT READ", rawCpu * 1e3);
@@ -53,5 +63,8 @@ STATION_BENCH("bands: read and average 100 overview spectra") {
                 "on all threads)\n",
                 megabytes / averaged, files / averaged, written ? "written" : "NOT WRITTEN", raw / averaged,
                 averagedCpu * 1e3);
+    std::printf("    first averaging, which starts the workers: %.1f ms\n", first * 1e3);
+    std::printf("    read and parse on one thread: %.1f ms; parse of one file in memory: %.3f ms (%s)\n",
+                oneThread * 1e3, parseOne * 1e3, file.Complete() ? "complete" : "NOT COMPLETE");
     fs::remove_all(dir);
 }

@@ -2,10 +2,12 @@
 // figures. Run all with `station_bench`, or some with `station_bench <name>...`.
 #pragma once
 
+#include <algorithm>
 #include <chrono>
 #include <ctime>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #ifdef _WIN32
@@ -38,6 +40,19 @@ inline double Seconds(const std::function<void()>& fn, int repeat = 3) {
         if (s < best) best = s;
     }
     return best;
+}
+
+// Best wall-clock seconds of a and of b, run by turns: on a busy machine
+// the load drifts, and a ratio of two figures taken minutes apart tells the
+// drift as much as the work.
+inline std::pair<double, double> SecondsByTurns(const std::function<void()>& a, const std::function<void()>& b,
+                                                int repeat = 5) {
+    double bestA = 1e300, bestB = 1e300;
+    for (int i = 0; i < repeat; ++i) {
+        bestA = std::min(bestA, Seconds(a, 1));
+        bestB = std::min(bestB, Seconds(b, 1));
+    }
+    return {bestA, bestB};
 }
 
 // CPU time of the whole process so far, all threads, in seconds: on a busy

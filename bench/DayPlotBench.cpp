@@ -50,7 +50,6 @@ STATION_BENCH("dailycurves: load and render a full day (10,000 rows)") {
             std::fclose(f);
         }
     };
-    const double raw = bench::Seconds(readRaw, 10);
     const double rawCpu = bench::CpuSeconds(readRaw, 10);
     dailycurves::DayCurve day;
     std::size_t rows = 0;
@@ -58,16 +57,28 @@ STATION_BENCH("dailycurves: load and render a full day (10,000 rows)") {
         dailycurves::LoadDayCurve(day, s, {2024, 3, 7}, true);
         rows = day.DayRows.Samples();
     };
-    const double load = bench::Seconds(loadDay, 10);
+    const auto [raw, load] = bench::SecondsByTurns(readRaw, loadDay, 20);
     const double loadCpu = bench::CpuSeconds(loadDay, 10);
+    // The phases: a first load, whose storage is new (under Wine fresh large
+    // blocks cost more than the parse), and the parse of bytes in memory into
+    // reused storage.
+    station::LightCurveReadOptions options;
+    options.channels = dailycurves::kChannels;
+    options.maxSamples = dailycurves::kDaySamples;
+    float freq[dailycurves::kChannels] = {};
+    const double firstLoad = bench::Seconds([&] { (void)station::ReadLightCurveFile(file, options, freq); }, 10);
+    station::LightCurve parsed;
+    const double parse = bench::Seconds([&] { station::ReadLightCurveText(day.FileBytes, options, freq, parsed); }, 10);
     std::string error;
     const double render = bench::Seconds([&] { error = dailycurves::RenderDayPlot(day, s).Error; });
     const double draw = bench::Seconds([&] { dailycurves::DrawDayPlot(day, s); });
     std::printf("  raw read of the file (%.2f MB): %.3f ms  (cpu %.3f ms)\n", bytes / 1e6, raw * 1e3,
                 rawCpu * 1e3);
-    std::printf("  load %zu rows: %.2f ms  (cpu %.3f ms; %.1f times the raw read)\n  draw: %.2f ms\n"
-                "  draw and write PNG: %.2f ms%s%s\n",
-                rows, load * 1e3, loadCpu * 1e3, load / raw, draw * 1e3, render * 1e3,
+    std::printf("  load %zu rows: %.2f ms  (cpu %.3f ms; %.1f times the raw read; storage reused, as each reload)\n",
+                rows, load * 1e3, loadCpu * 1e3, load / raw);
+    std::printf("    first load, new storage: %.2f ms; parse of the bytes in memory: %.2f ms (%zu rows)\n",
+                firstLoad * 1e3, parse * 1e3, parsed.Samples());
+    std::printf("  draw: %.2f ms\n  draw and write PNG: %.2f ms%s%s\n", draw * 1e3, render * 1e3,
                 error.empty() ? "" : "  error: ", error.c_str());
     std::error_code ec;
     fs::remove_all(dir, ec);

@@ -4,7 +4,7 @@
 # The program defaults to the scheduler (the harness window while the
 # scheduler is not built). It runs in the demo station folder build/demo,
 # filled from the sample files of the tests (series files, settings, a day of
-# light curves, an Events folder), with a copy of the program beside them as a
+# light curves, overview spectra, an Events folder), with a copy of the program beside them as a
 # station keeps it; --dir runs the built program in a folder of your own instead.
 # On $DISPLAY the program runs until it is closed. Without a display it runs on
 # a virtual one until its window has settled: what the window shows is printed,
@@ -89,6 +89,8 @@ else
 fi
 echo "run: $(basename "$run_exe") in $folder"
 
+winpath() { local p=$1; echo "Z:${p//\//\\}"; }
+
 # The tests' Wine session; left running when it was running before.
 winedir=${STATION_WINE_DIR:-$root/build/win64/wine}
 export WINEPREFIX=$winedir/prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" WINEARCH=win64
@@ -101,9 +103,14 @@ if [ -z "$was_up" ]; then
   run_logged "$logs/wine-start.log" env STATION_FORCE_XVFB=${STATION_RUN_HEADLESS:-} scripts/wine-env.sh ensure "$winedir"
   trap '"$root/scripts/wine-env.sh" stop "$winedir"' EXIT
 fi
+# The overview spectra of the bandlister tests, written by their own generator
+# (13201 points each, too large to keep in the repository), where bandlister
+# (params.cfg's [ovspath]) and scopeview (the folder it starts in) look.
+if [ -z "$own_dir" ] && ! compgen -G "$folder/OVS*.prn" >/dev/null; then
+  run_logged "$logs/ovs-fixtures.log" env DISPLAY="$(cat "$winedir/display")" /usr/lib/wine/wine64 \
+    "$bin/ovs_fixtures.exe" "$(winpath "$folder")"
+fi
 program_log=$logs/program.log
-
-winpath() { local p=$1; echo "Z:${p//\//\\}"; }
 
 if [ -n "$user_display" ]; then
   ( cd "$folder" && DISPLAY=$user_display /usr/lib/wine/wine64 "$run_exe" "$@" >"$program_log" 2>&1 ) || true

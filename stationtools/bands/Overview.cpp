@@ -1,11 +1,13 @@
 #include "Overview.h"
 
 #include <algorithm>
+#include <bit>
 #include <cctype>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <condition_variable>
 #include <functional>
 #include <mutex>
@@ -51,6 +53,10 @@ class LineReader {
         return true;
     }
 
+    // Where the next line starts; moving it on past lines taken elsewhere.
+    const char* Position() const { return data_.data() + pos_; }
+    void MoveTo(const char* p) { pos_ = static_cast<std::size_t>(p - data_.data()); }
+
   private:
     const std::string& data_;
     std::size_t pos_ = 0;
@@ -73,33 +79,68 @@ bool ScanNumber(const char*& p, const char* end, double& value) {
     return true;
 }
 
+// Four decimal digits as a number, 0..9999, in one go; false when any of
+// them is no digit.
+bool FourDigits(const char* q, unsigned& value) {
+    if constexpr (std::endian::native == std::endian::little) {
+        std::uint32_t v;
+        std::memcpy(&v, q, 4);
+        // Every byte 0x30..0x39: its high half 3, and still 3 with 6 added.
+        if (((v & 0xF0F0F0F0u) | (((v + 0x06060606u) & 0xF0F0F0F0u) >> 4)) != 0x33333333u) return false;
+        v -= 0x30303030u;
+        v = v * 10 + (v >> 8); // bytes 0 and 2: the pairs
+        value = (v & 0xFFu) * 100 + ((v >> 16) & 0xFFu);
+        return true;
+    } else {
+        value = 0;
+        for (int k = 0; k < 4; ++k) {
+            if (q[k] < '0' || q[k] > '9') return false;
+            value = value * 10 + static_cast<unsigned>(q[k] - '0');
+        }
+        return true;
+    }
+}
+
 // The form the averager and the acquisition program write, "%8.4lf": blanks,
 // maybe a minus, digits, a point and four decimals, ended by ';' or the line
-// end. The digits as one whole number over 10000 is exactly the number that
-// from_chars gives (both round the same quotient once), at a fraction of the
-// cost. Anything else is left to ScanNumber.
+// end (a CR or LF, or the end of the text). The digits as one whole number
+// over 10000 is exactly the number that from_chars gives (both round the same
+// quotient once), at a fraction of the cost. Anything else is left to
+// ScanNumber.
 bool ScanFixed4(const char*& p, const char* end, double& value) {
     const char* q = p;
     while (q < end && *q == ' ')
         ++q;
     const bool negative = q < end && *q == '-';
-    if (negative) ++q;
+    q += negative;
+    const char* const digits = q;
     std::uint64_t whole = 0;
-    int digits = 0;
-    for (; q < end && *q >= '0' && *q <= '9'; ++q, ++digits)
+    for (; q < end && static_cast<unsigned char>(*q - '0') < 10; ++q)
         whole = whole * 10 + static_cast<unsigned>(*q - '0');
     // Up to 11 digits before the point: 15 in all stay exact in a double.
-    if (digits == 0 || digits > 11 || end - q < 5 || *q != '.') return false;
-    for (int k = 1; k <= 4; ++k) {
-        if (q[k] < '0' || q[k] > '9') return false;
-        whole = whole * 10 + static_cast<unsigned>(q[k] - '0');
-    }
+    unsigned decimals;
+    if (q == digits || q - digits > 11 || end - q < 5 || *q != '.' || !FourDigits(q + 1, decimals)) return false;
     q += 5;
-    if (q < end && *q != ';') return false;
-    const double magnitude = static_cast<double>(whole) / 10000.0;
+    if (q < end && *q != ';' && *q != '\r' && *q != '\n') return false;
+    const double magnitude = static_cast<double>(whole * 10000 + decimals) / 10000.0;
     value = negative ? -magnitude : magnitude;
     p = q;
     return true;
+}
+
+// The usual point line at p, "%8.4lf;%8.4lf" and its line end (CR LF, LF or
+// the end of the text), shorter than the line limit: the line reader would
+// hand out this very line and the general scan would read the same two
+// numbers. Gives the start of the next line; nothing for any other line.
+const char* FastPointLine(const char* const p, const char* const end, double& frequency, double& level) {
+    const char* q = p;
+    if (!ScanFixed4(q, end, frequency) || q == end || *q != ';') return nullptr;
+    ++q;
+    if (!ScanFixed4(q, end, level) || q - p >= static_cast<std::ptrdiff_t>(PointLineLimit)) return nullptr;
+    if (q == end) return q;
+    if (*q == '\n') return q + 1;
+    if (*q == '\r' && end - q >= 2 && q[1] == '\n') return q + 2;
+    return nullptr;
 }
 
 bool ScanPoint(const char* p, const char* end, double& frequency, double& level) {
@@ -126,14 +167,30 @@ void ReadOverviewFile(const std::string& path, OverviewFile& file, std::size_t h
     file.pointLines = 0;
     file.firstBadLine = 0;
     file.opened = ReadWholeFile(path, file.bytes);
-    if (!file.opened) return;
+    if (file.opened) ParseOverviewText(file, headerLimit);
+}
+
+void ParseOverviewText(OverviewFile& file, std::size_t headerLimit) {
+    file.pointLines = 0;
+    file.firstBadLine = 0;
     LineReader lines(file.bytes);
     const char* begin;
     const char* end;
     if (!lines.Next(headerLimit, begin, end)) return;
-    while (lines.Next(PointLineLimit, begin, end)) {
-        int k = file.pointLines++;
+    const char* const textEnd = file.bytes.data() + file.bytes.size();
+    for (;;) {
         double f, l;
+        if (const char* next = FastPointLine(lines.Position(), textEnd, f, l)) {
+            const int k = file.pointLines++;
+            if (k < OvsPoints) {
+                file.frequency[k] = f;
+                file.level[k] = l;
+            }
+            lines.MoveTo(next);
+            continue;
+        }
+        if (!lines.Next(PointLineLimit, begin, end)) break;
+        int k = file.pointLines++;
         if (!ScanPoint(begin, end, f, l)) {
             if (file.firstBadLine == 0) file.firstBadLine = k + 2;
         } else if (k < OvsPoints) {
@@ -190,97 +247,171 @@ std::string JoinPath(const std::string& folder, const std::string& name) {
 
 namespace {
 
+// Threads that parse files for the averager, started on first use and kept
+// for the life of the program: starting a thread costs more than parsing a
+// file (tens of milliseconds each under Wine, on a busy machine), so each
+// averaging must not start its own. One job at a time runs on all of them;
+// each keeps its file's storage from one job to the next.
+class ParseWorkers {
+  public:
+    // Nothing when no thread could be started.
+    static ParseWorkers* Get() {
+        // Never destroyed: the threads wait for work until the process ends.
+        static ParseWorkers* const workers = Start();
+        return workers;
+    }
+
+    std::size_t Count() const { return count_; }
+    OverviewFile& File(std::size_t w) { return files_[w]; }
+
+    // Runs job(w) on worker w, for every worker, until Finish; false, with
+    // nothing started, while another job holds the workers.
+    bool Begin(std::function<void(std::size_t)> job) {
+        std::unique_lock<std::mutex> busy(busy_, std::try_to_lock);
+        if (!busy) return false;
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            job_ = std::move(job);
+            running_ = count_;
+            ++generation_;
+        }
+        wake_.notify_all();
+        held_ = std::move(busy);
+        return true;
+    }
+
+    // Waits for every worker to return from the job.
+    void Finish() {
+        {
+            std::unique_lock<std::mutex> lock(mutex_);
+            done_.wait(lock, [&] { return running_ == 0; });
+            job_ = nullptr;
+        }
+        held_.unlock();
+    }
+
+  private:
+    static ParseWorkers* Start() {
+        const std::size_t wanted = std::clamp(std::thread::hardware_concurrency(), 1u, 4u);
+        auto* workers = new ParseWorkers;
+        workers->files_.resize(wanted);
+        for (std::size_t w = 0; w < wanted; ++w) {
+            try {
+                std::thread(&ParseWorkers::Loop, workers, w).detach();
+            } catch (const std::system_error&) {
+                break; // as many as there are
+            }
+            ++workers->count_;
+        }
+        if (workers->count_ == 0) {
+            delete workers;
+            return nullptr;
+        }
+        workers->files_.resize(workers->count_);
+        return workers;
+    }
+
+    void Loop(std::size_t w) {
+        std::uint64_t seen = 0;
+        for (;;) {
+            {
+                std::unique_lock<std::mutex> lock(mutex_);
+                wake_.wait(lock, [&] { return generation_ != seen; });
+                seen = generation_;
+            }
+            job_(w);
+            {
+                std::lock_guard<std::mutex> lock(mutex_);
+                if (--running_ == 0) done_.notify_all();
+            }
+        }
+    }
+
+    ParseWorkers() = default;
+
+    std::mutex busy_;
+    std::unique_lock<std::mutex> held_;
+    std::mutex mutex_;
+    std::condition_variable wake_, done_;
+    std::function<void(std::size_t)> job_;
+    std::uint64_t generation_ = 0;
+    std::size_t running_ = 0;
+    std::size_t count_ = 0;
+    std::vector<OverviewFile> files_;
+};
+
 // Hands the selected files, read, to `take` one by one in list order, until it
-// answers false. Several worker threads parse files ahead (worker w takes the
-// files w, w + W, ... into a slot of its own); the files are still taken in
-// order, so whatever take adds up comes out bit for bit as reading one file
-// after the other would give.
+// answers false. The workers parse files ahead (worker w takes the files w,
+// w + W, ... into a slot of its own); the files are still taken in order, so
+// whatever take adds up comes out bit for bit as reading one file after the
+// other would give.
 void ReadInListOrder(const std::vector<const std::string*>& names, const std::string& folder,
                      const std::function<bool(std::size_t, const OverviewFile&)>& take) {
-    const std::size_t workers =
-        std::min<std::size_t>(std::clamp(std::thread::hardware_concurrency(), 1u, 8u), names.size());
-    struct Slot {
-        OverviewFile file;
-        bool full = false;
-    };
-    std::vector<Slot> slots(std::max<std::size_t>(workers, 1));
     auto read = [&](std::size_t i, OverviewFile& file) { ReadOverviewFile(JoinPath(folder, *names[i]), file, 120); };
+    ParseWorkers* pool = names.size() > 1 ? ParseWorkers::Get() : nullptr;
+    const std::size_t workers = pool ? std::min(pool->Count(), names.size()) : 0;
 
     std::mutex mutex;
     std::condition_variable changed;
     bool stop = false;
-    std::vector<std::thread> threads;
-    // However this ends, the workers are stopped and joined.
-    struct Joiner {
-        std::vector<std::thread>& threads;
+    std::vector<char> full(workers, 0);
+    auto work = [&](std::size_t w) {
+        if (w >= workers) return;
+        OverviewFile& file = pool->File(w);
+        for (std::size_t i = w; i < names.size(); i += workers) {
+            {
+                std::unique_lock<std::mutex> lock(mutex);
+                changed.wait(lock, [&] { return stop || !full[w]; });
+                if (stop) return;
+            }
+            try {
+                read(i, file);
+            } catch (...) {
+                // No memory for the file: it counts as one that gave no points.
+                file.opened = false;
+                file.pointLines = 0;
+            }
+            {
+                std::lock_guard<std::mutex> lock(mutex);
+                full[w] = 1;
+            }
+            changed.notify_all();
+        }
+    };
+    if (workers == 0 || !pool->Begin(work)) {
+        // No workers to be had: the files are read here, one by one.
+        OverviewFile file;
+        for (std::size_t i = 0; i < names.size(); ++i) {
+            read(i, file);
+            if (!take(i, file)) return;
+        }
+        return;
+    }
+    // However this ends, the workers are stopped and done before the locals go.
+    struct Finisher {
+        ParseWorkers* pool;
         std::mutex& mutex;
         std::condition_variable& changed;
         bool& stop;
-        ~Joiner() {
+        ~Finisher() {
             {
                 std::lock_guard<std::mutex> lock(mutex);
                 stop = true;
             }
             changed.notify_all();
-            for (std::thread& t : threads)
-                if (t.joinable()) t.join();
+            pool->Finish();
         }
-    } joiner{threads, mutex, changed, stop};
-    auto work = [&](std::size_t w) {
-        for (std::size_t i = w; i < names.size(); i += workers) {
-            {
-                std::unique_lock<std::mutex> lock(mutex);
-                changed.wait(lock, [&] { return stop || !slots[w].full; });
-                if (stop) return;
-            }
-            try {
-                read(i, slots[w].file);
-            } catch (...) {
-                // No memory for the file: it counts as one that gave no points.
-                slots[w].file.opened = false;
-                slots[w].file.pointLines = 0;
-            }
-            {
-                std::lock_guard<std::mutex> lock(mutex);
-                slots[w].full = true;
-            }
-            changed.notify_all();
-        }
-    };
-    try {
-        if (workers > 1)
-            for (std::size_t w = 0; w < workers; ++w)
-                threads.emplace_back(work, w);
-    } catch (const std::system_error&) {
-        // Too few threads to be had: the files are read here, one by one.
-        {
-            std::lock_guard<std::mutex> lock(mutex);
-            stop = true;
-        }
-        changed.notify_all();
-        for (std::thread& t : threads)
-            t.join();
-        threads.clear();
-        stop = false;
-    }
-
-    if (threads.empty()) {
-        for (std::size_t i = 0; i < names.size(); ++i) {
-            read(i, slots[0].file);
-            if (!take(i, slots[0].file)) return;
-        }
-        return;
-    }
+    } finisher{pool, mutex, changed, stop};
     for (std::size_t i = 0; i < names.size(); ++i) {
-        Slot& slot = slots[i % workers];
+        const std::size_t w = i % workers;
         {
             std::unique_lock<std::mutex> lock(mutex);
-            changed.wait(lock, [&] { return slot.full; });
+            changed.wait(lock, [&] { return full[w] != 0; });
         }
-        const bool more = take(i, slot.file);
+        const bool more = take(i, pool->File(w));
         {
             std::lock_guard<std::mutex> lock(mutex);
-            slot.full = false;
+            full[w] = 0;
             if (!more) stop = true;
         }
         changed.notify_all();

@@ -33,6 +33,8 @@ struct OverviewFile {
 // line (the header included) of headerLimit or more characters before its
 // line end; the header is dropped.
 void ReadOverviewFile(const std::string& path, OverviewFile& file, std::size_t headerLimit = 80);
+// The same over the bytes already in file.bytes.
+void ParseOverviewText(OverviewFile& file, std::size_t headerLimit = 80);
 
 struct OverviewReport {
     bool complete = false;

@@ -77,8 +77,16 @@ struct LightCurve {
 // (0 on the first sample).
 LightCurve ReadLightCurve(std::istream& in, const LightCurveReadOptions& options, float* freq);
 LightCurve ReadLightCurveText(std::string_view text, const LightCurveReadOptions& options, float* freq);
+// The same into a curve whose storage is reused.
+void ReadLightCurveText(std::string_view text, const LightCurveReadOptions& options, float* freq,
+                        LightCurve& curve);
 // Nothing when the file does not open.
 std::optional<LightCurve> ReadLightCurveFile(const std::string& path, const LightCurveReadOptions& options,
                                              float* freq);
+// The same into a curve and a buffer for the file's bytes, both reused from
+// one load to the next; false, with the curve untouched, when the file does
+// not open.
+bool ReadLightCurveFile(const std::string& path, const LightCurveReadOptions& options, float* freq,
+                        LightCurve& curve, std::string& bytes);
 
 } // namespace station

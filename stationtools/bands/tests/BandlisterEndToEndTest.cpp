@@ -17,11 +17,6 @@ namespace {
 
 const std::string kTitle = "Generate Frequency Program (Sorvanta)";
 
-double FixtureLevel(int k) {
-    if (k >= 6600 && k < 6800) return 2000.0;
-    return k % 97 == 0 ? 900.0 : 1500.0 + (k % 13);
-}
-
 bool Visible(HWND wnd) {
     return wnd && IsWindowVisible(wnd);
 }
@@ -77,8 +72,8 @@ class Bandlister : public ::testing::Test {
         ovs = box.Path("ovs");
         CreateDirectoryA(ovs.c_str(), nullptr);
         spectrum = ovs + "\\OVS_fixture.prn";
-        WriteFile(spectrum, bands_test::SpectrumText(FixtureLevel));
-        WriteFile(ovs + "\\OVS_second.prn", bands_test::SpectrumText(FixtureLevel));
+        for (const auto& [name, level] : bands_test::OvsFolderSpectra())
+            WriteFile(ovs + "\\" + name, bands_test::SpectrumText(level));
         WriteFile(box.Path("params.cfg"), "/* bandlister settings */\r\n"
                                           "[ovspath]=" + ovs + "\r\n"
                                           "[nonlinchans]=8\r\n"
@@ -92,6 +87,9 @@ class Bandlister : public ::testing::Test {
         form = WaitForWindow("", "TForm1", program->Pid());
         ASSERT_NE(form, nullptr);
         ASSERT_TRUE(WaitUntil([&] { return Visible(form); }));
+        // A program still busy starting answers no message (the harness's
+        // sends give up on a busy window): wait until it answers.
+        ASSERT_TRUE(WaitUntil([&] { return !WindowText(form).empty(); }, 30s));
         for (HWND list : Controls(form, "ListBox"))
             if (Send(list, LB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
                      reinterpret_cast<LPARAM>("OVS_fixture.prn")) != LB_ERR)

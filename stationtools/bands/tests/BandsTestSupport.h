@@ -2,6 +2,7 @@
 #pragma once
 
 #include "BandData.h"
+#include "SpectrumFixtures.h"
 
 #include <gtest/gtest.h>
 
@@ -45,19 +46,6 @@ class ScratchFolder {
   private:
     std::filesystem::path path_;
 };
-
-inline double OvsFrequencyOf(int k) {
-    return bands::OvsFirstMHz + k * bands::OvsStepMHz;
-}
-
-// An overview spectrum file as the acquisition program writes it.
-inline std::string SpectrumText(const std::function<double(int)>& level, int points = bands::OvsPoints,
-                                const std::string& eol = "\r\n") {
-    std::string text = "Frequency[MHz];Amplitude RX1[mV]" + eol;
-    for (int k = 0; k < points; ++k)
-        text += bands::Format("%8.4lf;%8.4lf", OvsFrequencyOf(k), level(k)) + eol;
-    return text;
-}
 
 // A complete spectrum straight into the state.
 inline void LoadSpectrum(bands::BandState& s, const std::function<double(int)>& level) {

@@ -50,6 +50,35 @@ TEST(Overview, ACompleteFileBecomesTheSpectrum) {
     EXPECT_TRUE(ReadOverview(s, dir / "OVS2.prn").complete);
 }
 
+// Point lines on and just off the fast path of the usual form read as the
+// general parse reads them, bit for bit.
+TEST(Overview, PointLinesReadAsTheGeneralParseReadsThem) {
+    const std::vector<std::pair<std::string, std::string>> points = {
+        {"-0.0001", "-0.0000"},         {"12345678901.1234", "99999999999.9999"}, // widest exact
+        {"123456789012.1234", "1.12345"}, {"0.1000", "  +7.5000"},  {"7.500", "5.0000e1"},
+        {"\t45.0000", "- 1.0000"},       {"1.0000", "00001234.5678"},  {".5000", "3."},
+        {"-123.4567", "-0.5000\r"}};
+    std::string text = SpectrumText(Ramp);
+    for (std::size_t i = 0; i < points.size(); ++i)
+        text = WithPointLine(text, static_cast<int>(i), points[i].first + ";" + points[i].second);
+    // The longest line read: 79 characters, blanks and the usual numbers.
+    text = WithPointLine(text, 20, std::string(62, ' ') + "45.0000;1000.0000");
+    ScratchFolder dir;
+    dir.Write("OVS.prn", text);
+    OverviewFile file;
+    ReadOverviewFile(dir / "OVS.prn", file);
+    EXPECT_EQ(file.pointLines, OvsPoints);
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        const double f = std::strtod(points[i].first.c_str(), nullptr), l = std::strtod(points[i].second.c_str(), nullptr);
+        const bool readable = points[i].second != "- 1.0000"; // a sign apart from its number
+        EXPECT_EQ(file.firstBadLine == static_cast<int>(i) + 2, !readable) << points[i].second;
+        if (!readable) continue;
+        EXPECT_EQ(std::memcmp(&file.frequency[i], &f, sizeof f), 0) << points[i].first;
+        EXPECT_EQ(std::memcmp(&file.level[i], &l, sizeof l), 0) << points[i].second;
+    }
+    EXPECT_EQ(file.level[20], 1000.0);
+}
+
 TEST(Overview, AFileThatDoesNotCheckOutIsReportedAndLeavesNoSpectrum) {
     const std::string good = SpectrumText(Ramp);
     const std::string missing = "The selected OVS-File is corrupted.\n";
@@ -64,6 +93,9 @@ TEST(Overview, AFileThatDoesNotCheckOutIsReportedAndLeavesNoSpectrum) {
          missing + "13201 data points are missing!"},
         {"point line of 80 characters",
          WithPointLine(good, 100, "  45.0000;1000.0000" + std::string(61, ' ')),
+         missing + "13101 data points are missing!"},
+        {"point line of 80 characters, numbers only",
+         WithPointLine(good, 100, std::string(63, ' ') + "45.0000;1000.0000"),
          missing + "13101 data points are missing!"},
         {"empty", "", missing + "13201 data points are missing!"},
         {"non-numeric", WithPointLine(good, 500, "  76.2500;   n/a"),

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 #include <random>
 #include <sstream>
 
@@ -159,6 +160,62 @@ TEST(LightCurve, SamplesConvertExactlyAsTheScannerConverts) {
     }
 }
 
+// The whole-text reader parses usual sample lines before it splits them: it
+// must give what splitting the lines first and scanning each gives, around
+// line ends, line limits and odd lines.
+TEST(LightCurve, WholeTextReaderGivesWhatLineByLineScanningGives) {
+    const auto byLines = [](const std::string& text, const LightCurveReadOptions& o, float* freq) {
+        std::istringstream in(text);
+        LightCurveLineReader reader(in);
+        LightCurve c;
+        c.channels = o.channels;
+        float sample[kLightCurveMaxChannels + 1] = {};
+        std::string line;
+        for (std::size_t no = 1; c.Samples() < o.maxSamples && reader.Next(line); ++no) {
+            if (IsLightCurveHeader(line)) {
+                ScanLightCurveHeader(line, freq, c.channels);
+                if (o.layout == LightCurveLayout::SkipLineAfterHeader && reader.Next(line)) ++no;
+                continue;
+            }
+            if (o.layout == LightCurveLayout::FirstTwoLinesNoData && no <= 2) continue;
+            ScanLightCurveSample(line, sample, c.channels);
+            c.cells.insert(c.cells.end(), sample, sample + c.channels + 1);
+        }
+        return c;
+    };
+    std::mt19937 random(17);
+    const auto number = [&] {
+        std::string n = random() % 3 == 0 ? "-" : "";
+        n += std::to_string(random() % 300) + "." + std::to_string(random() % 100000);
+        return n;
+    };
+    const char* odd[] = {"", "\r", " ", "\n", "\r\n", ",", "x", "1e3", "Time_UT,5MHz", "  ", "\t", "7 ", "-"};
+    for (int t = 0; t < 300; ++t) {
+        std::string text = t % 2 ? kHeader : "";
+        for (int l = 0, lines = random() % 40; l < lines; ++l) {
+            const int fields = random() % 5 ? 11 : static_cast<int>(random() % 13);
+            std::string line;
+            for (int k = 0; k < fields; ++k) {
+                line += (k ? "," : "") + std::string(random() % 6 == 0 ? random() % 4 : 0, ' ') + number();
+                if (random() % 25 == 0) line += odd[random() % std::size(odd)];
+            }
+            if (random() % 10 == 0) line.insert(0, std::string(kLightCurveLineMax - 80 + random() % 10, ' '));
+            text += line + (random() % 4 ? "\r\n" : random() % 2 ? "\n" : odd[random() % std::size(odd)]);
+        }
+        for (auto layout : {LightCurveLayout::SkipLineAfterHeader, LightCurveLayout::FirstTwoLinesNoData}) {
+            LightCurveReadOptions o{static_cast<int>(1 + random() % 10), 1 + random() % 50, layout};
+            float f1[10] = {}, f2[10] = {};
+            const LightCurve whole = ReadLightCurveText(text, o, f1);
+            const LightCurve lines = byLines(text, o, f2);
+            ASSERT_EQ(whole.cells.size(), lines.cells.size()) << text;
+            ASSERT_TRUE(whole.cells.empty() ||
+                        std::memcmp(whole.cells.data(), lines.cells.data(), whole.cells.size() * sizeof(float)) == 0)
+                << text;
+            ASSERT_EQ(std::memcmp(f1, f2, sizeof f1), 0) << text;
+        }
+    }
+}
+
 TEST(LightCurve, HeaderWithFewerFrequenciesKeepsTheOthers) {
     float freq[10] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
     Read("Time_UT,45MHz,46MHz\nskip\n", freq);
@@ -204,4 +261,10 @@ TEST(LightCurve, FileNamesAndMissingFiles) {
     EXPECT_EQ(LightCurveFileName("", 1999, 12, 31, "ADU", "x"), "LC19991231_ADU_x.txt");
     float freq[10] = {};
     EXPECT_FALSE(ReadLightCurveFile("no-such-folder/LC.txt", {}, freq).has_value());
+    // Reading into reused storage: a file that does not open leaves the curve.
+    LightCurve kept = Read(std::string(kHeader) + "skip\n1,2,3,4,5,6,7,8,9,10,11\n", freq);
+    std::string bytes = "old";
+    EXPECT_FALSE(ReadLightCurveFile("no-such-folder/LC.txt", {}, freq, kept, bytes));
+    ASSERT_EQ(kept.Samples(), 1u);
+    EXPECT_FLOAT_EQ(kept.Value(0, 9), 11.f);
 }

@@ -91,8 +91,7 @@ std::string LoadDayCurve(DayCurve& day, const PlotSettings& settings, CivilDate 
     station::LightCurveReadOptions options;
     options.channels = kChannels;
     options.maxSamples = kDaySamples;
-    if (auto rows = station::ReadLightCurveFile(name, options, day.DayFreq)) {
-        day.DayRows = std::move(*rows);
+    if (station::ReadLightCurveFile(name, options, day.DayFreq, day.DayRows, day.FileBytes)) {
         for (std::size_t i = 0; i < day.DayRows.Samples(); ++i)
             for (int k = 0; k < kChannels; ++k)
                 if (day.DayRows.Value(i, k) < day.ChannelMin[k]) day.ChannelMin[k] = day.DayRows.Value(i, k);

@@ -28,6 +28,7 @@ struct DayCurve {
     bool IsSfu = false;
     std::string UnitText; // "[SFU]" or "[dB]"
     float ChannelMin[kChannels] = {};
+    std::string FileBytes; // the last file's bytes: each load reuses the storage
     int LastDay = 0;         // day of the month seen by the last load
     bool ArchiveDue = false; // the next image goes under the dated name
 };

@@ -1,31 +1,34 @@
 // What scripts/run.sh uses without a display to tell what a program showed:
 //   windowprobe <report file> <program> [arguments...]
-// Starts the program in the current folder, waits for its main window and for
-// its content to settle, and writes the window's class, caption and visible
-// controls (a list view as its row count) to the report file, all at once.
+// Starts the program in the current folder, waits for its windows and for
+// their content to settle, and writes each window's class, caption and
+// visible controls (a list view or list box as its row count, a list box's
+// first rows too) to the report file, all at once, the largest window first.
 // Then it waits for "<report file>.close" (the screenshot is taken meanwhile),
-// closes the window and ends the program.
+// closes the windows and ends the program.
 // Exit status: 0 shown, 2 no window in time, 3 the program ended first.
 #include "Harness.h"
 
 #include <commctrl.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <utility>
+#include <vector>
 
 using namespace harness;
 
 namespace {
 
-// The largest visible, captioned top-level window of the process (the class
-// library's application window is visible too, but has no size).
+// The visible, captioned top-level windows of the process, the largest first
+// (the class library's application window is visible too, but has no size).
 struct WindowSearch {
     DWORD pid;
-    HWND found;
-    long area;
+    std::vector<std::pair<long, HWND>> found;
 };
 
 // A plain callback: the 32-bit build takes no lambda as a stdcall function.
-BOOL CALLBACK KeepLargestWindow(HWND wnd, LPARAM l) {
+BOOL CALLBACK KeepWindow(HWND wnd, LPARAM l) {
     auto* s = reinterpret_cast<WindowSearch*>(l);
     DWORD owner = 0;
     GetWindowThreadProcessId(wnd, &owner);
@@ -34,17 +37,39 @@ BOOL CALLBACK KeepLargestWindow(HWND wnd, LPARAM l) {
     RECT r{};
     GetWindowRect(wnd, &r);
     const long area = long(r.right - r.left) * long(r.bottom - r.top);
-    if (area > s->area) {
-        s->found = wnd;
-        s->area = area;
-    }
+    if (area > 0) s->found.emplace_back(area, wnd);
     return TRUE;
 }
 
-HWND MainWindowOf(DWORD pid) {
-    WindowSearch search{pid, nullptr, 0};
-    EnumWindows(KeepLargestWindow, reinterpret_cast<LPARAM>(&search));
-    return search.found;
+std::vector<HWND> WindowsOf(DWORD pid) {
+    WindowSearch search{pid, {}};
+    EnumWindows(KeepWindow, reinterpret_cast<LPARAM>(&search));
+    std::stable_sort(search.found.begin(), search.found.end(),
+                     [](const auto& a, const auto& b) { return a.first > b.first; });
+    std::vector<HWND> windows;
+    for (const auto& f : search.found)
+        windows.push_back(f.second);
+    return windows;
+}
+
+// A row of another process's list box. Asked for in wide characters (the
+// list boxes are Unicode windows, and across processes the narrow query gives
+// their wide text), into room for any row of a file or folder list whatever
+// the length query answered (a busy program's answer may be 0).
+std::string ListBoxRow(HWND list, LRESULT row) {
+    DWORD_PTR length = 0;
+    if (!SendMessageTimeoutW(list, LB_GETTEXTLEN, static_cast<WPARAM>(row), 0, SMTO_ABORTIFHUNG, 5000, &length) ||
+        length >= 1024)
+        return "?";
+    wchar_t wide[4096] = {};
+    DWORD_PTR copied = 0;
+    if (!SendMessageTimeoutW(list, LB_GETTEXT, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(wide),
+                             SMTO_ABORTIFHUNG, 5000, &copied))
+        return "?";
+    wide[4095] = L'\0';
+    char narrow[8192] = {};
+    WideCharToMultiByte(CP_ACP, 0, wide, -1, narrow, sizeof narrow - 1, nullptr, nullptr);
+    return narrow;
 }
 
 std::string Describe(HWND wnd) {
@@ -52,11 +77,27 @@ std::string Describe(HWND wnd) {
     for (HWND control : Controls(wnd)) {
         if (!IsWindowVisible(control)) continue;
         const std::string cls = ClassOf(control);
-        if (cls == WC_LISTVIEWA)
+        if (cls == WC_LISTVIEWA) {
             text += "rows " + cls + ": " + std::to_string(Send(control, LVM_GETITEMCOUNT)) + "\n";
-        else
+        } else if (cls == "ListBox") {
+            // A list box as its row count and its first rows.
+            const LRESULT rows = Send(control, LB_GETCOUNT);
+            text += "rows " + cls + ": " + std::to_string(rows);
+            for (LRESULT i = 0; i < rows && i < 8; ++i)
+                text += (i ? " | " : ": ") + ListBoxRow(control, i);
+            text += "\n";
+        } else {
             text += "control " + cls + ": " + WindowText(control) + "\n";
+        }
     }
+    return text;
+}
+
+// Every window, the largest first; the others after a blank line each.
+std::string DescribeAll(const std::vector<HWND>& windows) {
+    std::string text;
+    for (HWND wnd : windows)
+        text += (text.empty() ? "" : "\n") + Describe(wnd);
     return text;
 }
 
@@ -71,9 +112,9 @@ int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 3, argv + argc);
     Program program(argv[2], args);
 
-    HWND wnd = nullptr;
-    WaitUntil([&] { return (wnd = MainWindowOf(program.Pid())) != nullptr || !program.Running(); }, 60s, 50ms);
-    if (!wnd) {
+    std::vector<HWND> windows;
+    WaitUntil([&] { return !(windows = WindowsOf(program.Pid())).empty() || !program.Running(); }, 60s, 50ms);
+    if (windows.empty()) {
         if (!program.Running()) {
             std::fprintf(stderr, "windowprobe: %s ended with exit code %lu before it showed a window\n", argv[2],
                          program.ExitCode());
@@ -82,20 +123,26 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "windowprobe: %s showed no window within 60 s\n", argv[2]);
         return 2;
     }
-    // Settled: the same content twice, half a second apart (a program fills its
-    // window after showing it).
-    std::string text = Describe(wnd), previous;
+    // Settled: the same windows and content twice, half a second apart (a
+    // program fills its windows after showing them, and may show more).
+    std::string text = DescribeAll(windows), previous;
     for (int i = 0; i < 20 && text != previous; ++i) {
         Sleep(500);
         previous = text;
-        text = Describe(wnd);
+        windows = WindowsOf(program.Pid());
+        text = DescribeAll(windows);
     }
     const std::string partial = report + ".part";
     WriteFile(partial, text);
     MoveFileExA(partial.c_str(), report.c_str(), MOVEFILE_REPLACE_EXISTING);
 
     WaitForFile(report + ".close", 120s);
-    Post(wnd, WM_CLOSE);
-    if (!program.WaitExit(10s)) program.Kill();
+    // The largest window first; a program whose main window is another one
+    // gets the others closed too.
+    for (HWND wnd : windows) {
+        Post(wnd, WM_CLOSE);
+        if (program.WaitExit(5s)) return 0;
+    }
+    if (!program.WaitExit(5s)) program.Kill();
     return 0;
 }

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # `scripts/run.sh <program>` in a fresh demo station folder shows each program
 # at work: obsplanner's computed times and its schedule file, dailycurves' image
-# written, the scheduler's rows of the sample events (once the scheduler is built).
+# written, bandlister's and scopeview's lists of overview spectra, the
+# scheduler's rows of the sample events (once the scheduler is built).
 set -uo pipefail
 root=$(cd "$(dirname "$0")/../../.." && pwd)
 work=$(mktemp -d "${TMPDIR:-/tmp}/demo-check.XXXXXX")
@@ -30,6 +31,13 @@ check "obsplanner wrote the schedule" grep -q 'Automatically created by: obsplan
 STATION_RUN_UNTIL=Images/LightcurvesVESK.png check "run.sh dailycurves" run dailycurves
 check "dailycurves wrote the day's image" is_png "$work/demo/Images/LightcurvesVESK.png"
 check "dailycurves names the station" grep -q '^caption: PNG plotter Sorvanta VESK' "$work/dailycurves.txt"
+
+check "run.sh bandlister" run bandlister
+check "bandlister lists the overview spectra" grep -Eq '^rows ListBox: 2: OVS_fixture.prn \| OVS_second.prn$' "$work/bandlister.txt"
+check "bandlister found its settings and folders" bash -c '! grep -Eq "find Configuration|does not exist" "$1"' - "$work/bandlister.txt"
+
+check "run.sh scopeview" run scopeview
+check "scopeview lists the overview spectra" grep -Eq '^rows ListBox: 2: OVS_fixture.prn \| OVS_second.prn$' "$work/scopeview.txt"
 
 if [ -f "${STATION_BUILD_DIR:-$root/build/win64}/bin/scheduler.exe" ]; then
   events=$(ls "$work/demo/Events"/*.INI 2>/dev/null | wc -l)
