@@ -10,6 +10,8 @@
 #include "win/Files.h"
 #include "win/Registry.h"
 
+#include <tuple>
+
 namespace scheduler {
 
 namespace {
@@ -37,7 +39,9 @@ bool DeleteByName(SC_HANDLE manager, const std::string& name) {
     SC_HANDLE service = OpenServiceA(manager, name.c_str(), SERVICE_ALL_ACCESS);
     if (!service) return false;
     bool deleted = DeleteService(service);
+    const DWORD error = GetLastError();
     CloseServiceHandle(service);
+    SetLastError(error); // the caller reports why
     return deleted;
 }
 
@@ -58,6 +62,11 @@ class Manager {
 void AddLine(std::string& message, const std::string& text) {
     if (!message.empty()) message += "\r\r";
     message += text;
+}
+
+// Taken right after the manager refused to open.
+std::string ManagerRefusal() {
+    return "Unable to open the service manager:\r" + SysErrorMessage(GetLastError());
 }
 
 } // namespace
@@ -306,21 +315,26 @@ TServiceCommandResult TRunnerServices::InstallServices() {
         ServiceSetParameters(MainServiceName, RunnerPath(), ServiceAppParameters);
         return {"Services Already Installed.", false};
     }
+    TServiceCommandResult result;
     if (!main) {
         Manager manager;
-        if (!manager.Handle()) return {"", false};
-        CreateRunnerService(manager.Handle(), MainServiceName, MainServiceDisplayName,
-                            Processes.ShortPath(ProgramDir) + "\\Ticksvc.exe");
+        if (!manager.Handle()) return {ManagerRefusal(), false};
+        if (!CreateRunnerService(manager.Handle(), MainServiceName, MainServiceDisplayName,
+                                 Processes.ShortPath(ProgramDir) + "\\Ticksvc.exe"))
+            AddLine(result.Message, "Unable to install " + std::string(MainServiceDisplayName) + ":\r" +
+                                        SysErrorMessage(GetLastError()));
         ServiceSetParameters(MainServiceName, RunnerPath(), ServiceAppParameters);
     }
     if (!logon) {
         Manager manager;
-        if (!manager.Handle()) return {"", false};
-        CreateRunnerService(manager.Handle(), LogonServiceName, LogonServiceDisplayName,
-                            ProgramDir + "\\TickLogon.exe");
+        if (!manager.Handle()) return {ManagerRefusal(), false};
+        if (!CreateRunnerService(manager.Handle(), LogonServiceName, LogonServiceDisplayName,
+                                 ProgramDir + "\\TickLogon.exe"))
+            AddLine(result.Message, "Unable to install " + std::string(LogonServiceDisplayName) + ":\r" +
+                                        SysErrorMessage(GetLastError()));
     }
     Processes.Wait(1000);
-    return {};
+    return result;
 }
 
 TServiceCommandResult TRunnerServices::RemoveServices() {
@@ -339,12 +353,18 @@ TServiceCommandResult TRunnerServices::RemoveServices() {
         return result;
     }
     SrvCtrl.SetKeyName("");
-    for (const auto& [installed, name] :
-         {std::pair{main, MainServiceName}, std::pair{logon, LogonServiceName}}) {
+    for (const auto& [installed, name, displayName] :
+         {std::tuple{main, MainServiceName, MainServiceDisplayName},
+          std::tuple{logon, LogonServiceName, LogonServiceDisplayName}}) {
         if (!installed) continue;
         Manager manager;
-        if (!manager.Handle()) return {result.Message, false};
-        DeleteByName(manager.Handle(), name);
+        if (!manager.Handle()) {
+            AddLine(result.Message, ManagerRefusal());
+            return {result.Message, false};
+        }
+        if (!DeleteByName(manager.Handle(), name))
+            AddLine(result.Message,
+                    "Unable to remove " + std::string(displayName) + ":\r" + SysErrorMessage(GetLastError()));
     }
     Processes.Wait(1000);
     DeleteFlagFile(EventsDir, ServiceFlagFile);
@@ -354,19 +374,24 @@ TServiceCommandResult TRunnerServices::RemoveServices() {
 TServiceCommandResult TRunnerServices::StartServices() {
     Reconnect();
     bool alreadyRunning = true;
-    for (const char* name : {MainServiceName, LogonServiceName}) {
+    TServiceCommandResult result;
+    for (const auto& [name, displayName] : {std::pair{MainServiceName, MainServiceDisplayName},
+                                            std::pair{LogonServiceName, LogonServiceDisplayName}}) {
         bool running = false;
-        try {
-            SrvCtrl.SetKeyName(name);
-            running = SrvCtrl.GetState() == ssRunning;
-            if (!running) SrvCtrl.Start();
-        } catch (const vcl::Exception&) {
-            // The status lines show what became of it.
+        // One that cannot be opened is not installed: the status lines say so.
+        if (OpenByName(name)) {
+            try {
+                running = SrvCtrl.GetState() == ssRunning;
+                if (!running) SrvCtrl.Start();
+            } catch (const vcl::Exception& e) {
+                LastError = e.Message();
+                AddLine(result.Message, "Unable to start " + std::string(displayName) + ":\r" + e.Message());
+            }
         }
         alreadyRunning = alreadyRunning && running;
     }
     if (alreadyRunning) return {"Services Already Running.", false};
-    return {};
+    return result;
 }
 
 bool TRunnerServices::StopIfNeeded(const std::string& name, const std::string& displayName,

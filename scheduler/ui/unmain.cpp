@@ -277,6 +277,10 @@ void TfmReminder::Timer3Timer(TObject*) {
 
 void TfmReminder::FormCloseQuery(TObject*, bool& canClose) {
     canClose = true;
+    if (PrefsRefuseClose()) {
+        canClose = false;
+        return;
+    }
     if (!FRecordChanged) return;
     try {
         if (PasswordMismatchRefusesClose()) {

@@ -114,6 +114,8 @@ class TfmReminder : public TfmMainNew {
     // read again (unless rereadAll), changed ones rewrite their row, rows of
     // vanished files go. False when more files remain than the quick pass reads.
     bool RefreshEventList(bool loadAll, bool rereadAll);
+    // One pass of it, while FRefreshBusy is held.
+    bool RefreshEventListOnce(bool loadAll, bool rereadAll);
     void AddListColumns();
     void AddListRow(const scheduler::TEventInfo& row);
     void SortEventList();
@@ -127,11 +129,42 @@ class TfmReminder : public TfmMainNew {
     // Selects the row of FSelectedCronID (row 0 when none is remembered).
     void ReselectByCronID();
     void UpdateStatusBar();
+    // RefreshEventList(false, true), then the rest when the quick pass stopped early.
+    void ReloadEventList();
+    void ListView1DblClick(vcl::TObject* sender);
+    void ListView1KeyDown(vcl::TObject* sender, WORD& key, vcl::TShiftState shift);
+    void ListView1SelectItem(vcl::TObject* sender, vcl::TListItem* item, bool selected);
+    void StatusBar1DblClick(vcl::TObject* sender);
+    // Title column and the order buttons and clock after the form's width.
+    void LayoutListColumns();
+    void Splitter1Moved(vcl::TObject* sender);
+    // The information panel's two lines for the selected row.
+    void DescribeSelectedEvent();
+    void EventInformation1Click(vcl::TObject* sender);
 
     // ---- list commands (unmainListCommands.cpp) ----
     void BindListCommands();
     // The list's Delete over the selected rows (the editor's Delete runs it in the list role).
     void DeleteListEvents();
+    void Open1Click(vcl::TObject* sender);      // Edit
+    void Delete2Click(vcl::TObject* sender);    // Delete (asks first)
+    void DeleteAll1Click(vcl::TObject* sender);
+    void CopyEvent1Click(vcl::TObject* sender); // Duplicate
+    void EnableEvent1Click(vcl::TObject* sender);
+    void DisableEvent1Click(vcl::TObject* sender);
+    void ToggleEvent1Click(vcl::TObject* sender);
+    void PopupMenu1Popup(vcl::TObject* sender);
+    void RefreshList1Click(vcl::TObject* sender);
+    void ListAllEvents1Click(vcl::TObject* sender);
+    void ListCurrentUserEvents1Click(vcl::TObject* sender);
+    // Run Now: the selected rows in the list, the edited event in an editor.
+    void RunNow(vcl::TObject* sender);
+    void SpeedButton8Click(vcl::TObject* sender); // Move Event Up
+    void SpeedButton9Click(vcl::TObject* sender); // Move Event Down
+    void BitBtn4Click(vcl::TObject* sender);      // Save Event Order
+    void RadioButton8Click(vcl::TObject* sender);
+    void RadioButton9Click(vcl::TObject* sender);
+    void SaveEventOrder();
 
     // ---- section browser (unmainSections.cpp) ----
     void CreateSectionBrowser();
@@ -331,9 +364,58 @@ class TfmReminder : public TfmMainNew {
     // FPrefs to the page's controls and back.
     void PreferencesToControls();
     void ControlsToPreferences();
+    // SavePreferences, and a message when the file did not take the values.
+    bool SavePreferencesOrSay();
+    // At closing: unsaved preferences are saved; a save that fails (or
+    // auto-logon passwords that differ) keeps the window open unless the user
+    // chooses to lose the changes.
+    bool PrefsRefuseClose();
+    // The page's handlers.
+    void SpinEdit1Change(vcl::TObject* sender); // every stored control: only marks the change
+    void CheckBox32Click(vcl::TObject* sender);
+    void CheckBox33Click(vcl::TObject* sender);
+    void SpeedButton2Click(vcl::TObject* sender);
+    void SpeedButton3Click(vcl::TObject* sender);
+    void SpeedButton10Click(vcl::TObject* sender);
+    void CheckBox64Click(vcl::TObject* sender);
+    void CheckBox73Click(vcl::TObject* sender);
+    void CheckBox74Click(vcl::TObject* sender);
+    void RadioButton38Click(vcl::TObject* sender);
+    void RadioButton39Click(vcl::TObject* sender);
+    void CheckBox48Click(vcl::TObject* sender); // also CheckBox94
+    void Edit12DblClick(vcl::TObject* sender);  // also SpeedButton12
+    void CheckBox84Click(vcl::TObject* sender);
+    void CheckBox82Click(vcl::TObject* sender);
+    void Edit51DblClick(vcl::TObject* sender);
+    void Button16Click(vcl::TObject* sender);
+    void Button14Click(vcl::TObject* sender);
+    void CheckBox49Click(vcl::TObject* sender);
+    void CheckBox80Click(vcl::TObject* sender);
+    void CheckBox47Click(vcl::TObject* sender);
+    void Edit43Exit(vcl::TObject* sender); // also Edit49
+    void CheckBox79MouseUp(vcl::TObject* sender, vcl::TMouseButton button, vcl::TShiftState shift, int x,
+                           int y); // also CheckBox102
+    void oggleAutoLogonTab2Click(vcl::TObject* sender);
+    void Button12Click(vcl::TObject* sender);
+    void Button13Click(vcl::TObject* sender);
+    // The Help menu's contents and the maker's web pages.
+    void Contents1Click(vcl::TObject* sender);
+    void OnlineQuillmoorHomepage1Click(vcl::TObject* sender);
+    void OnlineTechnicalSupport1Click(vcl::TObject* sender);
+    void OnlineFAQ1Click(vcl::TObject* sender);
+    // The tray icon's file in Image1; false when it has no icon.
+    bool ShowTrayIcon(const std::string& path);
+    // The runner hears that its tray icon changed, or is started when missing.
+    void TellRunnerTrayChanged();
 
     // ---- Services tab (unmainServices.cpp) ----
     void CreateServicesTab();
+    void Button4Click(vcl::TObject* sender); // Install Service
+    void Button5Click(vcl::TObject* sender); // Remove Service
+    void Button6Click(vcl::TObject* sender); // Start Service
+    void Button7Click(vcl::TObject* sender); // Stop Service
+    // The two status lines; a refused connection offers the elevated companion.
+    void RefreshServiceStatus();
 
     // ==== fields shared by the pages ====
     std::string FTitle;       // "Vantick", the head of every caption
@@ -698,9 +780,36 @@ class TfmReminder : public TfmMainNew {
     vcl::TImageList* ImageList3; // the row icons, 12 x 12
     int FSortColumn = -1;        // -1 the saved order
     int FSortDirection = 0;
+    vcl::TMemo* Memo1;          // the information text, in Panel7
+    vcl::TPanel* Panel8;        // the clock
+    vcl::TBitBtn* BitBtn4;      // "Save Event Order" (hidden)
+    vcl::TSpeedButton* SpeedButton8; // "Move Event Up" (hidden)
+    vcl::TSpeedButton* SpeedButton9; // "Move Event Down" (hidden)
+    // A refresh asked for while one ran: one more follows it, so that a change
+    // another process announced is never left out.
+    bool FRefreshPending = false;
     // (the list's controls follow here)
 
     // ==== list commands (unmainListCommands.cpp) ====
+    // PopupMenu1's items.
+    vcl::TMenuItem* NewEvent2;
+    vcl::TMenuItem* ViewEventLogfile1;
+    vcl::TMenuItem* Open1;
+    vcl::TMenuItem* RunNow2;
+    vcl::TMenuItem* CopyEvent1;
+    vcl::TMenuItem* Delete2;
+    vcl::TMenuItem* DeleteAll1;
+    vcl::TMenuItem* CreateDesktopShortcut1;
+    vcl::TMenuItem* N11;
+    vcl::TMenuItem* ToggleEvent1;
+    vcl::TMenuItem* EnableEvent1;
+    vcl::TMenuItem* DisableEvent1;
+    vcl::TMenuItem* RefreshList1;
+    vcl::TMenuItem* SelectAll1;
+    // "Display Scheduled Tasks  For:" (hidden).
+    vcl::TPanel* Panel1;
+    vcl::TRadioButton* RadioButton8; // "Current User Only"
+    vcl::TRadioButton* RadioButton9; // "Local Computer"
 
     // ==== section browser (unmainSections.cpp) ====
     vcl::TPopupMenu* PopupMenu3;
@@ -731,13 +840,114 @@ class TfmReminder : public TfmMainNew {
     vcl::TTabSheet* TabSheet19; // "Auto Logon Computer"
     vcl::TTabSheet* TabSheet13; // "Services"
     vcl::TTabSheet* TabSheet16; // "Remote Desktop"
-    vcl::TCheckBox* CheckBox9;  // "Display Snooze Button": the page's first focus
+    vcl::TCheckBox* CheckBox9;  // the page's first focus: CheckBox43 "Display Snooze Button"
     vcl::TButton* Button6;      // "Start Service": the Services page's first focus
     // "Start BEFORE logon (Windows 9x only)", also set by the Event page.
     vcl::TCheckBox* CheckBox74 = nullptr;
+    // "Events"
+    vcl::TCheckBox* CheckBox43; // "Display Snooze Button"
+    vcl::TCheckBox* CheckBox44; // "Display Edit Button"
+    vcl::TCheckBox* CheckBox45; // "Display Fade Effects"
+    vcl::TCheckBox* CheckBox46; // "Stay On Top"
+    vcl::TCheckBox* CheckBox105; // "Centred Text"
+    vcl::TComboBox* ComboBox24; // the reminder's default snooze
+    vcl::TEdit* SpinEdit2;      // spin edit: keypress delay, 0-59
+    vcl::TCheckBox* CheckBox32; // "Play default sound, or"
+    vcl::TCheckBox* CheckBox33; // "Play this sound"
+    vcl::TEdit* Edit9;          // the sound file
+    vcl::TSpeedButton* SpeedButton2;
+    vcl::TCheckBox* CheckBox34; // "Notify overdue reminders up to"
+    vcl::TEdit* SpinEdit3;      // spin edit: days, 1-15
+    vcl::TCheckBox* CheckBox22; // GUI hot key "Ctrl"
+    vcl::TCheckBox* CheckBox23; // GUI hot key "Alt"
+    vcl::TComboBox* ComboBox21;
+    vcl::TCheckBox* CheckBox24; // new-event hot key "Ctrl"
+    vcl::TCheckBox* CheckBox25; // new-event hot key "Alt"
+    vcl::TComboBox* ComboBox22;
+    vcl::TCheckBox* CheckBox79;  // "Enable Multi-Threading"
+    vcl::TCheckBox* CheckBox102; // "Use Event Highlighting in GUI"
+    vcl::TCheckBox* CheckBox35;  // Minimize Vantick when using "Run Now"
+    // "Startup/Logging"
+    vcl::TImage* Image1; // "Use this Tray-Icon"
+    vcl::TSpeedButton* SpeedButton10;
+    vcl::TCheckBox* CheckBox64; // "Hide Tray-Icon (Vantick will still be running)"
+    vcl::TCheckBox* CheckBox73; // "Do NOT start Vantick automatically on logon"
+    vcl::TRadioButton* RadioButton38; // "Vantick runs for ALL users of this computer"
+    vcl::TRadioButton* RadioButton39; // "Vantick runs for current user only"
+    vcl::TCheckBox* CheckBox48; // "Use Admin credentials if available ..."
+    vcl::TCheckBox* CheckBox94; // "Automatic restart on unexpected error"
+    vcl::TCheckBox* CheckBox36; // "Log all events to this logfile"
+    vcl::TEdit* Edit12;         // the system logfile
+    vcl::TSpeedButton* SpeedButton3;
+    vcl::TSpeedButton* SpeedButton12;
+    vcl::TEdit* SpinEdit8;      // spin edit: logfile size in K, 0-1024
+    vcl::TCheckBox* CheckBox81; // "Create individual event logfiles"
+    vcl::TCheckBox* CheckBox72; // "Do not log advanced info"
+    // "Email Setup"
+    vcl::TEdit* Edit47; // "SMTP Server"
+    vcl::TEdit* Edit48; // "Port No."
+    vcl::TEdit* Edit50; // "Login"
+    vcl::TEdit* Edit49; // "Password"
+    vcl::TEdit* Edit52; // "From EMAIL"
+    vcl::TEdit* Edit10; // "From NAME"
+    vcl::TEdit* Edit51; // "To Email"
+    vcl::TCheckBox* CheckBox84; // "My SMTP Server Requires Authentication"
+    vcl::TCheckBox* CheckBox85; // "Logon using Secure Password Authentication (TLS/SSL)"
+    vcl::TButton* Button16;     // "Send Test Email"
+    vcl::TCheckBox* CheckBox82; // "Send Regular Vantick Status Emails" (hidden)
+    vcl::TCheckBox* CheckBox83; // "Attach Vantick Logfile" (hidden)
+    vcl::TComboBox* ComboBox26; // how often status e-mails go (hidden with them)
+    // "Email Notifications": the subjects
+    vcl::TEdit* Edit14;
+    vcl::TEdit* Edit15;
+    vcl::TEdit* Edit22;
+    vcl::TEdit* Edit60;
+    vcl::TEdit* Edit23;
+    // "Work Days"
+    vcl::TCheckBox* CheckBox26; // "Mon" .. CheckBox31 "Sat"
+    vcl::TCheckBox* CheckBox27;
+    vcl::TCheckBox* CheckBox28;
+    vcl::TCheckBox* CheckBox29;
+    vcl::TCheckBox* CheckBox30;
+    vcl::TCheckBox* CheckBox31;
+    vcl::TCheckBox* CheckBox37; // "Sun"
+    vcl::TButton* Button14;     // "Holidays..."
+    // "Logon Keypresses"
+    vcl::TCheckBox* CheckBox49; // "Send Ctrl+Alt+Delete" above the keys
+    vcl::TEdit* Edit36;         // keys before the logon dialog
+    vcl::TCheckBox* CheckBox80; // "Send Ctrl+Alt+Delete" below them
+    vcl::TEdit* Edit31;         // user name keys
+    vcl::TEdit* Edit32;         // password keys
+    vcl::TEdit* Edit33;         // domain keys
+    vcl::TEdit* Edit34;         // keys after the logon
+    vcl::TEdit* SpinEdit25;     // spin edit: 1-3600
+    vcl::TCheckBox* CheckBox2;  // "Turn off Caps Lock before Sendkeys"
+    // "Auto Logon Computer"
+    vcl::TCheckBox* CheckBox47; // "Enable MS Windows Automatic Logon using credentials below"
+    vcl::TEdit* Edit41;         // "Username"
+    vcl::TEdit* Edit42;         // "Password"
+    vcl::TEdit* Edit43;         // "Confirm Password"
+    vcl::TEdit* Edit44;         // "Domain"
+    // "Remote Desktop"
+    vcl::TGroupBox* GroupBox41; // "User Privileges"
+    vcl::TEdit* Edit39;         // "Username"
+    vcl::TEdit* Edit40;         // "Domain"
+    vcl::TButton* Button12;     // "Enable privileges for this user"
+    vcl::TButton* Button13;     // "Remove privileges for this user"
+    vcl::TCheckBox* CheckBox21; // grant to every TS/RDC user
+    // Set while PreferencesToControls runs: the handlers then only follow the
+    // values with the controls' states, and touch no registry value or file.
+    bool FLoadingPrefs = false;
     // (the preferences' controls follow here)
 
     // ==== Services tab (unmainServices.cpp) ====
+    vcl::TLabel* Label22; // "Vantick Service: ..."
+    vcl::TLabel* Label90; // "Vantick LOGON Service: ..."
+    vcl::TButton* Button4; // "Install Service"
+    vcl::TButton* Button5; // "Remove Service"
+    vcl::TButton* Button7; // "Stop Service"
+    vcl::TRadioButton* RadioButton13; // always the service account's credentials
+    vcl::TRadioButton* RadioButton14; // the logged-in user's credentials when logged in
 
   protected:
     LRESULT WndProc(UINT message, WPARAM wParam, LPARAM lParam) override;

@@ -175,6 +175,11 @@ TEST_F(RunnerServicesTest, AStalledServiceFailsToStartAndToStop) {
         services.ServiceCreate(LogonServiceName, LogonServiceDisplayName, programDir + "\\TickLogon.exe"));
     EXPECT_FALSE(services.ServiceStart(LogonServiceName));
     EXPECT_EQ(services.LastError, SrvStateChangeError);
+    // The Services page says why it did not start.
+    TServiceCommandResult started = services.StartServices();
+    EXPECT_EQ(started.Message.rfind("Unable to start Vantick Logon:\r", 0), 0u) << started.Message;
+    EXPECT_GT(started.Message.size(), std::string("Unable to start Vantick Logon:\r").size());
+    EXPECT_TRUE(started.Refresh);
     EXPECT_EQ(Lines(), "Vantick Service: Not Installed | Vantick LOGON Service: Running (LocalSystem)");
 
     services.LastError.clear();
