@@ -290,7 +290,9 @@ void TfmReminder::FormCloseQuery(TObject*, bool& canClose) {
         int answer = scheduler::ShowInfoMessage("Save current record before exiting? ", "Confirm",
                                                 MB_YESNOCANCEL, Handle());
         if (answer == IDYES) {
+            // A save that failed has said why; the window stays with the changes.
             Save1Click(this);
+            canClose = !FRecordChanged;
         } else if (answer == IDCANCEL) {
             canClose = false;
         }

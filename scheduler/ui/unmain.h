@@ -17,6 +17,7 @@
 #include "core/EventStore.h"
 
 #include "helprouter/HelpRouter.h"
+#include "spin/Spin.h"
 #include "win/Buttons.h"
 #include "win/ComCtrls.h"
 #include "win/Dialogs.h"
@@ -27,7 +28,6 @@
 #include "win/Menus.h"
 #include "win/StdCtrls.h"
 #include "win/TreeViews.h"
-#include "spin/Spin.h"
 #include "rtl/StringList.h"
 
 #include <windows.h>
@@ -114,6 +114,8 @@ class TfmReminder : public TfmMainNew {
     // read again (unless rereadAll), changed ones rewrite their row, rows of
     // vanished files go. False when more files remain than the quick pass reads.
     bool RefreshEventList(bool loadAll, bool rereadAll);
+    // One pass of it, while FRefreshBusy is held.
+    bool RefreshEventListOnce(bool loadAll, bool rereadAll);
     void AddListColumns();
     void AddListRow(const scheduler::TEventInfo& row);
     void SortEventList();
@@ -127,11 +129,42 @@ class TfmReminder : public TfmMainNew {
     // Selects the row of FSelectedCronID (row 0 when none is remembered).
     void ReselectByCronID();
     void UpdateStatusBar();
+    // RefreshEventList(false, true), then the rest when the quick pass stopped early.
+    void ReloadEventList();
+    void ListView1DblClick(vcl::TObject* sender);
+    void ListView1KeyDown(vcl::TObject* sender, WORD& key, vcl::TShiftState shift);
+    void ListView1SelectItem(vcl::TObject* sender, vcl::TListItem* item, bool selected);
+    void StatusBar1DblClick(vcl::TObject* sender);
+    // Title column and the order buttons and clock after the form's width.
+    void LayoutListColumns();
+    void Splitter1Moved(vcl::TObject* sender);
+    // The information panel's two lines for the selected row.
+    void DescribeSelectedEvent();
+    void EventInformation1Click(vcl::TObject* sender);
 
     // ---- list commands (unmainListCommands.cpp) ----
     void BindListCommands();
     // The list's Delete over the selected rows (the editor's Delete runs it in the list role).
     void DeleteListEvents();
+    void Open1Click(vcl::TObject* sender);      // Edit
+    void Delete2Click(vcl::TObject* sender);    // Delete (asks first)
+    void DeleteAll1Click(vcl::TObject* sender);
+    void CopyEvent1Click(vcl::TObject* sender); // Duplicate
+    void EnableEvent1Click(vcl::TObject* sender);
+    void DisableEvent1Click(vcl::TObject* sender);
+    void ToggleEvent1Click(vcl::TObject* sender);
+    void PopupMenu1Popup(vcl::TObject* sender);
+    void RefreshList1Click(vcl::TObject* sender);
+    void ListAllEvents1Click(vcl::TObject* sender);
+    void ListCurrentUserEvents1Click(vcl::TObject* sender);
+    // Run Now: the selected rows in the list, the edited event in an editor.
+    void RunNow(vcl::TObject* sender);
+    void SpeedButton8Click(vcl::TObject* sender); // Move Event Up
+    void SpeedButton9Click(vcl::TObject* sender); // Move Event Down
+    void BitBtn4Click(vcl::TObject* sender);      // Save Event Order
+    void RadioButton8Click(vcl::TObject* sender);
+    void RadioButton9Click(vcl::TObject* sender);
+    void SaveEventOrder();
 
     // ---- section browser (unmainSections.cpp) ----
     void CreateSectionBrowser();
@@ -189,11 +222,61 @@ class TfmReminder : public TfmMainNew {
     // notify); false when the save failed.
     bool SaveEvent(bool notify);
     void Save1Click(vcl::TObject* sender);
+    // Shows that type panel alone below the header (none: the header alone).
+    void ShowTypePanel(vcl::TPanel* panel);
+    // The panel of an event type (CronType); nullptr when it has none or is not made yet.
+    vcl::TPanel* TypePanel(int cronType) const;
+    // Delete: the list's Delete in the list roles, else the edited event, then closing.
+    void ToolButton4Click(vcl::TObject* sender);
 
     // ---- Schedule page (unmainSchedule.cpp) ----
     void ComboBox9Change(vcl::TObject* sender);
     void ScheduleToControls();
     bool ControlsToSchedule();
+    void HideScheduleGroups();
+    // Selects the combo's item of that schedule type (none for a type without
+    // one, such as "Every Week") and lays the page out.
+    void SelectScheduleType(int repeatType);
+    void RadioButton10Click(vcl::TObject* sender); // "Date"
+    void RadioButton6Click(vcl::TObject* sender);  // "Select Days"
+    void RadioButton12Click(vcl::TObject* sender); // "Specific Time"
+    void RadioButton11Click(vcl::TObject* sender); // "Select Hours and Minutes"
+    void RadioButton1Click(vcl::TObject* sender);  // "Dates"
+    void RadioButton7Click(vcl::TObject* sender);  // "The"
+    void RadioButton2Click(vcl::TObject* sender);  // "Every Hour"
+    void RadioButton3Click(vcl::TObject* sender);  // "Selected Hours"
+    void RadioButton4Click(vcl::TObject* sender);  // "Every Minute"
+    void RadioButton5Click(vcl::TObject* sender);  // "Selected Minutes"
+    void SpinEdit18Change(vcl::TObject* sender);
+    void SpinEdit4Change(vcl::TObject* sender);
+    void SpinEdit18Exit(vcl::TObject* sender);
+    void SpinEdit19Exit(vcl::TObject* sender);
+    void Edit16Change(vcl::TObject* sender);
+    void Edit17Change(vcl::TObject* sender);
+    void Edit18Change(vcl::TObject* sender);
+    void Edit16Exit(vcl::TObject* sender);
+    void Edit17Exit(vcl::TObject* sender);
+    void Edit18Exit(vcl::TObject* sender);
+    void ComboBox19Change(vcl::TObject* sender);
+    void ComboBox20Change(vcl::TObject* sender);
+    void ComboBox11Change(vcl::TObject* sender);
+    void Button8Click(vcl::TObject* sender);  // "&Now"
+    void Button9Click(vcl::TObject* sender);  // "&Today" of "Date"
+    void Button10Click(vcl::TObject* sender); // "&Today" of the start date
+    void SpeedButton7Click(vcl::TObject* sender); // calendar of "Date"
+    void SpeedButton4Click(vcl::TObject* sender); // calendar of the start date
+    void ToolButton19Click(vcl::TObject* sender); // "What's this?" of the three lists
+    void SetScheduleDate(vcl::TDateTime dateTime);
+    void SetScheduleTime(vcl::TDateTime dateTime);
+    // Check-box groups as bit sets (bit 0 the first box); Set... clears the group first.
+    static uint16_t GetCheckBits(const std::vector<vcl::TCheckBox*>& boxes);
+    static void SetCheckBits(const std::vector<vcl::TCheckBox*>& boxes, uint16_t bits);
+    uint16_t GetDayBits() const;
+    uint16_t GetMonthBits() const;
+    void SetDayChecks(uint16_t bits);
+    void SetMonthChecks(uint16_t bits); // keeps FRecordChanged as it was
+    void SetAllDayChecks(bool checked);
+    void SetAllMonthChecks(bool checked);
 
     // ---- event-type pages (unmainTypes.cpp) ----
     void CreateTypePanels();
@@ -534,6 +617,8 @@ class TfmReminder : public TfmMainNew {
     vcl::TPanel* Panel21 = nullptr; // Send Email
     vcl::TPanel* Panel18 = nullptr; // Sequence of Events
     vcl::TPanel* Panel19 = nullptr; // Enable/Disable Event
+    // Why the last save did not happen, for its message.
+    std::string FSaveProblem;
     // (the editor's controls follow here)
 
     // ==== event-type pages (unmainTypes.cpp) ====
@@ -665,6 +750,70 @@ class TfmReminder : public TfmMainNew {
     vcl::TComboBox* ComboBox9; // schedule type
     // "On Shutdown Settings": on this page, made by the advanced tabs (its values are preferences).
     vcl::TGroupBox* GroupBox13 = nullptr;
+    vcl::TPanel* Panel4;  // the groups below the combo
+    vcl::TPanel* Panel11; // "Date" / "Select Days"
+    vcl::TRadioButton* RadioButton10;
+    vcl::TRadioButton* RadioButton6;
+    vcl::TPanel* Panel12; // "Specific Time" / "Select Hours and Minutes"
+    vcl::TRadioButton* RadioButton12;
+    vcl::TRadioButton* RadioButton11;
+    vcl::TGroupBox* GroupBox10; // "Date"
+    vcl::TDateTimePicker* DateTimePicker1;
+    vcl::TSpeedButton* SpeedButton7;
+    vcl::TButton* Button9;
+    vcl::TGroupBox* GroupBox11; // "Time"
+    vcl::TLabel* Label31;
+    vcl::TLabel* Label32;
+    vcl::TLabel* Label33;
+    vcl::TSpinEdit* SpinEdit18; // HH
+    vcl::TSpinEdit* SpinEdit19; // MM
+    vcl::TSpinEdit* SpinEdit4;  // AM/PM
+    vcl::TButton* Button8;      // "&Now"
+    vcl::TGroupBox* GroupBox6;  // the day list
+    vcl::TRadioButton* RadioButton1; // "Dates"
+    vcl::TEdit* Edit16;
+    vcl::TRadioButton* RadioButton7; // "The"
+    vcl::TComboBox* ComboBox10;      // ordinal
+    vcl::TComboBox* ComboBox11;      // day kind
+    vcl::TToolBar* ToolBar8;
+    vcl::TToolButton* ToolButton19;
+    vcl::TSpinEdit* SpinEdit13; // hidden, as "<< Add"
+    vcl::TButton* Button3;
+    vcl::TGroupBox* GroupBox8; // the hour list
+    vcl::TComboBox* ComboBox19;
+    vcl::TEdit* Edit17;
+    vcl::TToolBar* ToolBarFindProcess;
+    vcl::TToolButton* ToolButton18;
+    vcl::TRadioButton* RadioButton2; // hidden: "Every Hour"
+    vcl::TRadioButton* RadioButton3; // hidden: "Selected Hours"
+    vcl::TSpinEdit* SpinEdit14;
+    vcl::TButton* Button1;
+    vcl::TGroupBox* GroupBox9; // the minute list
+    vcl::TComboBox* ComboBox20;
+    vcl::TEdit* Edit18;
+    vcl::TToolBar* ToolBar6;
+    vcl::TToolButton* ToolButton17;
+    vcl::TRadioButton* RadioButton4; // hidden: "Every Minute"
+    vcl::TRadioButton* RadioButton5; // hidden: "Selected Minutes"
+    vcl::TSpinEdit* SpinEdit15;
+    vcl::TButton* Button2;
+    vcl::TGroupBox* GroupBox4; // "Daily"
+    std::vector<vcl::TCheckBox*> DayChecks;   // CheckBox13 .. CheckBox19, Mon .. Sun
+    vcl::TGroupBox* GroupBox7; // "Months"
+    std::vector<vcl::TCheckBox*> MonthChecks; // CheckBox52 .. CheckBox63, Jan .. Dec
+    vcl::TGroupBox* GroupBox34; // "Days and Start Date"
+    vcl::TLabel* Label34;
+    vcl::TSpinEdit* SpinEdit5; // every x days
+    vcl::TLabel* Label35;
+    vcl::TDateTimePicker* DateTimePicker2;
+    vcl::TSpeedButton* SpeedButton4;
+    vcl::TButton* Button10;
+    vcl::TGroupBox* GroupBox32; // the help text of the trigger types
+    vcl::TLabel* Label64;
+    vcl::TGroupBox* GroupBox49; // "Delay launch for x seconds"
+    vcl::TSpinEdit* SpinEdit7;
+    vcl::TGroupBox* GroupBox31; // "How many minutes idle time to wait"
+    vcl::TSpinEdit* SpinEdit26;
     // (the schedule page's controls follow here)
 
     // ==== Advanced page, TabSheet6 (unmainAdvanced.cpp) ====
@@ -791,9 +940,36 @@ class TfmReminder : public TfmMainNew {
     vcl::TImageList* ImageList3; // the row icons, 12 x 12
     int FSortColumn = -1;        // -1 the saved order
     int FSortDirection = 0;
+    vcl::TMemo* Memo1;          // the information text, in Panel7
+    vcl::TPanel* Panel8;        // the clock
+    vcl::TBitBtn* BitBtn4;      // "Save Event Order" (hidden)
+    vcl::TSpeedButton* SpeedButton8; // "Move Event Up" (hidden)
+    vcl::TSpeedButton* SpeedButton9; // "Move Event Down" (hidden)
+    // A refresh asked for while one ran: one more follows it, so that a change
+    // another process announced is never left out.
+    bool FRefreshPending = false;
     // (the list's controls follow here)
 
     // ==== list commands (unmainListCommands.cpp) ====
+    // PopupMenu1's items.
+    vcl::TMenuItem* NewEvent2;
+    vcl::TMenuItem* ViewEventLogfile1;
+    vcl::TMenuItem* Open1;
+    vcl::TMenuItem* RunNow2;
+    vcl::TMenuItem* CopyEvent1;
+    vcl::TMenuItem* Delete2;
+    vcl::TMenuItem* DeleteAll1;
+    vcl::TMenuItem* CreateDesktopShortcut1;
+    vcl::TMenuItem* N11;
+    vcl::TMenuItem* ToggleEvent1;
+    vcl::TMenuItem* EnableEvent1;
+    vcl::TMenuItem* DisableEvent1;
+    vcl::TMenuItem* RefreshList1;
+    vcl::TMenuItem* SelectAll1;
+    // "Display Scheduled Tasks  For:" (hidden).
+    vcl::TPanel* Panel1;
+    vcl::TRadioButton* RadioButton8; // "Current User Only"
+    vcl::TRadioButton* RadioButton9; // "Local Computer"
 
     // ==== section browser (unmainSections.cpp) ====
     vcl::TPopupMenu* PopupMenu3;

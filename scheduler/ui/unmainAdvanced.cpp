@@ -150,6 +150,8 @@ void TfmReminder::CreateAdvancedPage() {
     Button15 = new TButton(GroupBoxDayTypes);
     Button15->SetCaption("Holidays...");
     Button15->SetBounds(210, 66, 90, 25);
+    // The preferences' holiday list.
+    Button15->OnClick = Bind(this, &TfmReminder::Button14Click);
     GroupBox45 = new TGroupBox(TabSheet18);
     GroupBox45->SetText("Date Range");
     GroupBox45->SetBounds(336, 8, 322, 104);

@@ -3,7 +3,10 @@
 // delete of the edited event.
 #include "unmain.h"
 
+#include "core/AppGlobalWin.h"
+#include "core/EventTexts.h"
 #include "core/ScheduleTypes.h"
+#include "core/Startup.h"
 
 #include "rtl/DateUtils.h"
 
@@ -37,6 +40,11 @@ void TfmReminder::CreateEventPage() {
     CheckBox1->SetChecked(true);
     CheckBox1->OnClick = Bind(this, &TfmReminder::Edit1Change);
 
+    // The editor's commands on the frame's items (the list's Delete runs through here too).
+    Save2->OnClick = Bind(this, &TfmReminder::Save1Click);
+    Delete1->OnClick = Bind(this, &TfmReminder::ToolButton4Click);
+    ToolButton4->OnClick = Bind(this, &TfmReminder::ToolButton4Click);
+
     CreateTypePanels();
     CreateSequencePanel();
 }
@@ -55,24 +63,134 @@ bool TfmReminder::ControlsToRecord() {
 }
 
 void TfmReminder::InitEditorControls() {
-    ComboBox8->SetItemIndex(0);
+    for (TComboBox* combo : {ComboBox8, ComboBox9, ComboBox10, ComboBox11, ComboBox19, ComboBox20})
+        combo->SetItemIndex(0);
+    DateTimePicker1->SetDateTime(Date());
+    DateTimePicker2->SetDateTime(Date());
+    SetScheduleTime(Now() - EncodeTime(0, 1, 0, 0));
 }
 
-void TfmReminder::PrepareEditorOnShow() {}
+void TfmReminder::PrepareEditorOnShow() {
+    // A one-shot reminder shows as not scheduled; saving keeps its code.
+    if (FSchedule.RepeatType == scheduler::rtOneShotReminder) SelectScheduleType(scheduler::rtNotScheduled);
+    if (IsListWindow()) return;
+    // Windows 9x has no services: an event cannot wait for one to start.
+    if (!scheduler::IsNtFamily()) {
+        const int item = ComboBox9->Items().IndexOf(scheduler::RepeatTypeEditorItem(scheduler::rtOnServiceStart));
+        if (item >= 0 && item != ComboBox9->ItemIndex()) ComboBox9->Items().Delete(item);
+    }
+    if (ComboBox8->ItemIndex() < 0) ShowTypePanel(nullptr);
+    if (ComboBox9->ItemIndex() < 0) HideScheduleGroups();
+}
 
 bool TfmReminder::PasswordMismatchRefusesClose() {
+    // The logon and unlock pages' confirmation edits (Edit26, Edit29) and their
+    // exit handlers belong to the type panels; until they exist nothing here
+    // can differ.
     return false;
 }
 
-void TfmReminder::ComboBox8Change(TObject*) {}
+TPanel* TfmReminder::TypePanel(int cronType) const {
+    switch (cronType) {
+    case scheduler::ctRunApplication: return Panel9;
+    case scheduler::ctPopupReminder: return Panel3;
+    case scheduler::ctWindowWatcher: return Panel10;
+    case scheduler::ctProcessWatcher: return Panel20;
+    case scheduler::ctFileWatcher: return Panel6;
+    case scheduler::ctServiceWatcher: return Panel15;
+    case scheduler::ctShutdownRestart: return Panel14;
+    case scheduler::ctLogoffLogon: return Panel13;
+    case scheduler::ctLockUnlock: return Panel17;
+    case scheduler::ctWakeup: return Panel22;
+    case scheduler::ctSendEmail: return Panel21;
+    case scheduler::ctSequence: return Panel18;
+    case scheduler::ctEnableDisable: return Panel19;
+    default: return nullptr;
+    }
+}
+
+void TfmReminder::ShowTypePanel(TPanel* panel) {
+    if (panel) {
+        panel->SetVisible(true);
+        panel->BringToFront();
+    }
+    for (TPanel* other : {Panel9, Panel3, Panel10, Panel20, Panel6, Panel15, Panel14, Panel13, Panel17, Panel22,
+                          Panel21, Panel18, Panel19})
+        if (other && other != panel && other->Visible()) other->SetVisible(false);
+}
+
+void TfmReminder::ComboBox8Change(TObject*) {
+    if (!Edit1->Text().empty()) FRecordChanged = true;
+    if (ComboBox8->ItemIndex() < 0) {
+        ShowTypePanel(nullptr);
+        return;
+    }
+    const int type = scheduler::CronTypeFromEditorItem(ComboBox8->Text());
+    ShowTypePanel(TypePanel(type));
+    // (The window watcher's action fields follow its own combo: its page runs
+    // ComboBox2Change when it lays itself out.)
+    if (type == scheduler::ctLogoffLogon && FNewEventMode && CheckBox74) {
+        // A logon needs the runner before the logon box: the preference goes with the event.
+        if (!CheckBox74->Checked()) CheckBox74->SetChecked(true);
+        FPrefsChanged = true;
+    }
+}
 
 bool TfmReminder::GetRecord() {
-    return EventStore().GetRecord(FSchedule.CronID, FSchedule, FEventKeys);
+    const bool found = EventStore().GetRecord(FSchedule.CronID, FSchedule, FEventKeys);
+    if (FSchedule.CronID != 0) {
+        RecordToControls();
+        if (FSchedule.CronType == scheduler::ctPopupReminder) LoadMessageText(scheduler::LinesToText(FEventKeys.Text));
+    }
+    FRecordChanged = false;
+    return found;
 }
 
-bool TfmReminder::SaveEvent(bool) {
-    // Nothing is saved until the editor moves its controls into the records.
-    return false;
+bool TfmReminder::SaveEvent(bool notify) {
+    FSaveProblem.clear();
+    bool taken = false;
+    try {
+        taken = ControlsToRecord();
+    } catch (const std::exception& e) {
+        FSaveProblem = e.what();
+    }
+    if (!taken) {
+        // Nothing was written: the changes stay in the window, still unsaved.
+        if (FSaveProblem.empty()) FSaveProblem = "A field of the event holds a value that cannot be stored.";
+        scheduler::ShowInfoMessage("The event was not saved.\r\r" + FSaveProblem, "Information", MB_OK, Handle());
+        return false;
+    }
+
+    scheduler::TEventStore store = EventStore();
+    store.SaveChangedPreferences = [this] { return FPrefsChanged && SavePreferences(); };
+    store.SaveShutdownPreferences = [this] { PreferencesFile().SaveShutdownPreferences(FPrefs.Shutdown); };
+    if (!store.SaveEvent(FSchedule.CronID, FSchedule, FEventKeys, notify)) {
+        FSaveProblem = "Vantick could not write the event file " + store.EventFilePath(FSchedule.CronID) + ".";
+        scheduler::ShowInfoMessage("The event was not saved.\r\r" + FSaveProblem +
+                                       "\rPlease check that the Events folder can be written to.",
+                                   "Information", MB_OK, Handle());
+        return false;
+    }
+    FEventFileName = FSchedule.FileName;
+    FRecordChanged = false;
+    return true;
 }
 
-void TfmReminder::Save1Click(TObject*) {}
+void TfmReminder::Save1Click(TObject*) {
+    if (TabSheet4->TabVisible() || (ListView1 && ActiveControl() == ListView1)) return;
+    SaveEvent(true);
+}
+
+void TfmReminder::ToolButton4Click(TObject*) {
+    if (TabSheet4->TabVisible() || (ListView1 && ActiveControl() == ListView1)) {
+        DeleteListEvents();
+        return;
+    }
+    if (scheduler::ShowInfoMessage("Delete current record? " + Edit1->Text(), "Confirm", MB_YESNO, Handle()) !=
+        IDYES)
+        return;
+    // An event never saved has no file to delete.
+    if (FSchedule.CronID != 0) EventStore().DeleteEvent(FSchedule.CronID);
+    FRecordChanged = false;
+    Close();
+}

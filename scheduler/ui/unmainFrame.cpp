@@ -283,8 +283,7 @@ void TfmReminder::ToolButton2Click(TObject*) {
 
 void TfmReminder::ToolButton3Click(TObject*) {
     if (IsListWindow() || ActiveControl() == ListView1) return;
-    if (FSchedule.CronID == 0) FSchedule.CronID = Now();
-    if (FEventFileName.empty()) FEventFileName = scheduler::CronIDToFileName(FSchedule.CronID) + ".INI";
+    // A new event's identity comes from the store, which never gives one that is taken.
     if (SaveEvent(true)) Close();
 }
 

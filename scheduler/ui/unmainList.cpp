@@ -2,11 +2,17 @@
 // information panel, the list's loading and refresh, and its commands.
 #include "unmain.h"
 
+#include "EventInfoText.h"
+#include "ListCommandRules.h"
 #include "ListOrder.h"
+#include "ListRefresh.h"
 
 #include "core/AppGlobal.h"
 #include "core/Processes.h"
 #include "core/ScheduleTypes.h"
+#include "core/StoredForms.h"
+
+#include "rtl/DateFormat.h"
 
 #include <cstdlib>
 #include <random>
@@ -98,6 +104,42 @@ void TfmReminder::CreateListPage() {
     Panel7->SetBounds(137, 220, 537, 80);
     Panel7->SetAlign(alBottom);
     Panel7->SetVisible(false);
+    Memo1 = new TMemo(Panel7);
+    Memo1->SetAlign(alClient);
+    Memo1->SetReadOnly(true);
+    Memo1->SetScrollBars(ssVertical);
+    Memo1->OnDblClick = Bind(this, &TfmReminder::ViewEventLog1Click);
+    Splitter1->OnMoved = Bind(this, &TfmReminder::Splitter1Moved);
+    EventInformation1->OnClick = Bind(this, &TfmReminder::EventInformation1Click);
+
+    // The clock and the order buttons sit on the page control's top row, right
+    // of the tabs; the order buttons are made hidden and nothing shows them.
+    Panel8 = new TPanel(this);
+    Panel8->SetBounds(614, PageControl1->Top() + 1, 64, 18);
+    Panel8->SetBevelOuter(bvLowered);
+    BitBtn4 = new TBitBtn(this);
+    BitBtn4->SetCaption("Save Event Order");
+    BitBtn4->SetBounds(613, PageControl1->Top() + 1, 16, 16);
+    BitBtn4->SetVisible(false);
+    BitBtn4->SetEnabled(false);
+    BitBtn4->OnClick = Bind(this, &TfmReminder::BitBtn4Click);
+    SpeedButton8 = new TSpeedButton(this);
+    SpeedButton8->SetCaption("Move Event Up");
+    SpeedButton8->SetBounds(629, PageControl1->Top() + 1, 16, 16);
+    SpeedButton8->SetVisible(false);
+    SpeedButton8->OnClick = Bind(this, &TfmReminder::SpeedButton8Click);
+    SpeedButton9 = new TSpeedButton(this);
+    SpeedButton9->SetCaption("Move Event Down");
+    SpeedButton9->SetBounds(645, PageControl1->Top() + 1, 16, 16);
+    SpeedButton9->SetVisible(false);
+    SpeedButton9->OnClick = Bind(this, &TfmReminder::SpeedButton9Click);
+    for (TControl* control : std::initializer_list<TControl*>{BitBtn4, SpeedButton8, SpeedButton9})
+        KeepAtPageTop(control);
+    StatusBar1->OnDblClick = Bind(this, &TfmReminder::StatusBar1DblClick);
+    if (!OnResize)
+        OnResize = [this](TObject*) {
+            if (ListView1 && TabSheet4->TabVisible()) LayoutListColumns();
+        };
 
     PopupMenu1 = new TPopupMenu(this);
     ImageList3 = new TImageList(this, 12, 12);
@@ -129,12 +171,22 @@ void TfmReminder::CreateListView() {
         compare = ListView1Compare(a, b);
     };
     ListView1->OnClick = [this](TObject* sender) { ListView1Click(sender); };
-    ListView1->OnSelectItem = [this](TObject*, TListItem* item, bool selected) {
-        if (FSelectedCronID.empty() && selected && item) FSelectedCronID = Sub(item, siCronID);
+    ListView1->OnDblClick = Bind(this, &TfmReminder::ListView1DblClick);
+    ListView1->OnKeyDown = [this](TObject* sender, WORD& key, TShiftState shift) {
+        ListView1KeyDown(sender, key, shift);
+    };
+    ListView1->OnKeyPress = [this](TObject* sender, char&) { ListView1Click(sender); };
+    ListView1->OnKeyUp = [this](TObject*, WORD&, TShiftState) { UpdateStatusBar(); };
+    ListView1->OnEnter = [this](TObject*) { UpdateStatusBar(); };
+    ListView1->OnExit = [this](TObject*) { UpdateStatusBar(); };
+    ListView1->OnMouseDown = [this](TObject*, TMouseButton, TShiftState, int, int) { UpdateStatusBar(); };
+    ListView1->OnSelectItem = [this](TObject* sender, TListItem* item, bool selected) {
+        ListView1SelectItem(sender, item, selected);
     };
     ListView1->OnAdvancedCustomDrawItem = [this](TObject*, TListItem* item, TCustomDrawState, TCustomDrawStage,
                                                  bool&) { ListView1AdvancedCustomDrawItem(item); };
     AddListColumns();
+    LayoutListColumns();
 }
 
 void TfmReminder::AddListColumns() {
@@ -281,17 +333,48 @@ static void RewriteItem(TListItem* item, const scheduler::TEventInfo& row, bool 
     item->SetImageIndex(row.Enabled != "0" ? scheduler::liEnabled : scheduler::liDisabled);
 }
 
+static std::vector<scheduler::TListedItem> ListedItems(TListItems& items) {
+    std::vector<scheduler::TListedItem> listed;
+    listed.reserve(static_cast<size_t>(items.Count()));
+    for (int i = 0; i < items.Count(); ++i) {
+        TListItem* item = items[i];
+        listed.push_back({Sub(item, siFileName), Sub(item, siFileStamp), Sub(item, siNextRun), Sub(item, siCronID)});
+    }
+    return listed;
+}
+
 bool TfmReminder::RefreshEventList(bool loadAll, bool rereadAll) {
     if (!ListView1 || !FEventList) return true;
     if (FFilterActive) rereadAll = true;
     Screen->SetCursor(crHourGlass);
     Repaint();
     Application->ProcessMessages();
-    if (FClosing || FRefreshBusy) {
+    if (FClosing) {
+        Screen->SetCursor(crDefault);
+        return true;
+    }
+    if (FRefreshBusy) {
+        // Not run now (one refresh at a time), but not lost either: the
+        // running one reads the folder again when it is done, as another
+        // process may have changed files it has already listed.
+        FRefreshPending = true;
         Screen->SetCursor(crDefault);
         return true;
     }
     FRefreshBusy = true;
+    bool result = true;
+    for (;;) {
+        FRefreshPending = false;
+        result = RefreshEventListOnce(loadAll, rereadAll);
+        if (!FRefreshPending || FClosing) break;
+        loadAll = true;
+    }
+    FRefreshPending = false;
+    FRefreshBusy = false;
+    return result;
+}
+
+bool TfmReminder::RefreshEventListOnce(bool loadAll, bool rereadAll) {
     scheduler::TEventList& list = *FEventList;
     list.Closing = FClosing;
     TListItems& items = ListView1->Items();
@@ -300,21 +383,32 @@ bool TfmReminder::RefreshEventList(bool loadAll, bool rereadAll) {
     std::string lastAdded;
     bool result = true;
     bool updating = false;
+    const char* step = "selection";
     try {
         // 3. The selection to come back to.
         if (!ListView1->Selected() && ListView1->ItemFocused()) ListView1->ItemFocused()->SetSelected(true);
         previousIndex = ListView1->Selected() ? ListView1->Selected()->Index() : 0;
 
         // 4. The row a window asked about first.
-        if (TListItem* selected = ListView1->Selected(); selected && FReloadSelected) {
+        step = "reloading the selected event";
+        // Messages are handled while it waits and searches, and a command run
+        // among them may delete rows: the row is found again by its file
+        // afterwards, never held across a wait.
+        if (ListView1->Selected() && FReloadSelected) {
             scheduler::WaitPumping(100);
-            const std::string fileName = Sub(selected, siFileName), stamp = Sub(selected, siFileStamp);
-            list.FindEventFiles(fileName);
+            TListItem* selected = ListView1->Selected();
+            const std::string fileName = selected ? Sub(selected, siFileName) : std::string();
+            const std::string stamp = selected ? Sub(selected, siFileStamp) : std::string();
+            if (!fileName.empty()) list.FindEventFiles(fileName);
             std::string path, newStamp;
             if (list.FoundFiles.size() == 1)
                 scheduler::TEventList::SplitFoundFile(list.FoundFiles[0], path, newStamp);
             const std::string found = path.substr(path.find_last_of('\\') + 1);
-            if (list.FoundFiles.empty()) {
+            selected = ListView1->Selected();
+            if (selected && Sub(selected, siFileName) != fileName) selected = nullptr;
+            if (!selected) {
+                // The selection moved while the file was looked for: nothing to do first.
+            } else if (list.FoundFiles.empty()) {
                 selected->Delete();
                 if (!ListView1->Selected() && ListView1->ItemFocused()) {
                     ListView1->ItemFocused()->SetSelected(true);
@@ -345,10 +439,12 @@ bool TfmReminder::RefreshEventList(bool loadAll, bool rereadAll) {
         }
 
         // 6. Every event file, one row each.
+        step = "listing the event files";
         Application->ProcessMessages();
         list.Closing = FClosing;
         list.EventRows.clear();
         list.FindAllEventFiles();
+        list.EventRows.reserve(list.FoundFiles.size());
         for (std::string& line : list.FoundFiles) {
             std::string path, stamp;
             scheduler::TEventList::SplitFoundFile(line, path, stamp);
@@ -360,68 +456,51 @@ bool TfmReminder::RefreshEventList(bool loadAll, bool rereadAll) {
         }
 
         // 7. Unchanged files are not read again, unless they show Run Now.
-        if (!list.FoundFiles.empty() && items.Count() > 0 && !rereadAll) {
-            for (int i = items.Count() - 1; i >= 0 && !FClosing; --i) {
-                TListItem* item = items[i];
-                const std::string fileName = Sub(item, siFileName), stamp = Sub(item, siFileStamp);
-                const bool runNow = Sub(item, siNextRun) == ">Run Now";
-                for (scheduler::TEventInfo& row : list.EventRows) {
-                    if (row.FileName != fileName || row.FileStamp != stamp) continue;
-                    if (runNow) row.NextRun = ">Run Now";
-                    else row.Current = 1;
-                }
-            }
-        }
+        if (!list.FoundFiles.empty() && items.Count() > 0 && !rereadAll && !FClosing)
+            scheduler::MarkUnchangedRows(ListedItems(items), list.EventRows);
 
         // 8. Read the rest.
+        step = "reading the event files";
         listWasEmpty = !list.FoundFiles.empty() && items.Count() == 0;
         list.Closing = FClosing;
         result = list.FillEventRows(loadAll);
         if (PageControl1->ActivePage() == TabSheet4) SetActiveControl(ListView1);
-        if (FClosing) throw 0;
+        if (FClosing) {
+            list.EventRows.clear();
+            Screen->SetCursor(crDefault);
+            return result;
+        }
 
         // 9. Rewrite the changed items, drop those whose file went.
+        step = "updating the list";
+        std::function<bool(const scheduler::TEventInfo&)> passes;
+        if (FFilterActive) passes = [this](const scheduler::TEventInfo& row) { return EventMatchesSection(row); };
+        const std::vector<scheduler::TItemUpdate> updates =
+            scheduler::UpdateListedItems(ListedItems(items), list.EventRows, passes);
         items.BeginUpdate();
         updating = true;
-        for (int i = items.Count() - 1; i >= 0; --i) {
-            TListItem* item = items[i];
-            const std::string fileName = Sub(item, siFileName);
-            bool keep = false;
-            const scheduler::TEventInfo* kept = nullptr;
-            for (scheduler::TEventInfo& row : list.EventRows) {
-                if (row.FileName != fileName) continue;
-                if (row.Current == 1) {
-                    keep = true;
-                } else {
-                    row.Current = 1;
-                    keep = true;
-                    // A file the quick pass did not read yet keeps its old texts
-                    // (and its old stamp, so the full pass reads it).
-                    if (!row.TypeName.empty() &&
-                        (Sub(item, siFileStamp) != row.FileStamp || Sub(item, siNextRun) == ">Run Now"))
-                        RewriteItem(item, row, true);
-                }
-                kept = &row;
-            }
-            if (keep && FFilterActive && kept && !EventMatchesSection(*kept)) keep = false;
-            if (!keep) item->Delete();
+        for (int i = static_cast<int>(updates.size()) - 1; i >= 0; --i) {
+            if (updates[i].Fate == scheduler::TItemFate::Delete) items[i]->Delete();
+            else if (updates[i].Fate == scheduler::TItemFate::Rewrite)
+                RewriteItem(items[i], list.EventRows[updates[i].Row], true);
         }
 
         // 10. New files.
-        for (scheduler::TEventInfo& row : list.EventRows) {
-            if (row.Current != 0) continue;
-            row.Current = 1;
-            if (FFilterActive && !EventMatchesSection(row)) continue;
-            lastAdded = row.FileName;
-            if (!row.TypeName.empty()) AddListRow(row);
-        }
+        for (int row : scheduler::RowsToAdd(list.EventRows, passes, lastAdded)) AddListRow(list.EventRows[row]);
         items.EndUpdate();
         updating = false;
 
         // 11.
+        step = "sorting the list";
         SortEventList();
         list.EventRows.clear();
+    } catch (const std::exception& error) {
+        FLogs.WriteSystemLog(std::string("Error Refreshing Event List, ") + step + ": " + error.what());
+        if (updating) items.EndUpdate();
+        list.EventRows.clear();
+        list.FoundFiles.clear();
     } catch (...) {
+        FLogs.WriteSystemLog(std::string("Error Refreshing Event List, ") + step);
         if (updating) items.EndUpdate();
         list.EventRows.clear();
         list.FoundFiles.clear();
@@ -436,21 +515,99 @@ bool TfmReminder::RefreshEventList(bool loadAll, bool rereadAll) {
                 FSelectedCronID.clear();
                 lastAdded.clear();
             }
-            if (items.Count() > 0) {
-                if (listWasEmpty) SelectListItem(items[0]);
-                else if (!lastAdded.empty()) SelectRowByFileName(lastAdded);
-                if (!ListView1->Selected()) ReselectByCronID();
-                if (!ListView1->Selected() && previousIndex >= 2)
-                    SelectListItem(items[std::min(previousIndex, items.Count() - 1)]);
-                if (!ListView1->Selected()) SelectListItem(items[0]);
-            }
+            scheduler::TSelectionChoice choice{listWasEmpty, lastAdded, FSelectedCronID, previousIndex};
+            const int chosen = scheduler::ChooseSelectedRow(ListedItems(items), choice);
+            if (chosen >= 0) SelectListItem(items[chosen]);
         }
         if (TListItem* selected = ListView1->Selected()) selected->MakeVisible(false);
         UpdateStatusBar();
         scheduler::WaitPumping(100);
     }
-    FRefreshBusy = false;
     return result;
 }
 
-void TfmReminder::UpdateClock() {}
+void TfmReminder::ReloadEventList() {
+    if (!RefreshEventList(false, true)) RefreshEventList(true, true);
+}
+
+void TfmReminder::ListView1DblClick(TObject* sender) { Open1Click(sender); }
+
+void TfmReminder::ListView1KeyDown(TObject* sender, WORD& key, TShiftState) {
+    ListView1Click(sender);
+    if (key == VK_DELETE) Delete2Click(sender);
+    else if (key == VK_RETURN) Open1Click(sender);
+}
+
+void TfmReminder::ListView1SelectItem(TObject*, TListItem* item, bool selected) {
+    if (FSelectedCronID.empty() && selected && item) FSelectedCronID = Sub(item, siCronID);
+    if (Panel7->Visible() && !FSelectedCronID.empty()) DescribeSelectedEvent();
+}
+
+void TfmReminder::StatusBar1DblClick(TObject*) {
+    if (StatusBar1->PanelCount() < 3) return;
+    const std::string name = StatusBar1->Panels(2)->Text();
+    if (name.empty()) return;
+    scheduler::RunProgram(FProgramDir + "\\Events\\" + name, "", "");
+}
+
+void TfmReminder::LayoutListColumns() {
+    if (!ListView1 || ListView1->Columns().Count() < 4) return;
+    try {
+        TListColumns& columns = ListView1->Columns();
+        const scheduler::TListLayout layout = scheduler::ListColumnLayout(
+            Screen->PixelsPerInch(), Width(), TreeView1->Visible() ? TreeView1->Width() : 0,
+            GetSystemMetrics(SM_CXVSCROLL), columns[0]->Width(), columns[2]->Width(), columns[3]->Width());
+        columns[0]->SetWidth(layout.TypeWidth);
+        columns[2]->SetWidth(layout.LastRunWidth);
+        columns[3]->SetWidth(layout.NextRunWidth);
+        columns[1]->SetWidth(std::max(layout.TitleWidth, 0));
+        BitBtn4->SetLeft(layout.Right - 69);
+        SpeedButton8->SetLeft(layout.Right - 53);
+        SpeedButton9->SetLeft(layout.Right - 37);
+        Panel8->SetLeft(layout.Right - Panel8->Width());
+        StatusBar1->Repaint();
+    } catch (...) {
+        // The layout is cosmetic: a failure leaves the columns as they were.
+    }
+}
+
+void TfmReminder::Splitter1Moved(TObject*) {
+    LayoutListColumns();
+    PreferencesFile().SaveEventTreeState(TreeView1->Visible(), TreeView1->Width());
+}
+
+void TfmReminder::UpdateClock() {
+    if (Panel8) Panel8->SetCaption(FormatDateTime("hh:nn:ss", Now()));
+}
+
+void TfmReminder::DescribeSelectedEvent() {
+    Memo1->Lines().Clear();
+    TListItem* item = ListView1 ? ListView1->Selected() : nullptr;
+    if (!item) return;
+    const std::string fileName = Sub(item, siFileName);
+    scheduler::TEventStore store = EventStore();
+    // An event whose file went (or holds no identity) is described from what
+    // the window last read, as the failure rules say.
+    TDateTime cronID = 0;
+    if (scheduler::TryStoredTextToDateTime(store.ReadCronID(fileName), cronID) && cronID != 0) {
+        scheduler::TScheduleRec schedule = FSchedule;
+        schedule.CronID = cronID;
+        if (store.ReadSchedule(cronID, schedule)) {
+            FSchedule = schedule;
+            FRecordChanged = false;
+        }
+    }
+    scheduler::TEventInfoRow row{Sub(item, siTitle), Sub(item, siRepeatType),
+                                 item->ImageIndex() == scheduler::liEnabled};
+    Memo1->Lines().Add(scheduler::EventScheduleSentence(row, FSchedule));
+    std::vector<std::string> keys = {"LastError", "LastErrorTime", "LastFinishTime"};
+    if (!store.ReadEventKeys(FSchedule.FileName, keys)) keys = {"", "", ""};
+    Memo1->Lines().Add(scheduler::EventStatusLine(keys[0], keys[1]));
+}
+
+void TfmReminder::EventInformation1Click(TObject*) {
+    EventInformation1->SetChecked(!EventInformation1->Checked());
+    Panel7->SetVisible(EventInformation1->Checked());
+    if (Panel7->Visible()) DescribeSelectedEvent();
+    PreferencesFile().SaveEventInfoPanel(EventInformation1->Checked());
+}

@@ -44,7 +44,7 @@ void CreateProcessWatcherPanel(TfmReminder& f) {
     TPanel* p = f.Panel20 = TypePanel(f.TabSheet1);
     AddLabel(p, "Enter process name to watch for:", 8, 8, 500);
     f.Edit37 = AddEdit(f, p, 8, 24, 520);
-    f.ToolButton7 = BrowseButton(f, p, f.Edit37, "Find Process", f.ToolBar7);
+    f.ToolButton7 = BrowseButton(f, p, f.Edit37, "Find Process", f.ToolBarFindProcess);
     f.ToolButton7->OnClick = Bind(&f, &TfmReminder::ToolButton7Click);
     AddLabel(p, "Criteria", 8, 58, 100);
     f.ComboBox18 = AddCombo(p, 110, 54, 330,

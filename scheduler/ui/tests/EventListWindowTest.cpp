@@ -81,10 +81,9 @@ TEST_F(EventListWindow, ShowsEveryListedEventSortedAsThePreferencesSay) {
 
 }
 
-// Not yet passing: after message 2126 the window still shows the rows of the
-// first load (the refresh's effect is not seen from outside); left for the
-// next step of the list work.
-TEST_F(EventListWindow, DISABLED_TheRunnersReloadListsANewFileAndDropsADeletedOne) {
+// The reload may come while the first load is still running: it is then done
+// right after it, not dropped.
+TEST_F(EventListWindow, TheRunnersReloadListsANewFileAndDropsADeletedOne) {
     WriteEvent("202611093000.INI", "CronID=09/11/26 09:30:00\r\nCronType=0\r\nTaskName=Beta reminder\r\n"
                                    "RepeatType=8\r\n");
     WriteEvent("202612010.INI", "CronID=01/12/26\r\nCronType=1\r\nTaskName=alpha upload\r\nRepeatType=8\r\n");

@@ -1,0 +1,325 @@
+// The list window's commands from the outside: scheduler.exe over a small
+// Events folder with the runner's stand-in, driven by keys, clicks and menu
+// commands, checked through its rows and the files it leaves.
+#include "Harness.h"
+#include "OtherProcess.h"
+
+#include <commctrl.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+using namespace harness;
+
+namespace {
+
+constexpr char ListCaption[] = "Vantick - List";
+
+std::string Key(const std::string& path, const std::string& key, const std::string& section = "EventInfo") {
+    char value[512] = {};
+    GetPrivateProfileStringA(section.c_str(), key.c_str(), "<none>", value, sizeof value, path.c_str());
+    return value;
+}
+
+// Moves a file's last write ahead, so that its stamp (two-second steps) differs
+// from the one the list read.
+void TouchAhead(const std::string& path, int seconds) {
+    HANDLE file = CreateFileA(path.c_str(), FILE_WRITE_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                              OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(file, INVALID_HANDLE_VALUE);
+    FILETIME now;
+    GetSystemTimeAsFileTime(&now);
+    ULARGE_INTEGER time{{now.dwLowDateTime, now.dwHighDateTime}};
+    time.QuadPart += static_cast<ULONGLONG>(seconds) * 10000000ULL;
+    FILETIME ahead{time.LowPart, time.HighPart};
+    SetFileTime(file, nullptr, nullptr, &ahead);
+    CloseHandle(file);
+}
+
+class EventListCommands : public ::testing::Test {
+  protected:
+    EventListCommands() {
+        box.Copy(BinDir() + "\\scheduler.exe");
+        box.CopyPeer("Tickrun.exe");
+        CreateDirectoryA(box.Path("Events").c_str(), nullptr);
+        // Sorted by title, so that rows lie in a known order.
+        WriteFile(box.Path("Preferences.ini"), "[Preferences]\r\nIndexColumn=1\r\nIndexDirection=0\r\n");
+    }
+
+    // The event of n December 2026, 08:00, named after its CronID.
+    std::string WriteEvent(int n, const std::string& title, const std::string& more = "") {
+        const std::string name = "202612" + std::to_string(n) + "800.INI";
+        WriteFile(box.Path("Events\\" + name), "[EventInfo]\r\nCronID=0" + std::to_string(n) +
+                                                   "/12/26 08:00:00\r\nCronType=1\r\nTaskName=" + title +
+                                                   "\r\nRepeatType=8\r\n" + more);
+        return name;
+    }
+
+    void Start() {
+        program = std::make_unique<Program>(box.Path("scheduler.exe"), std::vector<std::string>{}, box.Dir());
+        ASSERT_TRUE(WaitUntil(
+            [&] {
+                form = FindTopWindow(ListCaption, "TfmReminder", program->Pid());
+                list = form && IsWindowVisible(form) ? FindControl(form, "SysListView32") : nullptr;
+                return list != nullptr;
+            },
+            30s));
+    }
+
+    std::string Titles() {
+        std::string titles;
+        for (const ListRow& row : ListViewRows(list)) titles += row.Cells[1] + (row.Selected ? "* " : " ");
+        if (!titles.empty()) titles.pop_back();
+        return titles;
+    }
+
+    // Waits until the titles (selected ones marked "*") read as expected.
+    bool ShowsTitles(const std::string& expected) {
+        return WaitUntil([&] { return Titles() == expected; }, 30s);
+    }
+
+    RECT ItemRect(int index, int code = LVIR_BOUNDS) {
+        RemoteMemory memory(list, sizeof(RECT));
+        RECT rect{code, 0, 0, 0};
+        memory.Write(&rect, sizeof rect);
+        Send(list, LVM_GETITEMRECT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(memory.Address()));
+        memory.Read(&rect, sizeof rect);
+        return rect;
+    }
+
+    // A click on the row, as the user makes it (the window remembers the row).
+    void ClickRow(int index) {
+        RECT rect = ItemRect(index, LVIR_LABEL);
+        const LPARAM at = MAKELPARAM((rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2);
+        Post(list, WM_LBUTTONDOWN, MK_LBUTTON, at);
+        Post(list, WM_LBUTTONUP, 0, at);
+        Send(list, WM_NULL);
+    }
+
+    // Selects exactly these rows, as Ctrl+clicks would.
+    void SelectRows(std::initializer_list<int> indexes) {
+        RemoteMemory memory(list, sizeof(LVITEMA));
+        auto set = [&](int index, UINT state) {
+            LVITEMA item{};
+            item.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
+            item.state = state;
+            memory.Write(&item, sizeof item);
+            Send(list, LVM_SETITEMSTATE, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(memory.Address()));
+        };
+        set(-1, 0);
+        for (int index : indexes) set(index, LVIS_SELECTED | LVIS_FOCUSED);
+    }
+
+    int Icon(int index) {
+        RemoteMemory memory(list, sizeof(LVITEMA));
+        LVITEMA item{};
+        item.mask = LVIF_IMAGE;
+        item.iItem = index;
+        memory.Write(&item, sizeof item);
+        Send(list, LVM_GETITEMA, 0, reinterpret_cast<LPARAM>(memory.Address()));
+        memory.Read(&item, sizeof item);
+        return item.iImage;
+    }
+
+    // A click on a column's header.
+    void ClickColumn(int column) {
+        HWND header = reinterpret_cast<HWND>(Send(list, LVM_GETHEADER));
+        RemoteMemory memory(header, sizeof(RECT));
+        Send(header, HDM_GETITEMRECT, static_cast<WPARAM>(column), reinterpret_cast<LPARAM>(memory.Address()));
+        RECT rect{};
+        memory.Read(&rect, sizeof rect);
+        const LPARAM at = MAKELPARAM((rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2);
+        Post(header, WM_LBUTTONDOWN, MK_LBUTTON, at);
+        Post(header, WM_LBUTTONUP, 0, at);
+        Send(header, WM_NULL);
+    }
+
+    void Reload() { Post(form, 2126); }
+
+    Sandbox box;
+    std::unique_ptr<Program> program;
+    HWND form = nullptr, list = nullptr;
+};
+
+TEST_F(EventListCommands, ARefreshKeepsTheSelectionOnAChangedRowAndMovesOffADeletedOne) {
+    WriteEvent(1, "Alpha");
+    const std::string beta = WriteEvent(2, "Beta");
+    const std::string gamma = WriteEvent(3, "Gamma");
+    Start();
+    ASSERT_TRUE(ShowsTitles("Alpha* Beta Gamma")) << Titles();
+
+    // The clicked row keeps the selection when its file changes.
+    ClickRow(1);
+    ASSERT_TRUE(ShowsTitles("Alpha Beta* Gamma")) << Titles();
+    WriteEvent(2, "Beta changed");
+    TouchAhead(box.Path("Events\\" + beta), 10);
+    Reload();
+    EXPECT_TRUE(ShowsTitles("Alpha Beta changed* Gamma")) << Titles();
+
+    // A selected last row whose file goes: the row now last takes the selection.
+    ClickRow(2);
+    ASSERT_TRUE(ShowsTitles("Alpha Beta changed Gamma*")) << Titles();
+    DeleteFileA(box.Path("Events\\" + gamma).c_str());
+    Reload();
+    EXPECT_TRUE(ShowsTitles("Alpha Beta changed*")) << Titles();
+
+    // A file added since is listed and selected.
+    WriteEvent(4, "Aardvark");
+    Reload();
+    EXPECT_TRUE(ShowsTitles("Aardvark* Alpha Beta changed")) << Titles();
+}
+
+TEST_F(EventListCommands, AColumnClickSortsAndASecondReversesAndBothAreSaved) {
+    WriteEvent(1, "Beta", "ExTime=05/01/24 10:15:00\r\n");
+    WriteEvent(2, "Alpha", "ExTime=07/01/24 10:15:00\r\n");
+    WriteEvent(3, "Gamma", "ExTime=06/01/24 10:15:00\r\n");
+    Start();
+    ASSERT_TRUE(ShowsTitles("Alpha* Beta Gamma")) << Titles();
+    ClickColumn(2); // Last Run: the most recent first
+    EXPECT_TRUE(WaitUntil([&] { return Titles().rfind("Alpha* Gamma Beta", 0) == 0; }, 10s)) << Titles();
+    EXPECT_TRUE(WaitForFileText(box.Path("Preferences.ini"), "IndexColumn=2"));
+    ClickColumn(2);
+    EXPECT_TRUE(WaitUntil([&] { return Titles() == "Beta Gamma Alpha*"; }, 10s)) << Titles();
+    EXPECT_TRUE(WaitUntil([&] { return Key(box.Path("Preferences.ini"), "IndexDirection", "Preferences") == "1"; },
+                          10s));
+}
+
+TEST_F(EventListCommands, DeleteAsksThenRemovesTheSelectedFilesAndLogsAndTellsTheRunner) {
+    std::vector<std::string> files;
+    for (int n = 1; n <= 5; ++n) {
+        files.push_back(WriteEvent(n, std::string(1, static_cast<char>('A' + n - 1))));
+        WriteFile(box.Path("Events\\" + files.back() + "_LOG.txt"), "log\r\n");
+    }
+    Start();
+    ASSERT_TRUE(ShowsTitles("A* B C D E")) << Titles();
+
+    // Rows 1 and 3; No deletes nothing.
+    SelectRows({0, 2});
+    ASSERT_TRUE(ShowsTitles("A* B C* D E")) << Titles();
+    PressKeys(list, {VK_DELETE});
+    HWND confirm = WaitForDialog(program->Pid(), "Confirm");
+    ASSERT_TRUE(confirm);
+    EXPECT_NE(DialogText(confirm).find("Delete selected record(s)?"), std::string::npos) << DialogText(confirm);
+    ASSERT_TRUE(PressButton(confirm, "No"));
+    ASSERT_TRUE(WaitWindowGone(confirm));
+    EXPECT_TRUE(ShowsTitles("A* B C* D E")) << Titles();
+    for (const std::string& file : files) EXPECT_TRUE(FileExists(box.Path("Events\\" + file))) << file;
+
+    PressKeys(list, {'D'}, kCtrl);
+    confirm = WaitForDialog(program->Pid(), "Confirm");
+    ASSERT_TRUE(confirm);
+    ASSERT_TRUE(PressButton(confirm, "Yes"));
+    // The row now second (formerly the fourth) takes the selection.
+    EXPECT_TRUE(ShowsTitles("B D* E")) << Titles();
+    for (int i : {0, 2}) {
+        EXPECT_FALSE(FileExists(box.Path("Events\\" + files[i])));
+        EXPECT_FALSE(FileExists(box.Path("Events\\" + files[i] + "_LOG.txt")));
+    }
+    for (int i : {1, 3, 4}) EXPECT_TRUE(FileExists(box.Path("Events\\" + files[i] + "_LOG.txt")));
+    EXPECT_TRUE(FileExists(box.Path("Events\\Update.flg")));
+    // 4025 for each answer, No included.
+    EXPECT_TRUE(WaitUntil(
+        [&] {
+            const std::string heard = ReadFile(box.Path("Tickrun.messages.txt"));
+            size_t count = 0;
+            for (size_t at = heard.find("4025"); at != std::string::npos; at = heard.find("4025", at + 1)) ++count;
+            return count >= 2;
+        },
+        10s))
+        << ReadFile(box.Path("Tickrun.messages.txt"));
+}
+
+TEST_F(EventListCommands, EditStartsAnEditorOnceAndThenBringsItBack) {
+    WriteEvent(1, "Alpha");
+    Start();
+    ASSERT_TRUE(ShowsTitles("Alpha*")) << Titles();
+    const std::string editorCaption = "Vantick - Event 2026121800";
+    ASSERT_TRUE(RunMenuCommand(form, "Action|Edit Event"));
+    HWND editor = WaitForWindow(editorCaption, "TfmReminder", 0, 30s);
+    ASSERT_TRUE(editor);
+    ASSERT_TRUE(WaitUntil([&] { return IsWindowVisible(editor) != FALSE; }, 30s));
+
+    // Enter in the list: the same editor, no second one.
+    PressKeys(list, {VK_RETURN});
+    EXPECT_FALSE(WaitUntil(
+        [&] {
+            int editors = 0;
+            for (HWND w = FindWindowExA(nullptr, nullptr, "TfmReminder", nullptr); w;
+                 w = FindWindowExA(nullptr, w, "TfmReminder", nullptr))
+                if (WindowText(w) == editorCaption) ++editors;
+            return editors > 1;
+        },
+        3s));
+    EXPECT_TRUE(IsWindow(editor));
+}
+
+TEST_F(EventListCommands, RunNowMarksEverySelectedFileAndKeepsTheLastSelected) {
+    std::vector<std::string> files;
+    for (int n = 1; n <= 4; ++n) files.push_back(WriteEvent(n, std::string(1, static_cast<char>('A' + n - 1))));
+    Start();
+    ASSERT_TRUE(ShowsTitles("A* B C D")) << Titles();
+    SelectRows({0, 1, 3});
+    PressKeys(list, {'R'}, kCtrl);
+    EXPECT_TRUE(ShowsTitles("A B C D*")) << Titles();
+    const std::string changed = box.Path("Events\\UpdateFiles.flg");
+    ASSERT_TRUE(WaitUntil([&] { return Key(changed, files[3], "ChangedEventFiles") == "1"; }, 10s))
+        << ReadFile(changed);
+    for (int i : {0, 1, 3}) {
+        const std::string path = box.Path("Events\\" + files[i]);
+        EXPECT_EQ(Key(path, "RunNowFlag"), "1") << files[i];
+        EXPECT_EQ(Key(path, "RunNowDelete"), "0");
+        EXPECT_EQ(Key(path, "Executed"), "0");
+        EXPECT_EQ(Key(changed, files[i], "ChangedEventFiles"), "1");
+    }
+    EXPECT_EQ(Key(box.Path("Events\\" + files[2]), "RunNowFlag"), "<none>");
+    EXPECT_EQ(Key(changed, files[2], "ChangedEventFiles"), "<none>");
+    EXPECT_TRUE(FileExists(box.Path("Events\\Update.flg")));
+}
+
+TEST_F(EventListCommands, DuplicateSavesACopyUnderANewIdentity) {
+    const std::string original = WriteEvent(1, "Alpha");
+    Start();
+    ASSERT_TRUE(ShowsTitles("Alpha*")) << Titles();
+    PressKeys(list, {'U'}, kCtrl);
+    ASSERT_TRUE(WaitUntil([&] { return ListViewRows(list).size() == 2; }, 30s)) << Titles();
+    WIN32_FIND_DATAA found;
+    std::vector<std::string> names;
+    HANDLE search = FindFirstFileA(box.Path("Events\\*.INI").c_str(), &found);
+    ASSERT_NE(search, INVALID_HANDLE_VALUE);
+    do names.push_back(found.cFileName);
+    while (FindNextFileA(search, &found));
+    FindClose(search);
+    ASSERT_EQ(names.size(), 2u);
+    const std::string copy = names[0] == original ? names[1] : names[0];
+    const std::string path = box.Path("Events\\" + copy);
+    EXPECT_EQ(Key(path, "TaskName"), "Alpha");
+    EXPECT_EQ(Key(path, "CronType"), "1");
+    // The name is the digits of the new CronID.
+    std::string digits;
+    for (char c : Key(path, "CronID"))
+        if (isdigit(static_cast<unsigned char>(c))) digits += c;
+    EXPECT_NE(Key(path, "CronID"), Key(box.Path("Events\\" + original), "CronID"));
+    EXPECT_FALSE(digits.empty());
+    for (const ListRow& row : ListViewRows(list)) EXPECT_EQ(row.Cells[1], "Alpha");
+}
+
+TEST_F(EventListCommands, F4DisablesAnEnabledRowAndEnablesItAgain) {
+    const std::string file = WriteEvent(1, "Alpha");
+    WriteEvent(2, "Beta", "Enabled=0\r\n");
+    Start();
+    ASSERT_TRUE(ShowsTitles("Alpha* Beta")) << Titles();
+    EXPECT_EQ(Icon(0), 1);
+    EXPECT_EQ(Icon(1), 0);
+    const std::string path = box.Path("Events\\" + file);
+
+    PressKeys(list, {VK_F4});
+    EXPECT_TRUE(WaitUntil([&] { return Key(path, "Enabled") == "0"; }, 10s));
+    EXPECT_TRUE(WaitUntil([&] { return Icon(0) == 0; }, 10s)) << Icon(0);
+    PressKeys(list, {VK_F4});
+    EXPECT_TRUE(WaitUntil([&] { return Key(path, "Enabled") == "1"; }, 10s));
+    EXPECT_TRUE(WaitUntil([&] { return Icon(0) == 1; }, 10s)) << Icon(0);
+    EXPECT_EQ(Icon(1), 0);
+    EXPECT_EQ(Key(path, "NextRun"), "");
+}
+
+} // namespace

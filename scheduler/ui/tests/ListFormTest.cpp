@@ -1,0 +1,135 @@
+// The list window's form in the test process: the saved event order, the
+// information panel and the pop-up menu's rules, driven through its handlers.
+#include "unmain.h"
+
+#include "Harness.h"
+
+#include <gtest/gtest.h>
+
+using namespace vcl;
+
+namespace {
+
+std::string Key(const std::string& path, const std::string& key, const std::string& section = "EventInfo") {
+    char value[512] = {};
+    GetPrivateProfileStringA(section.c_str(), key.c_str(), "<none>", value, sizeof value, path.c_str());
+    return value;
+}
+
+class ListForm : public ::testing::Test {
+  protected:
+    ListForm() {
+        CreateDirectoryA(box.Path("Events").c_str(), nullptr);
+        harness::WriteFile(box.Path("Preferences.ini"), "[Preferences]\r\nIndexColumn=1\r\nIndexDirection=0\r\n");
+    }
+    // The event of n December 2026, 08:00, named after its CronID.
+    std::string WriteEvent(int n, const std::string& title, const std::string& more = "") {
+        const std::string name = "202612" + std::to_string(n) + "800.INI";
+        harness::WriteFile(box.Path("Events\\" + name), "[EventInfo]\r\nCronID=0" + std::to_string(n) +
+                                                            "/12/26 08:00:00\r\nCronType=1\r\nTaskName=" + title +
+                                                            "\r\n" + more);
+        return box.Path("Events\\" + name);
+    }
+    FormPtr<TfmReminder> MakeList() {
+        TStartRequest request = ReadStartRequest({}, true);
+        request.ProgramFile = box.Path("scheduler.exe");
+        auto form = MakeForm<TfmReminder>(nullptr, request);
+        form->RefreshEventList(true, false);
+        return form;
+    }
+    static std::string Titles(TfmReminder& form) {
+        std::string titles;
+        TListItems& items = form.ListView1->Items();
+        for (int i = 0; i < items.Count(); ++i) titles += items[i]->SubItems()[0] + " ";
+        return titles;
+    }
+    harness::Sandbox box;
+};
+
+TEST_F(ListForm, MovedRowsAreSavedAsTheEventOrderAndTheListSortsByIt) {
+    const std::string a = WriteEvent(1, "A"), b = WriteEvent(2, "B"), c = WriteEvent(3, "C");
+    auto form = MakeList();
+    ASSERT_EQ(Titles(*form), "A B C ");
+    form->ListView1->ClearSelection();
+    form->ListView1->Items()[0]->SetSelected(true);
+    form->SpeedButton9Click(nullptr); // A down
+    EXPECT_TRUE(form->BitBtn4->Enabled());
+    EXPECT_EQ(Titles(*form), "B A C ");
+    form->ListView1->ClearSelection();
+    form->ListView1->Items()[2]->SetSelected(true);
+    form->SpeedButton8Click(nullptr); // C up
+    EXPECT_EQ(Titles(*form), "B C A ");
+    form->SpeedButton8Click(nullptr); // C to the top
+    form->SpeedButton8Click(nullptr); // the first row stays
+    EXPECT_EQ(Titles(*form), "C B A ");
+
+    form->BitBtn4Click(nullptr);
+    EXPECT_FALSE(form->BitBtn4->Enabled());
+    EXPECT_EQ(Key(c, "Position"), "001");
+    EXPECT_EQ(Key(b, "Position"), "002");
+    EXPECT_EQ(Key(a, "Position"), "003");
+    EXPECT_EQ(Key(box.Path("Preferences.ini"), "IndexColumn", "Preferences"), "-1");
+    EXPECT_EQ(Key(box.Path("Preferences.ini"), "IndexDirection", "Preferences"), "0");
+    // Read again (new stamps) and sorted by the saved order.
+    form->RefreshEventList(true, false);
+    EXPECT_EQ(Titles(*form), "C B A ");
+    auto again = MakeList();
+    EXPECT_EQ(Titles(*again), "C B A ");
+}
+
+TEST_F(ListForm, TheInformationPanelDescribesTheSelectedEventAndRemembersItsState) {
+    WriteEvent(1, "Backup", "RepeatType=3\r\nMultiDays=17\r\nTimeHH=9\r\nTimeMM=5\r\n");
+    WriteEvent(2, "Quiet", "RepeatType=8\r\nEnabled=0\r\nLastError=File not found\r\nLastErrorTime=05/01/24 10:00:00\r\n");
+    auto form = MakeList();
+    ASSERT_EQ(Titles(*form), "Backup Quiet ");
+    form->EventInformation1->SetChecked(false);
+    form->EventInformation1Click(nullptr);
+    EXPECT_TRUE(form->Panel7->Visible());
+    EXPECT_EQ(Key(box.Path("Preferences.ini"), "EventInfoPanel", "Preferences"), "1");
+    form->ListView1->ClearSelection();
+    form->FSelectedCronID.clear();
+    form->ListView1->Items()[0]->SetSelected(true);
+    ASSERT_EQ(form->Memo1->Lines().Count(), 2);
+    EXPECT_EQ(form->Memo1->Lines()[0],
+              "\"Backup\" is ENABLED. Trigger/Schedule is set to run Every Day / Week. On Mon Fri at 09:05.");
+    EXPECT_EQ(form->Memo1->Lines()[1], "Last Recorded Status:(none).");
+    form->ListView1->ClearSelection();
+    form->ListView1->Items()[1]->SetSelected(true);
+    form->DescribeSelectedEvent();
+    EXPECT_EQ(form->Memo1->Lines()[0], "\"Quiet\" is DISABLED. Trigger/Schedule is set to Not Scheduled.");
+    EXPECT_EQ(form->Memo1->Lines()[1].rfind("Last Recorded Status:File not found. On:", 0), 0u)
+        << form->Memo1->Lines()[1];
+
+    form->EventInformation1Click(nullptr);
+    EXPECT_FALSE(form->Panel7->Visible());
+    EXPECT_EQ(Key(box.Path("Preferences.ini"), "EventInfoPanel", "Preferences"), "0");
+}
+
+TEST_F(ListForm, ThePopUpAndToggleFollowTheFirstSelectedRowAndTheLogShowsWhenItExists) {
+    const std::string a = WriteEvent(1, "A");
+    WriteEvent(2, "B", "Enabled=0\r\n");
+    harness::WriteFile(a + "_LOG.txt", "log\r\n");
+    auto form = MakeList();
+    form->ListView1->ClearSelection();
+    form->PopupMenu1Popup(nullptr);
+    EXPECT_FALSE(form->EnableEvent1->Visible());
+    EXPECT_FALSE(form->DisableEvent1->Visible());
+    EXPECT_FALSE(form->N11->Visible());
+    EXPECT_FALSE(form->ViewEventLogfile1->Enabled());
+
+    form->ListView1->Items()[0]->SetSelected(true);
+    form->PopupMenu1Popup(nullptr);
+    EXPECT_TRUE(form->DisableEvent1->Visible());
+    EXPECT_FALSE(form->EnableEvent1->Visible());
+    EXPECT_TRUE(form->ViewEventLogfile1->Enabled());
+    EXPECT_TRUE(form->EventLogfile1->Enabled());
+
+    // Toggle follows the first selected row: A is enabled, so both are disabled.
+    form->ListView1->Items()[1]->SetSelected(true);
+    form->ToggleEvent1Click(nullptr);
+    EXPECT_EQ(Key(a, "Enabled"), "0");
+    EXPECT_EQ(Key(box.Path("Events\\2026122800.INI"), "Enabled"), "0");
+    for (int i = 0; i < 2; ++i) EXPECT_EQ(form->ListView1->Items()[i]->ImageIndex(), 0);
+}
+
+} // namespace
