@@ -84,10 +84,7 @@ void TfmReminder::PrepareEditorOnShow() {
 }
 
 bool TfmReminder::PasswordMismatchRefusesClose() {
-    // The logon and unlock pages' confirmation edits (Edit26, Edit29) and their
-    // exit handlers belong to the type panels; until they exist nothing here
-    // can differ.
-    return false;
+    return TypePasswordsMismatch();
 }
 
 TPanel* TfmReminder::TypePanel(int cronType) const {
@@ -127,8 +124,7 @@ void TfmReminder::ComboBox8Change(TObject*) {
     }
     const int type = scheduler::CronTypeFromEditorItem(ComboBox8->Text());
     ShowTypePanel(TypePanel(type));
-    // (The window watcher's action fields follow its own combo: its page runs
-    // ComboBox2Change when it lays itself out.)
+    if (type == scheduler::ctWindowWatcher) ComboBox2Change(ComboBox2);
     if (type == scheduler::ctLogoffLogon && FNewEventMode && CheckBox74) {
         // A logon needs the runner before the logon box: the preference goes with the event.
         if (!CheckBox74->Checked()) CheckBox74->SetChecked(true);
