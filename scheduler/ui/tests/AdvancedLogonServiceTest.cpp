@@ -53,6 +53,7 @@ class LogonThroughService : public ::testing::Test {
 
 TEST_F(LogonThroughService, WithoutTheServiceNoTestStarts) {
     auto form = Make();
+    form->FRecordChanged = false; // else the click first saves the edited event, as it should
     ScriptedMessageBoxes boxes;
     form->Button11Click(form->Button11);
     ASSERT_EQ(boxes.Calls().size(), 1u);
