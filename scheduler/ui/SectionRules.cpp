@@ -9,8 +9,8 @@
 
 namespace scheduler {
 
-const std::vector<TSectionNodeSpec>& FixedSectionNodes() {
-    static const std::vector<TSectionNodeSpec> nodes = {
+const std::vector<TFixedSectionNode>& FixedSectionNodes() {
+    static const std::vector<TFixedSectionNode> nodes = {
         {1,
          "Event Type",
          {{101, "Run Application"},

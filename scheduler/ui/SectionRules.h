@@ -19,14 +19,14 @@ namespace scheduler {
 inline constexpr int UnassignedSectionTag = 999;
 inline constexpr int LastFixedSectionTag = 1000;
 
-struct TSectionNodeSpec {
+struct TFixedSectionNode {
     int Tag;
     const char* Caption;
     std::vector<std::pair<int, const char*>> Children;
 };
 // The fixed nodes in tree order: "Event Type", "Schedule", "Success Status",
 // "Section Unassigned", with their children.
-const std::vector<TSectionNodeSpec>& FixedSectionNodes();
+const std::vector<TFixedSectionNode>& FixedSectionNodes();
 
 // A tag read as a number (fallback when it is none).
 int SectionTagNumber(const std::string& tag, int fallback = 0);

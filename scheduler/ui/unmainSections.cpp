@@ -120,10 +120,10 @@ void TfmReminder::RebuildSectionTree() {
         TTreeNodes& nodes = TreeView1->Items();
         if (TreeView1->Visible() && nodes.Count() == 0) {
             nodes.BeginUpdate();
-            for (const scheduler::TSectionNodeSpec& spec : scheduler::FixedSectionNodes()) {
-                TTreeNode* node = nodes.Add(nullptr, spec.Caption);
-                node->SetData(IntToStr(spec.Tag));
-                for (const auto& [tag, caption] : spec.Children) nodes.AddChild(node, caption)->SetData(IntToStr(tag));
+            for (const scheduler::TFixedSectionNode& fixed : scheduler::FixedSectionNodes()) {
+                TTreeNode* node = nodes.Add(nullptr, fixed.Caption);
+                node->SetData(IntToStr(fixed.Tag));
+                for (const auto& [tag, caption] : fixed.Children) nodes.AddChild(node, caption)->SetData(IntToStr(tag));
             }
             // The list is built anew with the tree, so no entry stays from an old Sections.ini.
             FSectionList.Clear();

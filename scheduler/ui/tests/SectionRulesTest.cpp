@@ -76,7 +76,7 @@ TEST(SectionRules, EachNodeLetsThroughTheRowsItNames) {
 }
 
 TEST(SectionRules, EveryFixedChildNamesItsCode) {
-    for (const TSectionNodeSpec& group : FixedSectionNodes())
+    for (const TFixedSectionNode& group : FixedSectionNodes())
         for (const auto& [tag, caption] : group.Children) {
             if (tag / 100 == 1) {
                 TEventInfo none;
