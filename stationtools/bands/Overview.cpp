@@ -1,6 +1,7 @@
 #include "Overview.h"
 
 #include <algorithm>
+#include <atomic>
 #include <bit>
 #include <cctype>
 #include <charconv>
@@ -14,11 +15,39 @@
 #include <system_error>
 #include <thread>
 
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
 namespace bands {
 
 namespace {
 
 bool ReadWholeFile(const std::string& path, std::string& out) {
+#ifdef _WIN32
+    // Straight to the system: the C library's stream adds a lock and a copy
+    // per call, which under Wine cost as much as the read itself.
+    HANDLE h = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                           FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+    if (h == INVALID_HANDLE_VALUE) return false;
+    LARGE_INTEGER size{};
+    std::size_t want = GetFileSizeEx(h, &size) && size.QuadPart > 0 && size.QuadPart < (1LL << 30)
+                           ? static_cast<std::size_t>(size.QuadPart)
+                           : 0;
+    // One read of the size the file has now, then whatever it grew by.
+    out.resize(want + 1);
+    std::size_t have = 0;
+    for (;;) {
+        if (have == out.size()) out.resize(out.size() + (1 << 12));
+        DWORD got = 0;
+        const DWORD ask = static_cast<DWORD>(std::min<std::size_t>(out.size() - have, 1u << 30));
+        if (!ReadFile(h, out.data() + have, ask, &got, nullptr) || got == 0) break;
+        have += got;
+    }
+    CloseHandle(h);
+    out.resize(have);
+    return true;
+#else
     std::FILE* f = std::fopen(path.c_str(), "rb");
     if (!f) return false;
     // One read of the size the file has now, then whatever it grew by.
@@ -32,6 +61,7 @@ bool ReadWholeFile(const std::string& path, std::string& out) {
         out.append(buf, n);
     std::fclose(f);
     return true;
+#endif
 }
 
 // Hands out the lines of a text file's content as the stations' text-mode
@@ -250,25 +280,26 @@ namespace {
 // Threads that parse files for the averager, started on first use and kept
 // for the life of the program: starting a thread costs more than parsing a
 // file (tens of milliseconds each under Wine, on a busy machine), so each
-// averaging must not start its own. One job at a time runs on all of them;
-// each keeps its file's storage from one job to the next.
+// averaging must not start its own. One caller at a time holds them, with the
+// file slots they fill, which keep their storage from one averaging to the next.
 class ParseWorkers {
   public:
     // Nothing when no thread could be started.
     static ParseWorkers* Get() {
         // Never destroyed: the threads wait for work until the process ends.
-        static ParseWorkers* const workers = Start();
+        static ParseWorkers* const workers = Launch();
         return workers;
     }
 
     std::size_t Count() const { return count_; }
-    OverviewFile& File(std::size_t w) { return files_[w]; }
 
-    // Runs job(w) on worker w, for every worker, until Finish; false, with
-    // nothing started, while another job holds the workers.
-    bool Begin(std::function<void(std::size_t)> job) {
-        std::unique_lock<std::mutex> busy(busy_, std::try_to_lock);
-        if (!busy) return false;
+    // False while another caller holds the workers.
+    bool TryHold() { return busy_.try_lock(); }
+    void Release() { busy_.unlock(); }
+    // While held:
+    std::vector<OverviewFile>& Slots() { return slots_; }
+    // Runs job() on every worker; Wait before the next Start or Release.
+    void Start(std::function<void()> job) {
         {
             std::lock_guard<std::mutex> lock(mutex_);
             job_ = std::move(job);
@@ -276,28 +307,20 @@ class ParseWorkers {
             ++generation_;
         }
         wake_.notify_all();
-        held_ = std::move(busy);
-        return true;
     }
-
-    // Waits for every worker to return from the job.
-    void Finish() {
-        {
-            std::unique_lock<std::mutex> lock(mutex_);
-            done_.wait(lock, [&] { return running_ == 0; });
-            job_ = nullptr;
-        }
-        held_.unlock();
+    void Wait() {
+        std::unique_lock<std::mutex> lock(mutex_);
+        done_.wait(lock, [&] { return running_ == 0; });
+        job_ = nullptr;
     }
 
   private:
-    static ParseWorkers* Start() {
+    static ParseWorkers* Launch() {
         const std::size_t wanted = std::clamp(std::thread::hardware_concurrency(), 1u, 4u);
         auto* workers = new ParseWorkers;
-        workers->files_.resize(wanted);
         for (std::size_t w = 0; w < wanted; ++w) {
             try {
-                std::thread(&ParseWorkers::Loop, workers, w).detach();
+                std::thread(&ParseWorkers::Loop, workers).detach();
             } catch (const std::system_error&) {
                 break; // as many as there are
             }
@@ -307,11 +330,10 @@ class ParseWorkers {
             delete workers;
             return nullptr;
         }
-        workers->files_.resize(workers->count_);
         return workers;
     }
 
-    void Loop(std::size_t w) {
+    void Loop() {
         std::uint64_t seen = 0;
         for (;;) {
             {
@@ -319,7 +341,7 @@ class ParseWorkers {
                 wake_.wait(lock, [&] { return generation_ != seen; });
                 seen = generation_;
             }
-            job_(w);
+            job_();
             {
                 std::lock_guard<std::mutex> lock(mutex_);
                 if (--running_ == 0) done_.notify_all();
@@ -330,92 +352,84 @@ class ParseWorkers {
     ParseWorkers() = default;
 
     std::mutex busy_;
-    std::unique_lock<std::mutex> held_;
     std::mutex mutex_;
     std::condition_variable wake_, done_;
-    std::function<void(std::size_t)> job_;
+    std::function<void()> job_;
     std::uint64_t generation_ = 0;
     std::size_t running_ = 0;
     std::size_t count_ = 0;
-    std::vector<OverviewFile> files_;
+    std::vector<OverviewFile> slots_;
 };
 
 // Hands the selected files, read, to `take` one by one in list order, until it
-// answers false. The workers parse files ahead (worker w takes the files w,
-// w + W, ... into a slot of its own); the files are still taken in order, so
-// whatever take adds up comes out bit for bit as reading one file after the
-// other would give.
+// answers false. The workers read the files in rounds, each file of a round
+// into a slot of its own, taking the next file as they come free; while take
+// goes through one round the workers fill the next. The files are still taken
+// in order, so whatever take adds up comes out bit for bit as reading one file
+// after the other would give. Workers and the main thread meet twice a round,
+// never for each file: under Wine every wait and wake-up is a call to the
+// server that costs more than parsing a small file.
 void ReadInListOrder(const std::vector<const std::string*>& names, const std::string& folder,
                      const std::function<bool(std::size_t, const OverviewFile&)>& take) {
-    auto read = [&](std::size_t i, OverviewFile& file) { ReadOverviewFile(JoinPath(folder, *names[i]), file, 120); };
-    ParseWorkers* pool = names.size() > 1 ? ParseWorkers::Get() : nullptr;
-    const std::size_t workers = pool ? std::min(pool->Count(), names.size()) : 0;
-
-    std::mutex mutex;
-    std::condition_variable changed;
-    bool stop = false;
-    std::vector<char> full(workers, 0);
-    auto work = [&](std::size_t w) {
-        if (w >= workers) return;
-        OverviewFile& file = pool->File(w);
-        for (std::size_t i = w; i < names.size(); i += workers) {
-            {
-                std::unique_lock<std::mutex> lock(mutex);
-                changed.wait(lock, [&] { return stop || !full[w]; });
-                if (stop) return;
-            }
-            try {
-                read(i, file);
-            } catch (...) {
-                // No memory for the file: it counts as one that gave no points.
-                file.opened = false;
-                file.pointLines = 0;
-            }
-            {
-                std::lock_guard<std::mutex> lock(mutex);
-                full[w] = 1;
-            }
-            changed.notify_all();
+    auto read = [&](std::size_t i, OverviewFile& file) {
+        try {
+            ReadOverviewFile(JoinPath(folder, *names[i]), file, 120);
+        } catch (...) {
+            // No memory for the file: it counts as one that gave no points.
+            file.opened = false;
+            file.pointLines = 0;
         }
     };
-    if (workers == 0 || !pool->Begin(work)) {
+    const std::size_t n = names.size();
+    ParseWorkers* pool = n > 1 ? ParseWorkers::Get() : nullptr;
+    if (!pool || !pool->TryHold()) {
         // No workers to be had: the files are read here, one by one.
         OverviewFile file;
-        for (std::size_t i = 0; i < names.size(); ++i) {
+        for (std::size_t i = 0; i < n; ++i) {
             read(i, file);
             if (!take(i, file)) return;
         }
         return;
     }
-    // However this ends, the workers are stopped and done before the locals go.
-    struct Finisher {
+    // However this ends, a round under way is done before the locals go.
+    struct Holder {
         ParseWorkers* pool;
-        std::mutex& mutex;
-        std::condition_variable& changed;
-        bool& stop;
-        ~Finisher() {
-            {
-                std::lock_guard<std::mutex> lock(mutex);
+        bool running = false;
+        ~Holder() {
+            if (running) pool->Wait();
+            pool->Release();
+        }
+    } holder{pool};
+
+    const std::size_t round = std::min(n, pool->Count() * 4);
+    std::vector<OverviewFile>& slots = pool->Slots();
+    if (slots.size() < 2 * round) slots.resize(2 * round);
+    std::atomic<std::size_t> next{0};
+    std::atomic<bool> stop{false};
+    auto startRound = [&](std::size_t first, OverviewFile* into) {
+        const std::size_t count = std::min(round, n - first);
+        next = 0;
+        pool->Start([&read, &next, &stop, first, into, count] {
+            for (std::size_t j; !stop.load(std::memory_order_relaxed) && (j = next.fetch_add(1)) < count;)
+                read(first + j, into[j]);
+        });
+        holder.running = true;
+    };
+    OverviewFile* filled = slots.data();
+    OverviewFile* spare = slots.data() + round;
+    startRound(0, filled);
+    for (std::size_t first = 0; first < n; first += round) {
+        pool->Wait();
+        holder.running = false;
+        if (first + round < n) startRound(first + round, spare);
+        const std::size_t count = std::min(round, n - first);
+        for (std::size_t j = 0; j < count; ++j) {
+            if (!take(first + j, filled[j])) {
                 stop = true;
+                return;
             }
-            changed.notify_all();
-            pool->Finish();
         }
-    } finisher{pool, mutex, changed, stop};
-    for (std::size_t i = 0; i < names.size(); ++i) {
-        const std::size_t w = i % workers;
-        {
-            std::unique_lock<std::mutex> lock(mutex);
-            changed.wait(lock, [&] { return full[w] != 0; });
-        }
-        const bool more = take(i, pool->File(w));
-        {
-            std::lock_guard<std::mutex> lock(mutex);
-            full[w] = 0;
-            if (!more) stop = true;
-        }
-        changed.notify_all();
-        if (!more) break;
+        std::swap(filled, spare);
     }
 }
 

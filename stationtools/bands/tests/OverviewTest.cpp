@@ -148,13 +148,13 @@ TEST(Overview, AveragesTheSelectedFiles) {
     EXPECT_EQ(s.LastPoint, 13200);
 }
 
-// Many files (more than are parsed at a time) with levels of every size: the
+// Many files (more than two rounds of the parsing workers) with levels of every size: the
 // file is what reading each with strtod, adding in list order and printing
 // with "%8.4lf" gives, byte for byte.
 TEST(Overview, AveragingGivesExactlyTheSumsInListOrderPrintedAsPrintfPrints) {
     ScratchFolder dir;
     std::mt19937_64 random(18);
-    const int files = 10;
+    const int files = 40;
     std::vector<std::string> names, texts;
     for (int i = 0; i < files; ++i) {
         std::vector<double> levels(OvsPoints);
@@ -163,7 +163,7 @@ TEST(Overview, AveragingGivesExactlyTheSumsInListOrderPrintedAsPrintfPrints) {
         // A few lines in forms only the general parse takes.
         std::string text = SpectrumText([&](int k) { return levels[k]; });
         if (i == 3) text = WithPointLine(text, 5, "45.3125;+1e3");
-        if (i == 4) text = WithPointLine(text, 6, "  45.375;   7.123456789");
+        if (i == 4 || i == 37) text = WithPointLine(text, 6, "  45.375;   7.123456789");
         texts.push_back(text);
         names.push_back(Format("OVS%02i.prn", i));
         dir.Write(names.back(), text);
@@ -204,6 +204,12 @@ TEST(Overview, AveragingGivesExactlyTheSumsInListOrderPrintedAsPrintfPrints) {
     }
 }
 
+static std::vector<std::string> Repeated(const std::string& name, int times, std::vector<std::string> then) {
+    std::vector<std::string> names(times, name);
+    names.insert(names.end(), then.begin(), then.end());
+    return names;
+}
+
 TEST(Overview, AveragingRefusesTooFewFilesAndFilesThatDoNotCheckOut) {
     ScratchFolder dir;
     dir.Write("a.prn", SpectrumText(Ramp));
@@ -221,6 +227,9 @@ TEST(Overview, AveragingRefusesTooFewFilesAndFilesThatDoNotCheckOut) {
          "short.prn:\nThe selected OVS-File is corrupted.\n1 data points are missing!"},
         {{"a.prn", "gone.prn"},
          "gone.prn:\nThe selected OVS-File is corrupted.\n13201 data points are missing!"},
+        // Past the first rounds read ahead, the first one in list order is named.
+        {Repeated("a.prn", 37, {"short.prn", "gone.prn", "b.prn"}),
+         "short.prn:\nThe selected OVS-File is corrupted.\n1 data points are missing!"},
     };
     for (const auto& c : cases) {
         IntegrateResult r = IntegrateSelected(s, c.selected, dir.Dir());
