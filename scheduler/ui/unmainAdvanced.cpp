@@ -466,7 +466,7 @@ void TfmReminder::PageControl3Change(TObject*) {
 void TfmReminder::CheckBox95Click(TObject*) {
     FRecordChanged = true;
     try {
-        if (CheckBox95->Checked() && FPrefs.SMTPServer.empty() && Visible()) {
+        if (CheckBox95->Checked() && Edit47->Text().empty() && Visible()) {
             CheckBox95->SetChecked(false);
             scheduler::ShowInfoMessage(
                 "To send Email Notifications requires a SMTP Server, defined in View - Preferences - Email Setup",
@@ -480,7 +480,7 @@ void TfmReminder::CheckBox95Click(TObject*) {
 
 void TfmReminder::Edit2Click(TObject*) {
     FRecordChanged = true;
-    if (!FPrefs.SMTPRecipients.empty() && Edit2->Text().empty()) Edit2->SetText(FPrefs.SMTPRecipients);
+    if (!Edit51->Text().empty() && Edit2->Text().empty()) Edit2->SetText(Edit51->Text());
     if (!CheckBox95->Checked()) {
         CheckBox95->SetChecked(true); // its click runs CheckBox95Click
         if (PageControl1->ActivePage() != TabSheet4 && Visible()) Edit2->SetFocus();

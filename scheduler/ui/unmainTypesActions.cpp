@@ -437,7 +437,7 @@ void TfmReminder::Edit55Click(TObject*) {
 
 void TfmReminder::Edit45Exit(TObject* sender) {
     auto* edit = dynamic_cast<TEdit*>(sender);
-    const std::string problem = scheduler::MailAddressProblem(FPrefs.SMTPServer, edit ? edit->Text() : "");
+    const std::string problem = scheduler::MailAddressProblem(Edit47->Text(), edit ? edit->Text() : "");
     if (!problem.empty()) Inform(*this, problem);
 }
 

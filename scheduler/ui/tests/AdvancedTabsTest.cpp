@@ -100,8 +100,8 @@ TEST_F(AdvancedTabs, NotificationBoxesSettleEachOtherAndTheTabEnablesThemByType)
     EXPECT_TRUE(form->CheckBox98->Checked());
     EXPECT_FALSE(form->CheckBox108->Checked());
 
-    // The preferences' recipients fill an empty address field and switch mail on.
-    form->FPrefs.SMTPRecipients = "ops@station.example";
+    // The preferences page's recipients fill an empty address field and switch mail on.
+    form->Edit51->SetText("ops@station.example");
     form->Edit2Click(form->Edit2);
     EXPECT_EQ(form->Edit2->Text(), "ops@station.example");
     EXPECT_TRUE(form->CheckBox95->Checked());

@@ -468,10 +468,10 @@ TEST_F(TypePagesForm, ApplicationFieldAndMailWarnings) {
     form->Edit3Exit(form->Edit3);
     form->Edit3->SetText(box.Path("SCHEDULER.EXE"));
     form->Edit3Exit(form->Edit3);
-    form->FPrefs.SMTPServer = "";
+    form->Edit47->SetText("");
     form->Edit45->SetText("station");
     form->Edit45Exit(form->Edit45);
-    form->FPrefs.SMTPServer = "mail.example.com";
+    form->Edit47->SetText("mail.example.com");
     form->Edit45Exit(form->Edit45);
     form->Edit53->SetText("a@b");
     form->Edit45Exit(form->Edit53);
