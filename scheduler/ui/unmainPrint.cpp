@@ -13,88 +13,61 @@ using namespace vcl;
 
 namespace {
 
-// A control of the form by its name (the type pages name theirs); nullptr when
-// there is none.
-TComponent* FindNamed(const TComponent* root, const std::string& name) {
-    for (int i = 0; i < root->ComponentCount(); ++i) {
-        TComponent* component = root->Components(i);
-        if (component->Name() == name) return component;
-        if (TComponent* found = FindNamed(component, name)) return found;
-    }
-    return nullptr;
+std::string TextOf(const TControl* control) {
+    return control ? control->Text() : std::string();
 }
 
-class TFieldReader {
-  public:
-    explicit TFieldReader(const TComponent& form) : form_(form) {}
+bool CheckedOr(const TRadioButton* radio, bool missing) {
+    return radio ? radio->Checked() : missing;
+}
 
-    std::string Text(const char* name) const {
-        auto* control = dynamic_cast<TControl*>(FindNamed(&form_, name));
-        return control ? control->Text() : std::string();
-    }
-    bool Checked(const char* name, bool missing) const {
-        auto* radio = dynamic_cast<TRadioButton*>(FindNamed(&form_, name));
-        return radio ? radio->Checked() : missing;
-    }
-    std::vector<std::string> Lines(const char* name) const {
-        std::vector<std::string> lines;
-        TComponent* component = FindNamed(&form_, name);
-        if (auto* memo = dynamic_cast<TMemo*>(component)) {
-            for (int i = 0; i < memo->Lines().Count(); ++i)
-                lines.push_back(memo->Lines()[i]);
-        } else if (auto* control = dynamic_cast<TControl*>(component)) {
-            TStringList text;
-            text.SetText(control->Text());
-            for (int i = 0; i < text.Count(); ++i)
-                lines.push_back(text[i]);
-        }
-        return lines;
-    }
-
-  private:
-    const TComponent& form_;
-};
+std::vector<std::string> LinesOf(TMemo* memo) {
+    std::vector<std::string> lines;
+    if (memo)
+        for (int i = 0; i < memo->Lines().Count(); ++i)
+            lines.push_back(memo->Lines()[i]);
+    return lines;
+}
 
 scheduler::TEventPrintFields ReadPrintFields(const TfmReminder& form) {
-    const TFieldReader r(form);
     scheduler::TEventPrintFields f;
     f.Title = form.Edit1->Text();
     f.ScheduleType = form.ComboBox9->Text();
-    f.ReminderLines = r.Lines("colormemo1");
-    f.Application = r.Text("Edit3");
-    f.Parameters = r.Text("Edit4");
-    f.WorkingFolder = r.Text("Edit21");
-    f.Keys = r.Text("Edit5");
-    f.WindowState = r.Text("ComboBox7");
-    f.WindowCaption = r.Text("Edit7");
-    f.WindowAction = r.Text("ComboBox2");
-    f.WindowRunEvent = r.Text("Edit58");
-    f.WatchedFile = r.Text("Edit6");
-    f.FileCriteria = r.Text("ComboBox1");
-    f.FileRunEvent = r.Text("Edit56");
-    f.Process = r.Text("Edit37");
-    f.ProcessCriteria = r.Text("ComboBox18");
-    f.ProcessAction = r.Text("ComboBox16");
-    f.ProcessRunEvent = r.Text("Edit57");
-    f.Service = r.Text("Edit61");
-    f.ServiceCriteria = r.Text("ComboBox4");
-    f.ServiceAction = r.Text("ComboBox3");
-    f.ServiceRunEvent = r.Text("Edit62");
-    f.FromName = r.Text("Edit13");
-    f.FromAddress = r.Text("Edit45");
-    f.ToAddress = r.Text("Edit53");
-    f.Subject = r.Text("Edit54");
-    f.Message = r.Text("Memo7");
-    f.Attachment = r.Text("Edit46");
-    f.WakeupLocal = r.Checked("RadioButton23", true);
-    f.WakeupComputers = r.Text("Edit55");
-    f.ShutdownLocal = r.Checked("RadioButton15", true);
-    f.ShutdownComputers = r.Text("Edit20");
-    f.Logoff = r.Checked("RadioButton19", true);
-    f.LogonUser = r.Text("Edit24");
-    f.Lock = r.Checked("RadioButton21", true);
-    f.UnlockUser = r.Text("Edit27");
-    f.EnableEvent = r.Checked("RadioButton31", true);
+    f.ReminderLines = LinesOf(form.colormemo1);
+    f.Application = TextOf(form.Edit3);
+    f.Parameters = TextOf(form.Edit4);
+    f.WorkingFolder = TextOf(form.Edit21);
+    f.Keys = TextOf(form.Edit5);
+    f.WindowState = TextOf(form.ComboBox7);
+    f.WindowCaption = TextOf(form.Edit7);
+    f.WindowAction = TextOf(form.ComboBox2);
+    f.WindowRunEvent = TextOf(form.Edit58);
+    f.WatchedFile = TextOf(form.Edit6);
+    f.FileCriteria = TextOf(form.ComboBox1);
+    f.FileRunEvent = TextOf(form.Edit56);
+    f.Process = TextOf(form.Edit37);
+    f.ProcessCriteria = TextOf(form.ComboBox18);
+    f.ProcessAction = TextOf(form.ComboBox16);
+    f.ProcessRunEvent = TextOf(form.Edit57);
+    f.Service = TextOf(form.Edit61);
+    f.ServiceCriteria = TextOf(form.ComboBox4);
+    f.ServiceAction = TextOf(form.ComboBox3);
+    f.ServiceRunEvent = TextOf(form.Edit62);
+    f.FromName = TextOf(form.Edit13);
+    f.FromAddress = TextOf(form.Edit45);
+    f.ToAddress = TextOf(form.Edit53);
+    f.Subject = TextOf(form.Edit54);
+    f.Message = TextOf(form.Memo7);
+    f.Attachment = TextOf(form.Edit46);
+    f.WakeupLocal = CheckedOr(form.RadioButton23, true);
+    f.WakeupComputers = TextOf(form.Edit55);
+    f.ShutdownLocal = CheckedOr(form.RadioButton15, true);
+    f.ShutdownComputers = TextOf(form.Edit20);
+    f.Logoff = CheckedOr(form.RadioButton19, true);
+    f.LogonUser = TextOf(form.Edit24);
+    f.Lock = CheckedOr(form.RadioButton21, true);
+    f.UnlockUser = TextOf(form.Edit27);
+    f.EnableEvent = CheckedOr(form.RadioButton31, true);
     return f;
 }
 
