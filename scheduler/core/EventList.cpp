@@ -71,7 +71,10 @@ void TEventList::FileFind1Match(TFileFind& sender, const vcl::TSearchRec& search
         return;
     }
     if (searchRec.Attr & vcl::faDirectory) return;
-    FoundFiles.push_back(path + fileName + "|" + vcl::IntToStr(searchRec.Time));
+    // The list compares stamps to see which files changed since it read them;
+    // with the packed time's two-second steps a file written again just after
+    // the list read it would look unchanged.
+    FoundFiles.push_back(path + fileName + "|" + std::to_string(searchRec.LastWrite));
 }
 
 void TEventList::RunSearch(const std::string& fileName) {

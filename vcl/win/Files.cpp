@@ -24,6 +24,8 @@ int TakeMatch(TSearchRec& rec, WIN32_FIND_DATAA& data) {
     while (static_cast<int>(data.dwFileAttributes) & rec.ExcludeAttr)
         if (!FindNextFileA(rec.FindHandle, &data)) return static_cast<int>(GetLastError());
     rec.Time = PackedLocalTime(data.ftLastWriteTime);
+    rec.LastWrite = static_cast<int64_t>((static_cast<uint64_t>(data.ftLastWriteTime.dwHighDateTime) << 32) |
+                                         data.ftLastWriteTime.dwLowDateTime);
     rec.Size = (static_cast<int64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
     rec.Attr = static_cast<int>(data.dwFileAttributes);
     rec.Name = data.cFileName;

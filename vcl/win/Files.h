@@ -28,6 +28,9 @@ struct TSearchRec {
     // in the low word) of the local time that held on that day, so that a stamp
     // does not move when daylight saving time begins or ends.
     int Time = 0;
+    // Last write as the system keeps it (UTC, in 100-nanosecond steps): finer
+    // than Time, which cannot tell two writes within two seconds apart.
+    int64_t LastWrite = 0;
     int64_t Size = 0;
     int Attr = 0;
     std::string Name;

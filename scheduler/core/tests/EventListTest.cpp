@@ -333,6 +333,26 @@ TEST_F(EventList, SearchesAndTheExitFlag) {
     EXPECT_FALSE(stamp.empty());
     EXPECT_EQ(stamp.find_first_not_of("-0123456789"), std::string::npos);
 
+    // A file written again within the same two seconds gets another stamp
+    // (the list would otherwise keep showing what it read before).
+    auto stampAfterWriteAt = [&](int milliseconds) {
+        HANDLE h = CreateFileA(path.c_str(), FILE_WRITE_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                               OPEN_EXISTING, 0, nullptr);
+        EXPECT_NE(h, INVALID_HANDLE_VALUE);
+        SYSTEMTIME at = {2025, 3, 3, 12, 10, 0, 4, static_cast<WORD>(milliseconds)};
+        FILETIME written;
+        SystemTimeToFileTime(&at, &written);
+        EXPECT_TRUE(SetFileTime(h, nullptr, nullptr, &written));
+        CloseHandle(h);
+        list_.FindEventFiles("A.INI");
+        std::string p, s;
+        TEventList::SplitFoundFile(list_.FoundFiles.at(0), p, s);
+        return s;
+    };
+    const std::string first = stampAfterWriteAt(0);
+    EXPECT_EQ(stampAfterWriteAt(0), first);
+    EXPECT_NE(stampAfterWriteAt(500), first);
+
     std::string backup = temp_.Path("Backup");
     vcl::CreateDir(backup);
     TempFolder::Write(backup + "\\X.INI", "[EventInfo]\r\n");
