@@ -14,6 +14,8 @@
 #
 # Properties of single tests, applied only when the test was listed:
 #   station_set_test_properties(<test> PROPERTIES ...)
+# No value may be a list: a macro's arguments lose their quotes, so "a;b"
+# would arrive as two arguments (locks go to station_test's LOCK).
 
 macro(station_set_test_properties test)
   list(FIND _station_listed "${test}" _station_at) # ctest runs with old policies: no IN_LIST
