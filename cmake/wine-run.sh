@@ -10,9 +10,15 @@ dir=$(cd "$dir" && pwd)
 export WINEPREFIX=$dir/prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" WINEARCH=win64
 export DISPLAY=$(cat "$dir/display")
 out=$(mktemp "$dir/run.XXXXXX")
+started=$(date +%s%N)
 /usr/lib/wine/wine64 "$@" >"$out.out" 2>"$out.err" </dev/null
 rc=$?
 cat "$out.out"
 cat "$out.err" >&2
+# A program that ends badly without a word (ended from outside, or never
+# started) would otherwise leave nothing to go on.
+if [ "$rc" -ne 0 ] && [ ! -s "$out.out" ] && [ ! -s "$out.err" ]; then
+  echo "wine-run: $1 ended with exit status $rc after $(( ($(date +%s%N) - started) / 1000000 )) ms and wrote nothing" >&2
+fi
 rm -f "$out" "$out.out" "$out.err"
 exit $rc
