@@ -46,8 +46,10 @@ endif()
 
 if(WIN32)
   # scheduler.exe in its dialog modes, with the runner stand-in: one CTest test
-  # for the whole program, since it holds two locks (the desktop and the
-  # runner's window class), which test discovery cannot pass on.
+  # for the whole program. Its start touches what every start of scheduler.exe
+  # does: the desktop, the runner's window class, the start-up values in the
+  # registry and the service manager (a stalled service of another test keeps
+  # the manager busy for half a minute).
   add_executable(scheduler_dialogs_e2e_tests ${CMAKE_CURRENT_LIST_DIR}/tests/DialogModesEndToEndTest.cpp)
   target_link_libraries(scheduler_dialogs_e2e_tests PRIVATE scheduler_core_rtl station_harness GTest::gtest_main)
   target_link_options(scheduler_dialogs_e2e_tests PRIVATE -mconsole)
@@ -55,6 +57,6 @@ if(WIN32)
   if(STATION_CAN_RUN_TESTS)
     add_test(NAME DialogModes.EndToEnd COMMAND scheduler_dialogs_e2e_tests
              WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
-    set_tests_properties(DialogModes.EndToEnd PROPERTIES TIMEOUT 240 RESOURCE_LOCK "desktop;runner")
+    set_tests_properties(DialogModes.EndToEnd PROPERTIES TIMEOUT 240 RESOURCE_LOCK "desktop;registry;runner;scm")
   endif()
 endif()
