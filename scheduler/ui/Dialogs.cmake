@@ -57,6 +57,6 @@ if(WIN32)
   if(STATION_CAN_RUN_TESTS)
     add_test(NAME DialogModes.EndToEnd COMMAND scheduler_dialogs_e2e_tests
              WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
-    set_tests_properties(DialogModes.EndToEnd PROPERTIES TIMEOUT 240 RESOURCE_LOCK "desktop;registry;runner;scm")
+    set_tests_properties(DialogModes.EndToEnd PROPERTIES TIMEOUT 600 RESOURCE_LOCK "desktop;registry;runner;scm")
   endif()
 endif()

@@ -137,7 +137,7 @@ class SchedulerStart : public ::testing::Test {
     }
 
     // The main window of that process once it is shown.
-    HWND ShownWindow(const Program& program, const std::string& caption, Millis timeout = 30s) {
+    HWND ShownWindow(const Program& program, const std::string& caption, Millis timeout = ProgramWait) {
         HWND wnd = nullptr;
         WaitUntil(
             [&] {
@@ -173,7 +173,7 @@ TEST_F(SchedulerStart, APlainStartShowsTheListAndASecondOneHandsOver) {
     EXPECT_TRUE(GetWindowLongA(list, GWL_STYLE) & WS_THICKFRAME);
 
     auto second = Start({});
-    EXPECT_TRUE(second->WaitExit(30s));
+    EXPECT_TRUE(second->WaitExit(ProgramWait));
     EXPECT_TRUE(first->Running());
     EXPECT_EQ(FindTopWindow(ListCaption, FormClass, first->Pid()), list);
 }
@@ -193,7 +193,7 @@ TEST_F(SchedulerStart, EscClosesAnEditorButNotTheList) {
     HWND wnd = ShownWindow(*editor, "Vantick - Event " + file.substr(0, file.size() - 4));
     ASSERT_TRUE(wnd);
     Post(wnd, WM_KEYDOWN, VK_ESCAPE, 0x00010001);
-    EXPECT_TRUE(editor->WaitExit(20s));
+    EXPECT_TRUE(editor->WaitExit(ProgramWait));
 
     auto list = Start({"0"});
     HWND listWnd = ShownWindow(*list, ListCaption);
@@ -258,7 +258,7 @@ TEST_F(SchedulerStart, TheListWindowKeepsItsPlaceInTheRegistry) {
     SetWindowPos(wnd, nullptr, 40, 50, 720, 500, SWP_NOZORDER | SWP_NOACTIVATE);
     ASSERT_TRUE(WaitUntil([&] { return RectOf(wnd).left == 40 && RectOf(wnd).top == 50; }));
     Post(wnd, WM_CLOSE);
-    ASSERT_TRUE(list->WaitExit(20s));
+    ASSERT_TRUE(list->WaitExit(ProgramWait));
     EXPECT_EQ(FormStateValue("Left"), "40");
     EXPECT_EQ(FormStateValue("Top"), "50");
     EXPECT_EQ(FormStateValue("Width"), "720");
@@ -347,7 +347,7 @@ TEST_F(SchedulerStart, UninstallClosesTheRunnerAndRemovesServicesAndStartupValue
     WaitUntil([&] { return (ok = FindControl(box_, "Button", "OK")) != nullptr; });
     ASSERT_TRUE(ok);
     Post(ok, BM_CLICK);
-    EXPECT_TRUE(uninstall->WaitExit(30s));
+    EXPECT_TRUE(uninstall->WaitExit(ProgramWait));
 
     std::vector<std::string> messages = Lines(ReadFile(box.Path("Tickrun.messages.txt")));
     EXPECT_EQ(std::count(messages.begin(), messages.end(), std::to_string(WM_CLOSE)), 10);

@@ -55,8 +55,8 @@ class DialogModes : public ::testing::Test {
     // A dialog's window may exist before it is filled and shown: wait for it to show
     // and to answer (on a loaded machine a reading of its text can time out).
     HWND Shown(const std::string& caption, const std::string& className, DWORD pid) {
-        HWND wnd = WaitForWindow(caption, className, pid, 30s);
-        if (!wnd || !WaitUntil([&] { return IsWindowVisible(wnd) != FALSE && !WindowText(wnd).empty(); }, 30s))
+        HWND wnd = WaitForWindow(caption, className, pid, ProgramWait);
+        if (!wnd || !WaitUntil([&] { return IsWindowVisible(wnd) != FALSE && !WindowText(wnd).empty(); }, ProgramWait))
             return nullptr;
         return wnd;
     }
@@ -79,7 +79,7 @@ TEST_F(DialogModes, ReminderSnoozesIntoANewEvent) {
     ASSERT_NE(snooze, nullptr);
     EXPECT_TRUE(IsWindowEnabled(snooze));
     Post(snooze, BM_CLICK);
-    ASSERT_TRUE(program.WaitExit(30s));
+    ASSERT_TRUE(program.WaitExit(ProgramWait));
 
     const auto files = EventFiles();
     ASSERT_EQ(files.size(), 2u); // a Once reminder without the delete option stays
@@ -109,7 +109,7 @@ TEST_F(DialogModes, RunNowReminderCannotSnoozeAndIsDeletedAfterOk) {
     ASSERT_NE(snooze, nullptr);
     EXPECT_FALSE(IsWindowEnabled(snooze));
     Post(FindControl(reminder, "Button", "&Ok"), BM_CLICK);
-    ASSERT_TRUE(program.WaitExit(30s));
+    ASSERT_TRUE(program.WaitExit(ProgramWait));
     EXPECT_TRUE(EventFiles().empty());
 }
 
@@ -128,7 +128,7 @@ TEST_F(DialogModes, MissedEventsRunAll) {
     // The section is emptied as soon as the dialog has read it.
     EXPECT_EQ(Key("Events\\Overdue.flg", "PromptAfterLogon", a), "(missing)");
     Post(FindControl(dialog, "Button", "Run &All"), BM_CLICK);
-    ASSERT_TRUE(program.WaitExit(30s));
+    ASSERT_TRUE(program.WaitExit(ProgramWait));
     EXPECT_EQ(Key("Events\\" + a, "EventInfo", "RunNowFlag"), "1");
     EXPECT_EQ(Key("Events\\" + b, "EventInfo", "RunNowFlag"), "(missing)");
     EXPECT_NE(ReadFile(box.Path("Events\\UpdateFiles.flg")).find(a), std::string::npos);
@@ -145,7 +145,7 @@ TEST_F(DialogModes, AboutShowsTheVersionAndEnds) {
     // The hidden main window carries the caption no other process looks for.
     EXPECT_NE(FindTopWindow("Deskvant - Other", "TfmReminder", program.Pid()), nullptr);
     Post(FindControl(about, "Button", "OK"), BM_CLICK);
-    EXPECT_TRUE(program.WaitExit(30s));
+    EXPECT_TRUE(program.WaitExit(ProgramWait));
 }
 
 } // namespace

@@ -43,7 +43,7 @@ class ListWindowFiles : public ::testing::Test {
                 list = form && IsWindowVisible(form) ? FindControl(form, "SysListView32") : nullptr;
                 return list && ListViewRows(list).size() == 3;
             },
-            30s));
+            ProgramWait));
         tree = FindControl(form, "SysTreeView32");
         ASSERT_TRUE(tree);
     }

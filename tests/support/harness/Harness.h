@@ -22,6 +22,11 @@ std::string WinePath(const std::string& unixPath);
 std::string PeersDir();
 std::string BinDir();
 
+// How long a scheduler.exe start or end may take: its main form makes about a
+// thousand windows, each a few calls to the Wine server, and with eight tests
+// at work in one session that took 20-30 s. Waits end as soon as it is done.
+constexpr Millis ProgramWait = 90s;
+
 // Polls pred until it holds or the time is up; returns its last answer.
 bool WaitUntil(const std::function<bool()>& pred, Millis timeout = 10s, Millis step = 20ms);
 
