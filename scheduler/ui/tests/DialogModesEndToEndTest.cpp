@@ -56,8 +56,8 @@ class DialogModes : public ::testing::Test {
     // and to answer (on a loaded machine a reading of its text can time out).
     HWND Shown(const std::string& caption, const std::string& className, DWORD pid) {
         HWND wnd = WaitForWindow(caption, className, pid, ProgramWait);
-        if (!wnd || !WaitUntil([&] { return IsWindowVisible(wnd) != FALSE && !WindowText(wnd).empty(); }, ProgramWait))
-            return nullptr;
+        const auto ready = [&] { return IsWindowVisible(wnd) != FALSE && !WindowText(wnd).empty(); };
+        if (!wnd || !WaitUntil(ready, ProgramWait)) return nullptr;
         return wnd;
     }
     std::string Key(const std::string& file, const std::string& section, const std::string& key) {
