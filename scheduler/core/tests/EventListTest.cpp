@@ -336,8 +336,8 @@ TEST_F(EventList, SearchesAndTheExitFlag) {
     // A file written again within the same two seconds gets another stamp
     // (the list would otherwise keep showing what it read before).
     auto stampAfterWriteAt = [&](int milliseconds) {
-        HANDLE h = CreateFileA(path.c_str(), FILE_WRITE_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                               OPEN_EXISTING, 0, nullptr);
+        HANDLE h = CreateFileA(path.c_str(), FILE_WRITE_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                               nullptr, OPEN_EXISTING, 0, nullptr);
         EXPECT_NE(h, INVALID_HANDLE_VALUE);
         SYSTEMTIME at = {2025, 3, 3, 12, 10, 0, 4, static_cast<WORD>(milliseconds)};
         FILETIME written;
