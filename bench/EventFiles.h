@@ -5,12 +5,15 @@
 #include "core/StoredForms.h"
 
 #include "rtl/DateUtils.h"
+#include "win/Files.h"
 
 #include <cstddef>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace bench {
 
@@ -116,6 +119,25 @@ inline std::filesystem::path WriteEventFolder(const std::string& name, int count
         std::ofstream(dir / file, std::ios::binary) << text;
     }
     return dir;
+}
+
+// Reads every event file of the folder raw, as the yardstick of the loaders;
+// the bytes read.
+inline std::size_t ReadEventFolderRaw(const std::string& folder) {
+    std::size_t bytes = 0;
+    std::vector<char> buffer(1 << 16);
+    vcl::TSearchRec rec;
+    if (vcl::FindFirst(folder + "\\*.INI", vcl::faAnyFile, rec) != 0) return 0;
+    do {
+        std::FILE* f = std::fopen((folder + "\\" + rec.Name).c_str(), "rb");
+        if (!f) continue;
+        std::size_t n;
+        while ((n = std::fread(buffer.data(), 1, buffer.size(), f)) > 0)
+            bytes += n;
+        std::fclose(f);
+    } while (vcl::FindNext(rec) == 0);
+    vcl::FindClose(rec);
+    return bytes;
 }
 
 } // namespace bench

@@ -26,20 +26,7 @@ void LoadList(int count) {
     const std::string folder = dir.string();
 
     std::size_t sink = 0;
-    double raw = bench::Seconds([&] {
-        std::vector<char> buffer(1 << 16);
-        vcl::TSearchRec rec;
-        if (vcl::FindFirst(folder + "\\*.INI", vcl::faAnyFile, rec) != 0) return;
-        do {
-            std::FILE* f = std::fopen((folder + "\\" + rec.Name).c_str(), "rb");
-            if (!f) continue;
-            std::size_t n;
-            while ((n = std::fread(buffer.data(), 1, buffer.size(), f)) > 0)
-                sink += n;
-            std::fclose(f);
-        } while (vcl::FindNext(rec) == 0);
-        vcl::FindClose(rec);
-    });
+    double raw = bench::Seconds([&] { sink += bench::ReadEventFolderRaw(folder); });
 
     std::size_t shown = 0;
     double load = bench::Seconds([&] {

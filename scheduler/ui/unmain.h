@@ -157,6 +157,8 @@ class TfmReminder : public TfmMainNew {
     void RefreshList1Click(vcl::TObject* sender);
     void ListAllEvents1Click(vcl::TObject* sender);
     void ListCurrentUserEvents1Click(vcl::TObject* sender);
+    // The list filter: "All Events" or the current user's only.
+    void ShowListFor(bool currentUserOnly);
     // Run Now: the selected rows in the list, the edited event in an editor.
     void RunNow(vcl::TObject* sender);
     void SpeedButton8Click(vcl::TObject* sender); // Move Event Up

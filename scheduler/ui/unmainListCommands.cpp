@@ -295,20 +295,20 @@ void TfmReminder::RefreshList1Click(TObject*) {
     ReloadEventList();
 }
 
+void TfmReminder::ShowListFor(bool currentUserOnly) {
+    FFilterActive = currentUserOnly;
+    ListAllEvents1->SetChecked(!currentUserOnly);
+    ListCurrentUserEvents1->SetChecked(currentUserOnly);
+    TabSheet4->SetText(currentUserOnly ? "User Events" : "All Events");
+    RefreshEventList(true, currentUserOnly);
+}
+
 void TfmReminder::ListAllEvents1Click(TObject*) {
-    FFilterActive = false;
-    ListAllEvents1->SetChecked(true);
-    ListCurrentUserEvents1->SetChecked(false);
-    TabSheet4->SetText("All Events");
-    RefreshEventList(true, false);
+    ShowListFor(false);
 }
 
 void TfmReminder::ListCurrentUserEvents1Click(TObject*) {
-    FFilterActive = true;
-    ListAllEvents1->SetChecked(false);
-    ListCurrentUserEvents1->SetChecked(true);
-    TabSheet4->SetText("User Events");
-    RefreshEventList(true, true);
+    ShowListFor(true);
 }
 
 void TfmReminder::RadioButton8Click(TObject*) {
