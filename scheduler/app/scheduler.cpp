@@ -78,16 +78,13 @@ bool RunnerGone() {
     return !scheduler::FindRunnerWindow();
 }
 
+// An uninstaller runs this unattended: what could not be removed goes to the
+// system log only, and the process always ends.
 void Uninstall(TfmReminder& form) {
     std::vector<std::string> failures = form.UninstallEverything();
     if (!RunnerGone()) failures.insert(failures.begin(), "The Vantick Tray-Icon did not close");
-    if (failures.empty()) return;
-    std::string text = "Vantick could not remove everything:\r\n";
-    for (const std::string& failure : failures) {
+    for (const std::string& failure : failures)
         form.FLogs.WriteSystemLog("Uninstall: " + failure);
-        text += "\r\n" + failure;
-    }
-    scheduler::ShowInfoMessage(text, "Information", MB_OK);
 }
 
 // The forms go while everything they use still exists: left to the end of the

@@ -33,6 +33,8 @@ struct TDayTypes {
     void SetHolidayList(const std::string& text);
     // The stored WorkDays text; a text that is no number gives Monday to Friday.
     void SetWorkDays(const std::string& text);
+
+    bool operator==(const TDayTypes&) const = default;
 };
 
 // Monday 1 .. Sunday 7; 0 for a value outside the years 1 to 9999.

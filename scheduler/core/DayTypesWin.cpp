@@ -26,6 +26,16 @@ std::string ReadHolidays(const std::string& settingsDir) {
     }
 }
 
+TDayTypes ReadDayTypes(const std::string& settingsDir) {
+    TDayTypes days;
+    try {
+        days.SetWorkDays(Preferences(settingsDir).ReadString("Preferences", "WorkDays", "31"));
+    } catch (const vcl::Exception&) {
+    }
+    days.SetHolidayList(ReadHolidays(settingsDir));
+    return days;
+}
+
 bool SaveHolidays(const std::string& settingsDir, const std::string& text, TDayTypes& days) {
     try {
         Preferences(settingsDir).WriteString("Preferences", "Holidays", text);

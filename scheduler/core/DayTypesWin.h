@@ -11,6 +11,9 @@ namespace scheduler {
 // The raw Holidays text of <settingsDir>\Preferences.ini; empty when it is missing
 // or cannot be read.
 std::string ReadHolidays(const std::string& settingsDir);
+// WorkDays and Holidays of <settingsDir>\Preferences.ini as the list's next runs
+// use them; the defaults (Monday to Friday, no holiday) for what cannot be read.
+TDayTypes ReadDayTypes(const std::string& settingsDir);
 // Writes the text as Holidays, then rebuilds days' list from it. False, with the
 // list left alone, when the file cannot be written; nothing is reported.
 bool SaveHolidays(const std::string& settingsDir, const std::string& text, TDayTypes& days);

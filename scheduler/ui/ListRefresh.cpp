@@ -44,7 +44,7 @@ void MarkUnchangedRows(const std::vector<TListedItem>& items, std::vector<TEvent
 }
 
 std::vector<TItemUpdate> UpdateListedItems(const std::vector<TListedItem>& items, std::vector<TEventInfo>& rows,
-                                           const std::function<bool(const TEventInfo&)>& passes) {
+                                           const std::function<bool(const TEventInfo&)>& passes, bool rewriteAll) {
     std::vector<TItemUpdate> updates(items.size());
     const TRowsByName byName = RowsByName(rows);
     for (size_t i = items.size(); i-- > 0;) {
@@ -56,7 +56,8 @@ std::vector<TItemUpdate> UpdateListedItems(const std::vector<TListedItem>& items
                 row.Current = 1;
                 // A file the quick pass did not read yet keeps its old texts
                 // and its old stamp, so that the full pass reads it.
-                if (!row.TypeName.empty() && (item.FileStamp != row.FileStamp || item.NextRun == RunNowMarker))
+                if (!row.TypeName.empty() &&
+                    (rewriteAll || item.FileStamp != row.FileStamp || item.NextRun == RunNowMarker))
                     update.Fate = TItemFate::Rewrite;
             }
             if (update.Fate != TItemFate::Rewrite) update.Fate = TItemFate::Keep;

@@ -34,12 +34,13 @@ struct TItemUpdate {
 };
 // For every item (in list order; worked from the last to the first, as the
 // rows' Current marks depend on it): kept while a row of its file exists,
-// rewritten when that row was read and its stamp differs or the item shows
-// Run Now, deleted when its file is gone or, with a filter, the row does not
-// pass it. A row without a caption (not read yet) never rewrites an item.
+// rewritten when that row was read and its stamp differs, the item shows
+// Run Now or rewriteAll is set, deleted when its file is gone or, with a
+// filter, the row does not pass it. A row without a caption (not read yet) never rewrites an item.
 // Every row matched is marked Current.
 std::vector<TItemUpdate> UpdateListedItems(const std::vector<TListedItem>& items, std::vector<TEventInfo>& rows,
-                                           const std::function<bool(const TEventInfo&)>& passes);
+                                           const std::function<bool(const TEventInfo&)>& passes,
+                                           bool rewriteAll = false);
 
 // The rows still not Current, each marked now: those to add (they pass the
 // filter and have a caption), and lastAdded: the file of the last one that

@@ -8,6 +8,7 @@
 
 #include "core/AppGlobal.h"
 #include "core/AppGlobalWin.h"
+#include "core/DayTypesWin.h"
 #include "core/LogsWin.h"
 #include "core/Processes.h"
 #include "core/Runner.h"
@@ -353,6 +354,7 @@ bool TfmReminder::LoadPreferences() {
     FPrefsLoaded = true;
     FHighlightEvents = FPrefs.HighlightEvents;
     FLogs.AdvancedLog = FPrefs.AdvancedLog();
+    UseDayTypes(FPrefs.DayTypes());
     PreferencesToControls();
     FPrefsChanged = false;
     return true;
@@ -367,7 +369,22 @@ bool TfmReminder::SavePreferences() {
     ControlsToPreferences();
     const bool saved = PreferencesFile().SavePreferences(FPrefs);
     FPrefsChanged = FPrefs.PrefsChanged;
+    if (saved) {
+        scheduler::TDayTypes days = FEventList->Days;
+        days.WorkDays = FPrefs.WorkDays;
+        UseDayTypes(days);
+    }
     return saved;
+}
+
+void TfmReminder::UseDayTypes(const scheduler::TDayTypes& days) {
+    if (!FEventList || FEventList->Days == days) return;
+    FEventList->Days = days;
+    ++FDayTypesVersion;
+}
+
+void TfmReminder::ReloadDayTypes() {
+    UseDayTypes(scheduler::ReadDayTypes(FSettingsDir));
 }
 
 scheduler::TEventStore TfmReminder::EventStore() const {

@@ -114,8 +114,9 @@ class TfmReminder : public TfmMainNew {
     // read again (unless rereadAll), changed ones rewrite their row, rows of
     // vanished files go. False when more files remain than the quick pass reads.
     bool RefreshEventList(bool loadAll, bool rereadAll);
-    // One pass of it, while FRefreshBusy is held.
-    bool RefreshEventListOnce(bool loadAll, bool rereadAll);
+    // One pass of it, while FRefreshBusy is held; rewriteAll rewrites every
+    // item read, changed or not.
+    bool RefreshEventListOnce(bool loadAll, bool rereadAll, bool rewriteAll = false);
     void AddListColumns();
     void AddListRow(const scheduler::TEventInfo& row);
     void SortEventList();
@@ -415,6 +416,13 @@ class TfmReminder : public TfmMainNew {
     bool LoadPreferences();
     // The page's controls into FPrefs, then Preferences.ini; false when not saved.
     bool SavePreferences();
+    // The working days and holidays every next run is computed with
+    // (FEventList->Days). A change makes the list's next runs stale: its next
+    // refresh reads and rewrites every row.
+    void UseDayTypes(const scheduler::TDayTypes& days);
+    // The day types Preferences.ini holds now (another window may have saved them).
+    void ReloadDayTypes();
+    bool NextRunsStale() const { return FListDayTypes != FDayTypesVersion; }
     // FPrefs to the page's controls and back.
     void PreferencesToControls();
     void ControlsToPreferences();
@@ -950,6 +958,10 @@ class TfmReminder : public TfmMainNew {
     // A refresh asked for while one ran: one more follows it, so that a change
     // another process announced is never left out.
     bool FRefreshPending = false;
+    // Versions of the day types: the one in use, and the one the list's next
+    // runs were last all computed with.
+    unsigned FDayTypesVersion = 0;
+    unsigned FListDayTypes = 0;
     // (the list's controls follow here)
 
     // ==== list commands (unmainListCommands.cpp) ====

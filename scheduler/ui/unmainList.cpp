@@ -365,7 +365,13 @@ bool TfmReminder::RefreshEventList(bool loadAll, bool rereadAll) {
     bool result = true;
     for (;;) {
         FRefreshPending = false;
-        result = RefreshEventListOnce(loadAll, rereadAll);
+        // Next runs computed with other working days or holidays are redone,
+        // also for files that did not change; an empty list has none.
+        if (ListView1->Items().Count() == 0) FListDayTypes = FDayTypesVersion;
+        const unsigned dayTypes = FDayTypesVersion;
+        const bool recompute = NextRunsStale();
+        result = RefreshEventListOnce(loadAll, rereadAll || recompute, recompute);
+        if (recompute && result && !FClosing) FListDayTypes = dayTypes;
         if (!FRefreshPending || FClosing) break;
         loadAll = true;
     }
@@ -374,7 +380,7 @@ bool TfmReminder::RefreshEventList(bool loadAll, bool rereadAll) {
     return result;
 }
 
-bool TfmReminder::RefreshEventListOnce(bool loadAll, bool rereadAll) {
+bool TfmReminder::RefreshEventListOnce(bool loadAll, bool rereadAll, bool rewriteAll) {
     scheduler::TEventList& list = *FEventList;
     list.Closing = FClosing;
     TListItems& items = ListView1->Items();
@@ -476,7 +482,7 @@ bool TfmReminder::RefreshEventListOnce(bool loadAll, bool rereadAll) {
         std::function<bool(const scheduler::TEventInfo&)> passes;
         if (FFilterActive) passes = [this](const scheduler::TEventInfo& row) { return EventMatchesSection(row); };
         const std::vector<scheduler::TItemUpdate> updates =
-            scheduler::UpdateListedItems(ListedItems(items), list.EventRows, passes);
+            scheduler::UpdateListedItems(ListedItems(items), list.EventRows, passes, rewriteAll);
         items.BeginUpdate();
         updating = true;
         for (int i = static_cast<int>(updates.size()) - 1; i >= 0; --i) {

@@ -14,18 +14,26 @@ LRESULT TfmReminder::WndProc(UINT message, WPARAM wParam, LPARAM lParam) {
     if (FReady) {
         switch (message) {
         case WM_ACTIVATEAPP:
-            if (wParam == TRUE && PageControl1->ActivePage() == TabSheet4) LoadPreferences();
+            if (wParam == TRUE && PageControl1->ActivePage() == TabSheet4) {
+                LoadPreferences();
+                // Working days or holidays changed meanwhile: the list recomputes.
+                if (ListView1 && NextRunsStale()) PostMessageA(Handle(), scheduler::UM_RELOADLIST, 0, 0);
+            }
             break;
         case scheduler::UM_RESTORE:
             Application->Restore();
             scheduler::ForceForegroundWindow(Handle());
             break;
+        // The preferences window asks for these too when it saved working
+        // days or holidays.
         case scheduler::UM_RELOADSELECTED:
             FReloadSelected = true;
+            ReloadDayTypes();
             RefreshEventList(true, false);
             break;
         case scheduler::UM_RELOADLIST:
             FReloadSelected = false;
+            ReloadDayTypes();
             RefreshEventList(true, false);
             break;
         default:

@@ -705,12 +705,14 @@ void TfmReminder::Button14Click(TObject*) {
             if (i > 0) holidays += ",";
             holidays += rows[i]->SubItems()[0];
         }
-        if (!scheduler::SaveHolidays(FSettingsDir, holidays, FEventList->Days)) {
+        scheduler::TDayTypes days = FEventList->Days;
+        if (!scheduler::SaveHolidays(FSettingsDir, holidays, days)) {
             scheduler::ShowInfoMessage("The holidays could not be saved to " + PreferencesFile().FileName() + ".",
                                        "Information", MB_OK, Handle());
             return;
         }
         FPrefs.Holidays = holidays;
+        UseDayTypes(days);
         FPrefsChanged = true;
         NotifyRunner();
     } catch (const std::exception&) {

@@ -280,6 +280,10 @@ void TfmReminder::Button11Click(TObject*) {
     }
     // 4.
     const bool local = scheduler::OsVersionCode >= 51 && CheckBox86->Checked();
+    // 6. (first part) An answer left from an earlier test would end this one:
+    // both flags go before the test event is there to be run.
+    scheduler::DeleteFlagFile(FEventsDir, scheduler::LogonOkFlagFile);
+    scheduler::DeleteFlagFile(FEventsDir, scheduler::LogonFailedFlagFile);
     std::string testEvent;
     if (!local) {
         // 5. The service runs a copy of the event as a one-off test event; the
@@ -328,7 +332,6 @@ void TfmReminder::Button11Click(TObject*) {
         NotifyRunner();
     }
     // 6.
-    FLogonTest.Clear();
     FLogonTest.EventsDir = FEventsDir;
     FLogonTest.TestEventFile = testEvent;
     FLogonTestRunning = true;

@@ -320,6 +320,7 @@ TEST_F(SchedulerStart, InstallCreatesAndStartsBothServices) {
 TEST_F(SchedulerStart, UninstallClosesTheRunnerAndRemovesServicesAndStartupValues) {
     box.CopyPeer("Ticksvc.exe");
     box.CopyPeer("TickLogon.exe");
+    WritePreferences("LogFile=true\r\nLogFileName=" + box.Path("LogFile.TXT") + "\r\n");
     RemoveService("Deskvant");
     RemoveService("DeskvantLogon");
     {
@@ -332,22 +333,12 @@ TEST_F(SchedulerStart, UninstallClosesTheRunnerAndRemovesServicesAndStartupValue
     Program runner(box.Path("Tickrun.exe"), {"/ignoreclose"}, box.Dir());
     ASSERT_TRUE(WaitUntil([] { return FindTopWindow("", "Tickrun") != nullptr; }));
 
+    // Unattended: a runner that keeps its window is logged, and nothing waits for an answer.
     auto uninstall = Start({"/UNINSTALL"});
-    // A runner that stays is reported, not passed over in silence.
-    HWND box_ = WaitForWindow("Information", "#32770", uninstall->Pid(), 30s);
-    ASSERT_TRUE(box_);
-    std::string text;
-    WaitUntil([&] {
-        text.clear();
-        for (HWND label : Controls(box_, "Static")) text += WindowText(label) + "\n";
-        return Contains(text, "Tray-Icon did not close");
-    });
-    EXPECT_TRUE(Contains(text, "Tray-Icon did not close")) << text;
-    HWND ok = nullptr;
-    WaitUntil([&] { return (ok = FindControl(box_, "Button", "OK")) != nullptr; });
-    ASSERT_TRUE(ok);
-    Post(ok, BM_CLICK);
     EXPECT_TRUE(uninstall->WaitExit(ProgramWait));
+    EXPECT_TRUE(
+        Contains(ReadFile(box.Path("LogFile.TXT")), ",Uninstall: The Vantick Tray-Icon did not close"))
+        << ReadFile(box.Path("LogFile.TXT"));
 
     std::vector<std::string> messages = Lines(ReadFile(box.Path("Tickrun.messages.txt")));
     EXPECT_EQ(std::count(messages.begin(), messages.end(), std::to_string(WM_CLOSE)), 10);

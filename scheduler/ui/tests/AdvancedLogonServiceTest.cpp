@@ -114,4 +114,33 @@ TEST_F(LogonThroughService, TheServiceRunsATestEventAndAFlagFileAnswers) {
     EXPECT_FALSE(harness::FileExists(testEvent)) << "the test event, with its password, goes with the test";
 }
 
+// A flag left from an earlier test is gone before the test event can run:
+// the new test waits for its own answer.
+TEST_F(LogonThroughService, AnAnswerLeftFromAnEarlierTestDoesNotAnswerTheNextOne) {
+    box.CopyPeer("Ticksvc.exe");
+    auto form = Make();
+    scheduler::TRunnerServices services;
+    form->SetUpRunnerServices(services);
+    services.SrvCtrl.TimeOut = 10000;
+    ASSERT_TRUE(services.ServiceCreate(scheduler::MainServiceName, scheduler::MainServiceDisplayName,
+                                       box.Path("Ticksvc.exe")));
+    ASSERT_TRUE(services.ServiceStart(scheduler::MainServiceName));
+    for (const std::string stale : {"LogonOk.flg", "LogonFailed.flg"}) {
+        harness::WriteFile(form->FEventsDir + "\\" + stale, "");
+        form->FRecordChanged = false;
+        form->Button11Click(form->Button11);
+        ASSERT_TRUE(form->FLogonTestRunning) << stale;
+        EXPECT_FALSE(harness::FileExists(form->FEventsDir + "\\" + stale));
+        ScriptedMessageBoxes boxes;
+        form->Timer1Timer(form->Timer1);
+        EXPECT_TRUE(boxes.Calls().empty()) << stale;
+        EXPECT_TRUE(form->FLogonTestRunning) << stale;
+
+        scheduler::CreateFlagFile(form->FEventsDir, scheduler::LogonFailedFlagFile);
+        form->Timer1Timer(form->Timer1);
+        ASSERT_EQ(boxes.Calls().size(), 1u) << stale;
+        EXPECT_EQ(boxes.Calls()[0].Text, "Logon Failed");
+    }
+}
+
 } // namespace

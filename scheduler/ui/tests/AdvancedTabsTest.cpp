@@ -346,6 +346,33 @@ TEST_F(AdvancedTabs, ALocalTestLogonAnswersThroughItsFlagFileAndLogsNoPassword) 
     EXPECT_EQ(boxes.Calls().size(), 1u);
 }
 
+TEST_F(AdvancedTabs, AnAnswerLeftFromAnEarlierLocalTestDoesNotAnswerTheNextOne) {
+    OsVersionAs xp(5, 1);
+    struct Case {
+        const char* staleFlag;
+        DWORD logon;
+        const char* answer;
+    };
+    for (const Case& c : {Case{"LogonOk.flg", DWORD(ERROR_LOGON_FAILURE), "Logon Failed"},
+                          Case{"LogonFailed.flg", DWORD(0), "Logon Successful"}}) {
+        auto form = Make({"T", "1.INI"});
+        form->Timer1->SetEnabled(false);
+        form->RadioButton35->SetChecked(true);
+        form->Edit11->SetText("station");
+        form->FRecordChanged = false;
+        form->FLogonUser = [&](const std::string&, const std::string&, const std::string&) {
+            return c.logon;
+        };
+        harness::WriteFile(form->FEventsDir + "\\" + c.staleFlag, "");
+        form->Button11Click(form->Button11);
+        ScriptedMessageBoxes boxes;
+        form->Timer1Timer(form->Timer1);
+        ASSERT_EQ(boxes.Calls().size(), 1u) << c.staleFlag;
+        EXPECT_EQ(boxes.Calls()[0].Text, c.answer) << c.staleFlag;
+        EXPECT_FALSE(harness::FileExists(form->FEventsDir + "\\" + c.staleFlag));
+    }
+}
+
 TEST_F(AdvancedTabs, TheRightsProgramGetsUserAndDomainAsOneArgumentEach) {
     box.CopyPeer("TickGrant.exe");
     auto form = Make({"P"});

@@ -52,6 +52,16 @@ TEST(ListRefresh, ChangedItemsAreRewrittenVanishedOnesGoAndNewRowsAreAdded) {
     for (const TEventInfo& row : rows) EXPECT_EQ(row.Current, 1) << row.FileName;
 }
 
+TEST(ListRefresh, RewritingAllRewritesEveryItemReadChangedOrNot) {
+    // Unchanged, not read yet (no caption), vanished.
+    std::vector<TListedItem> items = {Item("1.INI", "10"), Item("2.INI", "20"), Item("3.INI", "30")};
+    std::vector<TEventInfo> rows = {Row("1.INI", "10"), Row("2.INI", "20", "")};
+    std::vector<TItemUpdate> updates = UpdateListedItems(items, rows, nullptr, true);
+    EXPECT_EQ(updates[0].Fate, TItemFate::Rewrite);
+    EXPECT_EQ(updates[1].Fate, TItemFate::Keep);
+    EXPECT_EQ(updates[2].Fate, TItemFate::Delete);
+}
+
 TEST(ListRefresh, TheFilterDropsItemsAndRowsThatDoNotPass) {
     std::vector<TListedItem> items = {Item("1.INI", "10"), Item("2.INI", "20")};
     std::vector<TEventInfo> rows = {Row("1.INI", "10"), Row("2.INI", "20"), Row("3.INI", "30"),

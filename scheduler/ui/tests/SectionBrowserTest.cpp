@@ -105,10 +105,15 @@ TEST_F(ListPage, TheTreeHoldsTheFixedNodesAndTheSectionsByCaptionAndResetsStaleR
     EXPECT_EQ(form->TreeView1->Selected(), nodes.GetFirstNode());
     EXPECT_FALSE(form->FFilterActive);
 
-    // Gamma's section 1007 is gone: its file says "0" now; the others keep theirs.
+    // Gamma's section 1007 is gone: its file and its row say "0" now; the others keep theirs.
     EXPECT_EQ(SectionRefOf("20261203.INI"), "0");
     EXPECT_EQ(SectionRefOf("20261201.INI"), "1001");
     EXPECT_EQ(SectionRefOf("20261204.INI"), "<none>");
+    std::vector<std::string> rowRefs;
+    for (int i = 0; i < form->ListView1->Items().Count(); ++i)
+        rowRefs.push_back(form->ListView1->Items()[i]->SubItems()[0] + "=" +
+                          form->ListView1->Items()[i]->SubItems()[10]);
+    EXPECT_EQ(rowRefs, (std::vector<std::string>{"Alpha=1001", "Beta=1001", "Delta=0", "Gamma=0"}));
     EXPECT_EQ(form->FSectionList.Count(), 2);
 
     // Switching the browser off and on keeps the one tree.
