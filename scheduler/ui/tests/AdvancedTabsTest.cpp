@@ -364,8 +364,8 @@ TEST_F(AdvancedTabs, AnAnswerLeftFromAnEarlierLocalTestDoesNotAnswerTheNextOne) 
             return c.logon;
         };
         harness::WriteFile(form->FEventsDir + "\\" + c.staleFlag, "");
-        form->Button11Click(form->Button11);
         ScriptedMessageBoxes boxes;
+        form->Button11Click(form->Button11);
         form->Timer1Timer(form->Timer1);
         ASSERT_EQ(boxes.Calls().size(), 1u) << c.staleFlag;
         EXPECT_EQ(boxes.Calls()[0].Text, c.answer) << c.staleFlag;
