@@ -370,9 +370,11 @@ void TForm::ScaleBy(int multiplier, int divisor) {
     for (int* limit :
          {&constraints_.MinWidth, &constraints_.MinHeight, &constraints_.MaxWidth, &constraints_.MaxHeight})
         *limit = scale(*limit);
-    // After the sizes: a label that sizes itself to its text does so in the new font.
+    // After the sizes: a label that sizes itself to its text does so in the new
+    // font. Heights are cut, not rounded, so that text never grows more than the
+    // boxes (8 points of 11 pixels become 13 at 120 pixels per inch, as 8 points are).
     auto scaleFont = [&](TFont& font) {
-        if (!font.InPoints()) font.SetHeight(scale(font.Height()));
+        if (!font.InPoints()) font.SetHeight(font.Height() * multiplier / divisor);
     };
     scaleFont(Font());
     for (TControl* c : all)
@@ -382,6 +384,29 @@ void TForm::ScaleBy(int multiplier, int divisor) {
 void TForm::ScaleToScreenResolution() {
     const int dpi = ScreenPixelsPerInch();
     if (dpi > 96) ScaleBy(dpi, 96);
+}
+
+void TForm::WidenToCaption() {
+    if (ScreenPixelsPerInch() <= 96) return; // the designed size holds it
+    NONCLIENTMETRICSA metrics{};
+    metrics.cbSize = sizeof metrics;
+    if (!SystemParametersInfoA(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0)) return;
+    HDC dc = GetDC(nullptr);
+    // The system's metrics are those of its own resolution; the screen's may be given otherwise.
+    const int system = GetDeviceCaps(dc, LOGPIXELSY), screen = ScreenPixelsPerInch();
+    LOGFONTA font = metrics.lfCaptionFont;
+    font.lfHeight = MulDiv(font.lfHeight, screen, system);
+    HFONT handle = CreateFontIndirectA(&font);
+    HGDIOBJ old = SelectObject(dc, handle);
+    SIZE extent{};
+    const std::string caption = Caption();
+    GetTextExtentPoint32A(dc, caption.c_str(), static_cast<int>(caption.size()), &extent);
+    SelectObject(dc, old);
+    DeleteObject(handle);
+    ReleaseDC(nullptr, dc);
+    // The icon and the close, maximise and minimise buttons, and the frame.
+    const int need = extent.cx + MulDiv(4 * metrics.iCaptionWidth + 8, screen, system) + 2;
+    if (need > Width()) SetClientWidth(ClientWidth() + need - Width());
 }
 
 int ScreenScaled(int designed) {

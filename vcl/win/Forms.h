@@ -90,6 +90,9 @@ class TForm : public TControl {
     void ScaleBy(int multiplier, int divisor);
     // A form laid out for 96 pixels per inch, scaled to a screen of more.
     void ScaleToScreenResolution();
+    // Above 96 pixels per inch, widens the form when its title bar (caption
+    // font, icon and buttons at the screen's resolution) would cut the caption.
+    void WidenToCaption();
 
     // The control that has, or gets on activation, the focus.
     TControl* ActiveControl() const;

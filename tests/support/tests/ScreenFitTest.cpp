@@ -127,8 +127,9 @@ class Checker {
             textRect.left = r.right - extent.cx;
         else if (type == SS_CENTER)
             textRect.left = r.left + (width - extent.cx) / 2;
-        textRect.right = textRect.left + extent.cx;
-        textRect.bottom = textRect.top + extent.cy;
+        // The cell's last column and row are the glyphs' spacing, drawn blank.
+        textRect.right = textRect.left + extent.cx - 1;
+        textRect.bottom = textRect.top + extent.cy - 1;
         HWND parent = GetParent(label);
         for (HWND other = GetWindow(parent, GW_CHILD); other; other = GetWindow(other, GW_HWNDNEXT)) {
             if (other == label || !IsWindowVisible(other) || IsContainer(other)) continue;
@@ -252,6 +253,8 @@ TEST_P(ScreenFit, TextsAreWholeAndWindowsOnTheScreen) {
         box.Copy(std::string(STATION_DEMO_STATION) + "\\" + file);
     for (const char* file : {"PLANETS.NDX", "PLANETS.DAT"})
         box.Copy(std::string(STATION_PLANNER_SERIES) + "\\" + file);
+    for (const char* folder : {"Images", "LightCurves"})
+        CreateDirectoryA(box.Path(folder).c_str(), nullptr);
     const std::string exe = box.Copy(BinDir() + "\\" + program.exe);
     const bool scheduler = std::string(program.exe) == "scheduler.exe";
     if (scheduler) {

@@ -299,12 +299,12 @@ TEST(Form, ScaleByScalesEveryControlsPlaceSizeAndFontInPixels) {
     EXPECT_EQ(form->Constraints().MaxWidth, 750);
     EXPECT_EQ(form->Constraints().MaxHeight, 0);
     // The form's font and those that follow it, and a font of its own in pixels.
-    EXPECT_EQ(form->Font().Height(), -14);
-    EXPECT_EQ(form->Edit1->Font().Height(), -14);
+    EXPECT_EQ(form->Font().Height(), -13);
+    EXPECT_EQ(form->Edit1->Font().Height(), -13);
     LOGFONTA created{};
     GetObjectA(reinterpret_cast<HFONT>(SendMessageA(form->Edit1->Handle(), WM_GETFONT, 0, 0)), sizeof created,
                &created);
-    EXPECT_EQ(created.lfHeight, -14);
+    EXPECT_EQ(created.lfHeight, -13);
     EXPECT_EQ(title->Font().Height(), -20);
     EXPECT_GT(title->Width(), titleWidth + titleWidth / 8); // the label fits its larger text
     EXPECT_EQ(form->Button2->Font().Height(), pointsHeight);
