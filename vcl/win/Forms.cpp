@@ -50,7 +50,14 @@ BOOL CALLBACK DisableWindow(HWND wnd, LPARAM param) {
     return TRUE;
 }
 
+SIZE& FakeScreen() {
+    static SIZE size{0, 0};
+    return size;
+}
+
 RECT ScreenRect() {
+    const SIZE fake = FakeScreen();
+    if (fake.cx > 0 && fake.cy > 0) return RECT{0, 0, fake.cx, fake.cy};
     return RECT{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
 }
 
@@ -434,7 +441,8 @@ bool TForm::AnswerHint(NMHDR* header) {
         reinterpret_cast<NMTTDISPINFOA*>(header)->lpszText = tipText_.data();
     } else {
         auto* info = reinterpret_cast<NMTTDISPINFOW*>(header);
-        MultiByteToWideChar(CP_ACP, 0, tipText_.c_str(), -1, info->szText, static_cast<int>(std::size(info->szText)));
+        MultiByteToWideChar(CP_ACP, 0, tipText_.c_str(), -1, info->szText,
+                            static_cast<int>(std::size(info->szText)));
         info->szText[std::size(info->szText) - 1] = L'\0';
         info->lpszText = info->szText;
     }
@@ -969,12 +977,16 @@ void TApplication::ShowException(const std::exception& error) {
 
 // ---- TScreen ----
 
+void SetScreenSize(int width, int height) {
+    FakeScreen() = SIZE{width, height};
+}
+
 int TScreen::Width() const {
-    return GetSystemMetrics(SM_CXSCREEN);
+    return ScreenRect().right;
 }
 
 int TScreen::Height() const {
-    return GetSystemMetrics(SM_CYSCREEN);
+    return ScreenRect().bottom;
 }
 
 int TScreen::PixelsPerInch() const {

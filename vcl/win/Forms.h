@@ -269,6 +269,11 @@ class TScreen {
 extern TApplication* const Application;
 extern TScreen* const Screen;
 
+// A test seam: the screen size that Screen and the placing of forms use from
+// now on (0, 0: the system's again), so that a window's rectangle can be
+// checked on a smaller screen than the test session's.
+void SetScreenSize(int width, int height);
+
 // Handles a key-down before it is translated: shortcuts, key handlers, then Tab,
 // Enter, Esc. True when consumed.
 bool PreprocessKey(MSG& message);

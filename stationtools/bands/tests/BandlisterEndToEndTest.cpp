@@ -75,15 +75,20 @@ class Bandlister : public ::testing::Test {
         for (const auto& [name, level] : bands_test::OvsFolderSpectra())
             WriteFile(ovs + "\\" + name, bands_test::SpectrumText(level));
         WriteFile(box.Path("params.cfg"), "/* bandlister settings */\r\n"
-                                          "[ovspath]=" + ovs + "\r\n"
-                                          "[nonlinchans]=8\r\n"
-                                          "[outputpath]=" + box.Dir() + "\\\r\n"
-                                          "[sweeplength]=200\r\n"
-                                          "[startfreq]=45.0\r\n"
-                                          "[stopfreq]=870.0\r\n"
-                                          "[localosc]=0.0\r\n"
-                                          "[filenumber]=7\r\n");
-        program = std::make_unique<Program>(BinDir() + "\\bandlister.exe", std::vector<std::string>{}, box.Dir());
+                                          "[ovspath]=" +
+                                              ovs +
+                                              "\r\n"
+                                              "[nonlinchans]=8\r\n"
+                                              "[outputpath]=" +
+                                              box.Dir() +
+                                              "\\\r\n"
+                                              "[sweeplength]=200\r\n"
+                                              "[startfreq]=45.0\r\n"
+                                              "[stopfreq]=870.0\r\n"
+                                              "[localosc]=0.0\r\n"
+                                              "[filenumber]=7\r\n");
+        program =
+            std::make_unique<Program>(BinDir() + "\\bandlister.exe", std::vector<std::string>{}, box.Dir());
         form = WaitForWindow("", "TForm1", program->Pid());
         ASSERT_NE(form, nullptr);
         ASSERT_TRUE(WaitUntil([&] { return Visible(form); }));
@@ -107,12 +112,14 @@ class Bandlister : public ::testing::Test {
 
     // Chooses one row as a user's click does, with the notification the form gets.
     void ClickRow(const std::string& name, WORD notification = LBN_SELCHANGE) {
-        LRESULT row = Send(files, LB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(name.c_str()));
+        LRESULT row =
+            Send(files, LB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(name.c_str()));
         ASSERT_NE(row, LB_ERR) << name;
         Send(files, LB_SETSEL, FALSE, -1);
         Send(files, LB_SETSEL, TRUE, row);
         Send(files, LB_SETCARETINDEX, static_cast<WPARAM>(row));
-        Post(form, WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(files), notification), reinterpret_cast<LPARAM>(files));
+        Post(form, WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(files), notification),
+             reinterpret_cast<LPARAM>(files));
     }
     HWND Label(const std::string& text) { return FindControl(form, "Static", text); }
 
@@ -125,7 +132,8 @@ class Bandlister : public ::testing::Test {
 } // namespace
 
 TEST_F(Bandlister, AFileClickPlotsAndTheEditsAndScrollBarsKeepTheirRules) {
-    EXPECT_EQ(WindowText(form).rfind("Generate SORVANTA frequency program out of a spectral overview ", 0), 0u);
+    EXPECT_EQ(WindowText(form).rfind("Generate SORVANTA frequency program out of a spectral overview ", 0),
+              0u);
     EXPECT_EQ(WindowText(form).substr(WindowText(form).size() - 4), "V2.4");
     RECT client;
     GetClientRect(form, &client);
@@ -150,7 +158,8 @@ TEST_F(Bandlister, AFileClickPlotsAndTheEditsAndScrollBarsKeepTheirRules) {
 
     // Autoscale: the file's extremes to the nearest hundred, one hundred beyond.
     Post(FindControl(form, "Button", "Autoscale"), BM_CLICK);
-    EXPECT_TRUE(WaitUntil([&] { return FindControl(form, "Edit", "2100") && FindControl(form, "Edit", "800"); }));
+    EXPECT_TRUE(
+        WaitUntil([&] { return FindControl(form, "Edit", "2100") && FindControl(form, "Edit", "800"); }));
 
     // Leaving an edit checks its range with the integer part of its text.
     HWND sweep = FindControl(form, "Edit", "200"), start = FindControl(form, "Edit", "45");
@@ -163,7 +172,8 @@ TEST_F(Bandlister, AFileClickPlotsAndTheEditsAndScrollBarsKeepTheirRules) {
     } checks[] = {
         {sweep, "500", "Sweeplength = 500 not allowed.\n Enter value from 10 to 400", "400"},
         {sweep, "5", "Sweeplength = 5 not allowed.\n Enter value from 10 to 400", "10"},
-        {start, "44.9", "rf-startfrequency 44 MHz not allowed.\n Enter value from 45.0 MHz to 870.0 MHz", "45.0"},
+        {start, "44.9", "rf-startfrequency 44 MHz not allowed.\n Enter value from 45.0 MHz to 870.0 MHz",
+         "45.0"},
         {start, "45.9", "", "45.9"},
     };
     HWND other = FindControl(form, "Edit", "7");
@@ -176,7 +186,8 @@ TEST_F(Bandlister, AFileClickPlotsAndTheEditsAndScrollBarsKeepTheirRules) {
         if (*c.message) {
             EXPECT_EQ(AnswerBox(program->Pid()), c.message) << c.typed;
         }
-        EXPECT_TRUE(WaitUntil([&] { return WindowText(c.edit) == c.reset; })) << c.typed << ": " << WindowText(c.edit);
+        EXPECT_TRUE(WaitUntil([&] { return WindowText(c.edit) == c.reset; }))
+            << c.typed << ": " << WindowText(c.edit);
     }
     EXPECT_EQ(FindTopWindow(kTitle, "#32770", program->Pid()), nullptr);
 
@@ -197,6 +208,52 @@ TEST_F(Bandlister, AFileClickPlotsAndTheEditsAndScrollBarsKeepTheirRules) {
     EXPECT_EQ(pos(bars[0]), 500000);
     EXPECT_EQ(pos(bars[1]), 500000);
     EXPECT_NE(Label(" 50.0000 MHz"), nullptr);
+}
+
+// The plot takes the screen's top-left corner at the main window's size; the
+// main window stands below it, whole on the screen, and comes back there after
+// every redraw without covering the plot's frequency axis.
+TEST_F(Bandlister, TheMainWindowStandsBelowThePlotOnTheScreen) {
+    ClickRow("OVS_fixture.prn");
+    ASSERT_TRUE(WaitUntil([&] { return Visible(plot) && Label("Overview=13200 entries"); }));
+    RECT m, p;
+    GetWindowRect(form, &m);
+    GetWindowRect(plot, &p);
+    const int w = GetSystemMetrics(SM_CXSCREEN), h = GetSystemMetrics(SM_CYSCREEN);
+    EXPECT_TRUE(m.left >= 0 && m.top >= 0 && m.right <= w && m.bottom <= h)
+        << m.left << "," << m.top << "-" << m.right << "," << m.bottom << " on " << w << "x" << h;
+    EXPECT_NEAR((m.left + m.right) / 2, w / 2, 1);
+    EXPECT_EQ(p.left, 0);
+    EXPECT_EQ(p.top, 0);
+    EXPECT_LE(p.bottom, m.top);
+}
+
+// With no spectrum loaded, a click that reads none still runs the check.
+TEST(BandlisterCheck, AClickBesideTheSpectraSaysThatNoneIsLoaded) {
+    Sandbox box;
+    const std::string empty = box.Path("empty");
+    CreateDirectoryA(empty.c_str(), nullptr);
+    WriteFile(box.Path("params.cfg"), "[ovspath]=" + empty + "\r\n[outputpath]=" + box.Dir() + "\\\r\n");
+    Program program(BinDir() + "\\bandlister.exe", {}, box.Dir());
+    HWND form = WaitForWindow("", "TForm1", program.Pid());
+    ASSERT_NE(form, nullptr);
+    ASSERT_TRUE(WaitUntil([&] { return Visible(form) && !WindowText(form).empty(); }, 30s));
+    // The file list is the list box farthest right.
+    HWND files = nullptr;
+    LONG right = -1;
+    for (HWND list : Controls(form, "ListBox")) {
+        RECT r;
+        GetWindowRect(list, &r);
+        if (r.left > right) right = r.left, files = list;
+    }
+    ASSERT_NE(files, nullptr);
+    ASSERT_EQ(Send(files, LB_GETCOUNT), 0);
+    Post(form, WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(files), LBN_SELCHANGE), reinterpret_cast<LPARAM>(files));
+    EXPECT_EQ(AnswerBox(program.Pid()),
+              "The selected OVS-File is corrupted.\n13200 data points are missing!");
+    EXPECT_FALSE(Visible(FindTopWindow("", "TForm4", program.Pid()))); // nothing to plot
+    Post(form, WM_CLOSE);
+    EXPECT_TRUE(program.WaitExit());
 }
 
 TEST_F(Bandlister, ADoubleClickWritesTheProgramOfTheDataUnitsAndDeleteRemovesFiles) {
@@ -233,7 +290,8 @@ TEST_F(Bandlister, ADoubleClickWritesTheProgramOfTheDataUnitsAndDeleteRemovesFil
         report = FindTopWindow("", "TForm3", program->Pid());
         return Visible(report);
     }));
-    EXPECT_TRUE(_stricmp(WindowText(report).c_str(), (target + " generated").c_str()) == 0) << WindowText(report);
+    EXPECT_TRUE(_stricmp(WindowText(report).c_str(), (target + " generated").c_str()) == 0)
+        << WindowText(report);
     Post(FindControl(report, "Button", "Skip Editing"), BM_CLICK);
     EXPECT_TRUE(WaitUntil([&] { return !Visible(report); }));
 
