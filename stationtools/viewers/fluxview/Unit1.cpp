@@ -126,6 +126,8 @@ TForm1::TForm1(TComponent* owner)
     Edit2 = new TEdit(this);
     Edit2->SetBounds(128, 288, 41, 21);
     Edit2->SetText("2");
+    ScaleToScreenResolution();
+    WidenToCaption(); // the long caption outgrows the scaled width at large fonts
 
     Timer1 = new TTimer(this);
     Timer1->SetEnabled(false);

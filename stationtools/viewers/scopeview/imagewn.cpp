@@ -94,6 +94,7 @@ TImageForm::TImageForm(TComponent* owner) : TForm(owner, "TImageForm") {
     Button3->OnClick = Bind(this, &TImageForm::Button3Click);
     Button4->OnClick = Bind(this, &TImageForm::Button4Click);
 
+    ScaleToScreenResolution();
     PlaceAtRightEdge();
 }
 
