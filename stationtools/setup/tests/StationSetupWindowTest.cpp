@@ -109,31 +109,36 @@ Ink InkOf(HWND button) {
 }
 
 // While installing, the button is disabled: its grey caption is drawn whole,
-// with as much room on its right as on its left.
+// with as much room on its right as on its left, with normal and large fonts.
 TEST(StationSetupWindow, TheInstallButtonShowsItsWholeCaptionAlsoWhenDisabled) {
-    Sandbox box;
-    Program setup(BinDir() + "\\stationsetup.exe", {}, box.Dir());
-    HWND form = WaitForWindow("", "TForm1", setup.Pid());
-    ASSERT_NE(form, nullptr);
-    ASSERT_TRUE(WaitUntil([&] { return IsWindowVisible(form) != FALSE; }, 30s));
-    HWND install = FindControl(form, "Button", "Install Sorvanta software and configuration files");
-    ASSERT_NE(install, nullptr);
-    SetForegroundWindow(form);
-    for (BOOL enabled : {TRUE, FALSE}) {
-        SCOPED_TRACE(enabled ? "enabled" : "disabled");
-        EnableWindow(install, enabled);
-        RedrawWindow(install, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
-        Ink ink;
-        EXPECT_TRUE(WaitUntil([&] { return (ink = InkOf(install)).black == (enabled != FALSE); }));
-        EXPECT_GT(ink.left, 3);
-        EXPECT_NEAR(ink.left, ink.right, 2) << ink.left << " left, " << ink.right << " right";
+    for (const char* dpi : {"96", "120"}) {
+        SCOPED_TRACE(std::string(dpi) + " pixels per inch");
+        Sandbox box;
+        SetEnvironmentVariableA("STATIONLAYER_PIXELS_PER_INCH", dpi);
+        Program setup(BinDir() + "\\stationsetup.exe", {}, box.Dir());
+        SetEnvironmentVariableA("STATIONLAYER_PIXELS_PER_INCH", nullptr);
+        HWND form = WaitForWindow("", "TForm1", setup.Pid());
+        ASSERT_NE(form, nullptr);
+        ASSERT_TRUE(WaitUntil([&] { return IsWindowVisible(form) != FALSE; }, 30s));
+        HWND install = FindControl(form, "Button", "Install Sorvanta software and configuration files");
+        ASSERT_NE(install, nullptr);
+        SetForegroundWindow(form);
+        for (BOOL enabled : {TRUE, FALSE}) {
+            SCOPED_TRACE(enabled ? "enabled" : "disabled");
+            EnableWindow(install, enabled);
+            RedrawWindow(install, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+            Ink ink;
+            EXPECT_TRUE(WaitUntil([&] { return (ink = InkOf(install)).black == (enabled != FALSE); }));
+            EXPECT_GT(ink.left, 3);
+            EXPECT_NEAR(ink.left, ink.right, 2) << ink.left << " left, " << ink.right << " right";
+        }
+        RECT b, m;
+        GetWindowRect(install, &b);
+        GetWindowRect(EditWithStyle(form, ES_MULTILINE), &m);
+        EXPECT_LT(b.right, m.left); // the log beside it is not covered
+        Post(FindControl(form, "Button", "C&lose"), BM_CLICK);
+        EXPECT_TRUE(setup.WaitExit());
     }
-    RECT b, m;
-    GetWindowRect(install, &b);
-    GetWindowRect(EditWithStyle(form, ES_MULTILINE), &m);
-    EXPECT_LT(b.right, m.left); // the log beside it is not covered
-    Post(FindControl(form, "Button", "C&lose"), BM_CLICK);
-    EXPECT_TRUE(setup.WaitExit());
 }
 
 TEST(StationSetupWindow, InstallsAndRemovesAStationFromTheWindow) {
