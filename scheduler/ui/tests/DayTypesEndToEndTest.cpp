@@ -197,7 +197,8 @@ TEST_F(DayTypesInTheList, NextRunsFollowTheWorkingDaysAndHolidaysOfThePreference
             return wnd && IsWindowVisible(wnd);
         },
         ProgramWait));
-    ASSERT_TRUE(ShowTab(wnd, "Work Days"));
+    // The pages answer a little after the window shows.
+    ASSERT_TRUE(WaitUntil([&] { return ShowTab(wnd, "Work Days"); }, 30s));
     ASSERT_TRUE(WaitUntil(
         [&] {
             for (HWND check : Controls(wnd, "Button", "Sun"))
