@@ -166,12 +166,12 @@ TEST(WaitPumping, DispatchesMessagesPostedDuringTheWait) {
         Sleep(100);
         PostMessageA(target, WM_APP, 0, 0);
     });
-    DWORD start = GetTickCount();
+    Stopwatch watch;
     WaitPumping(600);
-    DWORD took = GetTickCount() - start;
+    const Millis took = watch.Elapsed();
     poster.join();
     EXPECT_EQ(window.Count(), 1);
-    EXPECT_GE(took, 590u);
+    EXPECT_GE(took, 600ms - TimerResolution);
 }
 
 TEST(WaitPumping, ZeroMakesOnePass) {
@@ -192,11 +192,11 @@ TEST(WaitPumping, AQuitMessageEndsTheWaitAndIsKept) {
         Sleep(100);
         PostThreadMessageA(self, WM_QUIT, 3, 0);
     });
-    DWORD start = GetTickCount();
+    Stopwatch watch;
     WaitPumping(20000);
-    DWORD took = GetTickCount() - start;
+    const Millis took = watch.Elapsed();
     quitter.join();
-    EXPECT_LT(took, 5000u);
+    EXPECT_LT(took, 20s); // ended by the quit, not by its time
     ASSERT_TRUE(PeekMessageA(&m, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
     EXPECT_EQ(m.wParam, 3u);
 }

@@ -126,11 +126,9 @@ TEST_F(SrvCtrlTest, AStalledCheckpointFailsAfterOnePeriodAndProgressMayEndTheWai
     ctrl.SetActive(true);
     ctrl.SetKeyName(service);
 
-    DWORD started = GetTickCount();
+    Stopwatch watch;
     EXPECT_EQ(Expect([&] { ctrl.Start(); }), SrvStateChangeError);
-    DWORD took = GetTickCount() - started;
-    EXPECT_GE(took, 900u);
-    EXPECT_LT(took, 5000u);
+    EXPECT_GE(watch.Elapsed(), 1s - TimerResolution); // the wait hint, not the shorter time-out
     EXPECT_EQ(ctrl.GetState(), ssStartPending);
     // Polled with pauses in between, not thousands of times.
     EXPECT_GE(progress.size(), 2u);
@@ -145,10 +143,10 @@ TEST_F(SrvCtrlTest, AStalledCheckpointFailsAfterOnePeriodAndProgressMayEndTheWai
         if (++calls == 3) waitFor = false;
     };
     ctrl.TimeOut = 60000;
-    started = GetTickCount();
+    Stopwatch quiet;
     EXPECT_NO_THROW(ctrl.WaitForState(SERVICE_RUNNING));
     EXPECT_EQ(calls, 3);
-    EXPECT_LT(GetTickCount() - started, 3000u);
+    EXPECT_LT(quiet.Elapsed(), 60s); // ended by the answer, not by the time-out
 }
 
 TEST_F(SrvCtrlTest, ListsConfigurationAndDependencies) {

@@ -27,6 +27,21 @@ std::string BinDir();
 // at work in one session that took 20-30 s. Waits end as soon as it is done.
 constexpr Millis ProgramWait = 90s;
 
+// A wait of the system's timers may end up to one tick of its clock earlier than a
+// monotonic clock says; a lower bound on a measured wait allows that much.
+constexpr Millis TimerResolution = 16ms;
+
+// Milliseconds passed on a monotonic clock since it was made.
+class Stopwatch {
+public:
+    Millis Elapsed() const {
+        return std::chrono::duration_cast<Millis>(std::chrono::steady_clock::now() - start_);
+    }
+
+private:
+    std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
+};
+
 // Polls pred until it holds or the time is up; returns its last answer.
 bool WaitUntil(const std::function<bool()>& pred, Millis timeout = 10s, Millis step = 20ms);
 

@@ -34,9 +34,10 @@ TEST(Harness, EndsWhatItStarted) {
 
 TEST(Harness, WaitsAreBounded) {
     Sandbox box;
-    auto start = std::chrono::steady_clock::now();
+    Stopwatch watch;
     EXPECT_FALSE(WaitForFile(box.Path("never.txt"), 300ms));
     EXPECT_EQ(WaitForWindow("no such window", "NoSuchClass", 0, 300ms), nullptr);
-    EXPECT_LT(std::chrono::steady_clock::now() - start, 3s);
+    EXPECT_GE(watch.Elapsed(), 600ms - TimerResolution);
+    EXPECT_LT(watch.Elapsed(), 10s); // the bounds given, not the default ones
     EXPECT_EQ(WinePath("/tmp/a b/c.exe"), "Z:\\tmp\\a b\\c.exe");
 }

@@ -96,17 +96,22 @@ TEST_F(Dailycurves, RendersTheDayOnItsTimerAndFasterWhileFastIsTicked) {
                 std::find(labels.begin(), labels.end(), "Wait....") != labels.end());
     EXPECT_EQ(Texts(wnd, "Button"), (std::vector<std::string>{"Fast", "Close"}));
 
-    // "Fast" ticks every 500 ms, so a render a second: five take about five
-    // seconds, against ten at the configured interval.
+    // "Fast" ticks every 500 ms, so a render a second, against one every two
+    // seconds at the configured interval. A timer never ticks early, so a gap
+    // shorter than two seconds is "Fast" at work; a busy machine only makes gaps
+    // longer, so the shortest of several is the one to judge.
     HWND fast = FindControl(wnd, "Button", "Fast");
     ASSERT_NE(fast, nullptr);
     Send(fast, BM_CLICK);
     ASSERT_EQ(Send(fast, BM_GETCHECK), BST_CHECKED);
     ASSERT_TRUE(NextRender(5s));
-    const DWORD start = GetTickCount();
-    for (int i = 0; i < 5; ++i)
+    Millis shortest = 1h;
+    for (int i = 0; i < 5; ++i) {
+        Stopwatch gap;
         ASSERT_TRUE(NextRender(5s)) << i;
-    EXPECT_LT(GetTickCount() - start, 9000u); // ten seconds without "Fast"
+        shortest = std::min(shortest, gap.Elapsed());
+    }
+    EXPECT_LT(shortest, 2s - TimerResolution - 100ms);
 
     // Unticked with [timer]=0 it goes back to a tick a second, and renders on.
     Send(fast, BM_CLICK);
