@@ -102,6 +102,14 @@ else()
   target_link_libraries(station_cairo INTERFACE PkgConfig::CAIRO)
 endif()
 
+# GoogleTest's headers took most of each test file's compile: every test program
+# reuses one precompiled copy of them (and of the standard headers they pull in).
+# No Windows header here: platform-free tests must not see its macros.
+add_library(station_test_pch STATIC ${CMAKE_SOURCE_DIR}/cmake/TestPch.cpp)
+target_link_libraries(station_test_pch PUBLIC GTest::gmock GTest::gtest)
+target_precompile_headers(station_test_pch PRIVATE <gtest/gtest.h> <gmock/gmock.h> <algorithm> <chrono>
+                          <functional> <map> <memory> <string> <thread> <vector>)
+
 # station_test(<name> SOURCES ... LIBS ... [LOCK <resource>...] [TIMEOUT <s>] [WINDOWS_ONLY])
 # A GoogleTest program whose tests ctest lists one by one. Built on every
 # target; registered where the target can run.
@@ -112,6 +120,7 @@ function(station_test name)
   endif()
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gmock GTest::gtest_main)
+  target_precompile_headers(${name} REUSE_FROM station_test_pch)
   if(WIN32)
     target_link_options(${name} PRIVATE -mconsole)
   endif()
@@ -152,7 +161,9 @@ endfunction()
 
 # station_program(<name> [WIN32] SOURCES ... LIBS ...)
 # A deliverable program; every one lands in <build>/bin, where the run command
-# and the end-to-end tests look for it.
+# and the end-to-end tests look for it. The target station_programs builds them
+# all and nothing else: win32, where nothing runs, builds only that.
+add_custom_target(station_programs)
 function(station_program name)
   cmake_parse_arguments(P "WIN32" "" "SOURCES;LIBS" ${ARGN})
   if(P_WIN32)
@@ -162,6 +173,7 @@ function(station_program name)
   endif()
   target_link_libraries(${name} PRIVATE ${P_LIBS})
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
+  add_dependencies(station_programs ${name})
 endfunction()
 
 # station_resources(<target> <file.rc> ...)
