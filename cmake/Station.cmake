@@ -130,7 +130,11 @@ function(station_test name)
     endif()
     set(props TIMEOUT ${T_TIMEOUT})
     set(props_text "TIMEOUT ${T_TIMEOUT}")
+    # Tests that hold no lock touch nothing shared: ctest runs them a suite per
+    # process under Wine. Those that do keep a process each.
+    set(batch TRUE)
     if(T_LOCK)
+      set(batch FALSE)
       list(APPEND props RESOURCE_LOCK ${T_LOCK})
       # Quoted, so that several locks stay one value in the listing's text.
       string(APPEND props_text " RESOURCE_LOCK \"${T_LOCK}\"")
@@ -149,6 +153,7 @@ set(_list [==[${base}_tests.cmake]==])\n\
 set(_reason [==[${base}_listing_failure.txt]==])\n\
 set(_include [==[${base}_include.cmake]==])\n\
 set(_props [==[${props_text}]==])\n\
+set(_batch ${batch})\n\
 include([==[${CMAKE_SOURCE_DIR}/cmake/StationListTests.cmake]==])\n")
       set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${base}_include.cmake)
     else()
