@@ -110,11 +110,13 @@ target_link_libraries(station_test_pch PUBLIC GTest::gmock GTest::gtest)
 target_precompile_headers(station_test_pch PRIVATE <gtest/gtest.h> <gmock/gmock.h> <algorithm> <chrono>
                           <functional> <map> <memory> <string> <thread> <vector>)
 
-# station_test(<name> SOURCES ... LIBS ... [LOCK <resource>...] [TIMEOUT <s>] [WINDOWS_ONLY])
+# station_test(<name> SOURCES ... LIBS ... [LOCK <resource>...] [TIMEOUT <s>] [WINDOWS_ONLY] [BY_SUITE])
 # A GoogleTest program whose tests ctest lists one by one. Built on every
-# target; registered where the target can run.
+# target; registered where the target can run. Under Wine a process start
+# costs more than most tests: a program that holds no lock, or says BY_SUITE
+# (its tests leave nothing behind in the process), runs a suite per process.
 function(station_test name)
-  cmake_parse_arguments(T "WINDOWS_ONLY" "TIMEOUT" "LOCK;SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(T "WINDOWS_ONLY;BY_SUITE" "TIMEOUT" "LOCK;SOURCES;LIBS" ${ARGN})
   if(T_WINDOWS_ONLY AND NOT WIN32)
     return()
   endif()
@@ -130,11 +132,11 @@ function(station_test name)
     endif()
     set(props TIMEOUT ${T_TIMEOUT})
     set(props_text "TIMEOUT ${T_TIMEOUT}")
-    # Tests that hold no lock touch nothing shared: ctest runs them a suite per
-    # process under Wine. Those that do keep a process each.
     set(batch TRUE)
     if(T_LOCK)
-      set(batch FALSE)
+      if(NOT T_BY_SUITE)
+        set(batch FALSE)
+      endif()
       list(APPEND props RESOURCE_LOCK ${T_LOCK})
       # Quoted, so that several locks stay one value in the listing's text.
       string(APPEND props_text " RESOURCE_LOCK \"${T_LOCK}\"")
