@@ -103,6 +103,12 @@ elseif(NOT _kept_ok)
   endif()
 endif()
 
+# Run as a script (scripts/test.sh lists every program side by side before ctest
+# starts, since ctest reads its test files one after the other): listing only.
+if(CMAKE_SCRIPT_MODE_FILE)
+  return()
+endif()
+
 if(EXISTS "${_list}")
   include("${_list}")
 else()

@@ -103,6 +103,10 @@ host_tests() {
 background hosttests "$logs/test-host.log" host_tests
 
 stage "test win64 (Wine; log: build/logs/test-win64.log)"
+# ctest lists each program's tests under Wine one program after the other; a
+# start under Wine is mostly waiting, so list them side by side first.
+find "$root/build/win64" -path "$winedir" -prune -o -name '*_include.cmake' -print0 |
+  xargs -0 -r -n1 -P "$((jobs * 2))" cmake -P >"$logs/list-win64.log" 2>&1 || true
 if ctest --preset win64 -j "$jobs" --output-on-failure >"$logs/test-win64.log" 2>&1; then
   grep -E '^[0-9]+% tests passed' "$logs/test-win64.log" | sed 's/^/   /'
 else
