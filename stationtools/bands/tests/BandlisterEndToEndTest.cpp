@@ -24,7 +24,8 @@ bool Visible(HWND wnd) {
 // The texts of a message box of the program, answered with its button.
 std::string AnswerBox(DWORD pid, int button = IDOK) {
     HWND box = WaitForWindow(kTitle, "#32770", pid);
-    if (!box) return "<no box>";
+    // Found as soon as it exists; shown once its texts are made.
+    if (!box || !WaitUntil([&] { return Visible(box); })) return "<no box>";
     std::string text;
     for (HWND label : Controls(box, "Static"))
         if (!WindowText(label).empty()) text = WindowText(label);
@@ -75,15 +76,20 @@ class Bandlister : public ::testing::Test {
         for (const auto& [name, level] : bands_test::OvsFolderSpectra())
             WriteFile(ovs + "\\" + name, bands_test::SpectrumText(level));
         WriteFile(box.Path("params.cfg"), "/* bandlister settings */\r\n"
-                                          "[ovspath]=" + ovs + "\r\n"
-                                          "[nonlinchans]=8\r\n"
-                                          "[outputpath]=" + box.Dir() + "\\\r\n"
-                                          "[sweeplength]=200\r\n"
-                                          "[startfreq]=45.0\r\n"
-                                          "[stopfreq]=870.0\r\n"
-                                          "[localosc]=0.0\r\n"
-                                          "[filenumber]=7\r\n");
-        program = std::make_unique<Program>(BinDir() + "\\bandlister.exe", std::vector<std::string>{}, box.Dir());
+                                          "[ovspath]=" +
+                                              ovs +
+                                              "\r\n"
+                                              "[nonlinchans]=8\r\n"
+                                              "[outputpath]=" +
+                                              box.Dir() +
+                                              "\\\r\n"
+                                              "[sweeplength]=200\r\n"
+                                              "[startfreq]=45.0\r\n"
+                                              "[stopfreq]=870.0\r\n"
+                                              "[localosc]=0.0\r\n"
+                                              "[filenumber]=7\r\n");
+        program =
+            std::make_unique<Program>(BinDir() + "\\bandlister.exe", std::vector<std::string>{}, box.Dir());
         form = WaitForWindow("", "TForm1", program->Pid());
         ASSERT_NE(form, nullptr);
         ASSERT_TRUE(WaitUntil([&] { return Visible(form); }));
@@ -107,12 +113,14 @@ class Bandlister : public ::testing::Test {
 
     // Chooses one row as a user's click does, with the notification the form gets.
     void ClickRow(const std::string& name, WORD notification = LBN_SELCHANGE) {
-        LRESULT row = Send(files, LB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(name.c_str()));
+        LRESULT row =
+            Send(files, LB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(name.c_str()));
         ASSERT_NE(row, LB_ERR) << name;
         Send(files, LB_SETSEL, FALSE, -1);
         Send(files, LB_SETSEL, TRUE, row);
         Send(files, LB_SETCARETINDEX, static_cast<WPARAM>(row));
-        Post(form, WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(files), notification), reinterpret_cast<LPARAM>(files));
+        Post(form, WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(files), notification),
+             reinterpret_cast<LPARAM>(files));
     }
     HWND Label(const std::string& text) { return FindControl(form, "Static", text); }
 
@@ -125,7 +133,8 @@ class Bandlister : public ::testing::Test {
 } // namespace
 
 TEST_F(Bandlister, AFileClickPlotsAndTheEditsAndScrollBarsKeepTheirRules) {
-    EXPECT_EQ(WindowText(form).rfind("Generate SORVANTA frequency program out of a spectral overview ", 0), 0u);
+    EXPECT_EQ(WindowText(form).rfind("Generate SORVANTA frequency program out of a spectral overview ", 0),
+              0u);
     EXPECT_EQ(WindowText(form).substr(WindowText(form).size() - 4), "V2.4");
     RECT client;
     GetClientRect(form, &client);
@@ -134,7 +143,10 @@ TEST_F(Bandlister, AFileClickPlotsAndTheEditsAndScrollBarsKeepTheirRules) {
     EXPECT_FALSE(Visible(plot));
 
     ClickRow("OVS_fixture.prn");
-    ASSERT_TRUE(WaitUntil([&] { return Visible(plot) && Label("Overview=13200 entries"); }));
+    ASSERT_TRUE(WaitUntil([&] {
+        return Visible(plot) && Label("Overview=13200 entries") && Label("Max:         2000") &&
+               WindowText(plot).rfind("Intensity of ", 0) == 0;
+    }));
     EXPECT_NE(Label("Max:         2000"), nullptr);
     const std::string caption = WindowText(plot);
     EXPECT_EQ(caption.rfind("Intensity of ", 0), 0u) << caption;
@@ -150,7 +162,8 @@ TEST_F(Bandlister, AFileClickPlotsAndTheEditsAndScrollBarsKeepTheirRules) {
 
     // Autoscale: the file's extremes to the nearest hundred, one hundred beyond.
     Post(FindControl(form, "Button", "Autoscale"), BM_CLICK);
-    EXPECT_TRUE(WaitUntil([&] { return FindControl(form, "Edit", "2100") && FindControl(form, "Edit", "800"); }));
+    EXPECT_TRUE(
+        WaitUntil([&] { return FindControl(form, "Edit", "2100") && FindControl(form, "Edit", "800"); }));
 
     // Leaving an edit checks its range with the integer part of its text.
     HWND sweep = FindControl(form, "Edit", "200"), start = FindControl(form, "Edit", "45");
@@ -163,7 +176,8 @@ TEST_F(Bandlister, AFileClickPlotsAndTheEditsAndScrollBarsKeepTheirRules) {
     } checks[] = {
         {sweep, "500", "Sweeplength = 500 not allowed.\n Enter value from 10 to 400", "400"},
         {sweep, "5", "Sweeplength = 5 not allowed.\n Enter value from 10 to 400", "10"},
-        {start, "44.9", "rf-startfrequency 44 MHz not allowed.\n Enter value from 45.0 MHz to 870.0 MHz", "45.0"},
+        {start, "44.9", "rf-startfrequency 44 MHz not allowed.\n Enter value from 45.0 MHz to 870.0 MHz",
+         "45.0"},
         {start, "45.9", "", "45.9"},
     };
     HWND other = FindControl(form, "Edit", "7");
@@ -176,7 +190,8 @@ TEST_F(Bandlister, AFileClickPlotsAndTheEditsAndScrollBarsKeepTheirRules) {
         if (*c.message) {
             EXPECT_EQ(AnswerBox(program->Pid()), c.message) << c.typed;
         }
-        EXPECT_TRUE(WaitUntil([&] { return WindowText(c.edit) == c.reset; })) << c.typed << ": " << WindowText(c.edit);
+        EXPECT_TRUE(WaitUntil([&] { return WindowText(c.edit) == c.reset; }))
+            << c.typed << ": " << WindowText(c.edit);
     }
     EXPECT_EQ(FindTopWindow(kTitle, "#32770", program->Pid()), nullptr);
 
@@ -231,9 +246,10 @@ TEST_F(Bandlister, ADoubleClickWritesTheProgramOfTheDataUnitsAndDeleteRemovesFil
     HWND report = nullptr;
     ASSERT_TRUE(WaitUntil([&] {
         report = FindTopWindow("", "TForm3", program->Pid());
-        return Visible(report);
+        return Visible(report) && _stricmp(WindowText(report).c_str(), (target + " generated").c_str()) == 0;
     }));
-    EXPECT_TRUE(_stricmp(WindowText(report).c_str(), (target + " generated").c_str()) == 0) << WindowText(report);
+    EXPECT_TRUE(_stricmp(WindowText(report).c_str(), (target + " generated").c_str()) == 0)
+        << WindowText(report);
     Post(FindControl(report, "Button", "Skip Editing"), BM_CLICK);
     EXPECT_TRUE(WaitUntil([&] { return !Visible(report); }));
 
@@ -258,5 +274,5 @@ TEST_F(Bandlister, ADoubleClickWritesTheProgramOfTheDataUnitsAndDeleteRemovesFil
     EXPECT_TRUE(WaitUntil([&] { return !FileExists(ovs + "\\OVS_second.prn"); }));
     EXPECT_TRUE(WaitUntil([&] { return Send(files, LB_GETCOUNT) == 1; }));
     EXPECT_TRUE(FileExists(spectrum));
-    EXPECT_EQ(Send(files, LB_GETSEL, 0), 1);
+    EXPECT_TRUE(WaitUntil([&] { return Send(files, LB_GETSEL, 0) == 1; }));
 }

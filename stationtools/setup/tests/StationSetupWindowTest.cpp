@@ -61,7 +61,8 @@ bool ChooseDrive(HWND form, char letter) {
 // Answers the message box that the program shows with the button given.
 std::string AnswerBox(DWORD pid, int button) {
     HWND box = WaitForWindow("Warning", "#32770", pid);
-    if (!box) return "";
+    // Found as soon as it exists; shown once its texts are made.
+    if (!box || !WaitUntil([&] { return IsWindowVisible(box) != FALSE; })) return "";
     std::string text;
     for (HWND label : Controls(box, "Static"))
         if (!WindowText(label).empty()) text = WindowText(label);
@@ -85,7 +86,7 @@ TEST(StationSetupWindow, InstallsAndRemovesAStationFromTheWindow) {
     HWND form = WaitForWindow("", "TForm1", setup.Pid());
     ASSERT_NE(form, nullptr);
     // The window exists before its controls and caption do: wait until it is shown.
-    ASSERT_TRUE(WaitUntil([&] { return IsWindowVisible(form) != FALSE; }, 30s));
+    ASSERT_TRUE(WaitUntil([&] { return IsWindowVisible(form) != FALSE; }, ProgramWait));
     EXPECT_EQ(WindowText(form).rfind("Installer Sorvanta applications, tools and examples ", 0), 0u);
     RECT client;
     GetClientRect(form, &client);

@@ -40,8 +40,8 @@ Picture Decode(const std::string& bytes) {
             const int r = gdTrueColorGetRed(c), g = gdTrueColorGetGreen(c), b = gdTrueColorGetBlue(c);
             p.white += r > 240 && g > 240 && b > 240;
             p.black += r < 40 && g < 40 && b < 40;
-            const bool red = r > 180 && g < 90 && b < 90, green = g > 180 && r < 90 && b < 90,
-                       blue = b > 180 && r < 90 && g < 90;
+            const bool red = r > 180 && g < 90 && b<90, green = g> 180 && r < 90 && b<90, blue = b> 180 &&
+                             r < 90 && g < 90;
             p.red += red, p.green += green, p.blue += blue;
             if ((red || green || blue) &&
                 (x < 350 * sx - 1 || x > 2550 * sx + 1 || y < 200 * sy - 1 || y > 1800 * sy + 1))
@@ -61,7 +61,7 @@ std::string WaitForWholeFile(const std::string& path) {
             bytes = now;
             return stable;
         },
-        20s, 100ms);
+        ReplyWait, 100ms);
     return bytes;
 }
 
@@ -74,7 +74,8 @@ HWND WaitForControl(HWND form, const std::string& className, const std::string& 
 
 HWND ListWithItem(HWND form, const std::string& item) {
     for (HWND list : Controls(form, "ListBox"))
-        if (IsWindowVisible(list) && Send(list, LB_FINDSTRINGEXACT, -1, reinterpret_cast<LPARAM>(item.c_str())) >= 0)
+        if (IsWindowVisible(list) &&
+            Send(list, LB_FINDSTRINGEXACT, -1, reinterpret_cast<LPARAM>(item.c_str())) >= 0)
             return list;
     return nullptr;
 }
@@ -83,7 +84,8 @@ HWND ListWithItem(HWND form, const std::string& item) {
 void ChooseRow(HWND list, const std::string& item) {
     const LRESULT index = Send(list, LB_FINDSTRINGEXACT, -1, reinterpret_cast<LPARAM>(item.c_str()));
     Send(list, LB_SETCURSEL, index);
-    Post(GetParent(list), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(list), LBN_SELCHANGE), reinterpret_cast<LPARAM>(list));
+    Post(GetParent(list), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(list), LBN_SELCHANGE),
+         reinterpret_cast<LPARAM>(list));
 }
 
 class Fluxview : public ::testing::Test {
@@ -95,7 +97,8 @@ class Fluxview : public ::testing::Test {
         CopyFileA(kFixture.c_str(), box.Path(std::string("LightCurves\\") + kFixtureName).c_str(), FALSE);
         WriteFile(box.Path("fluxview.cfg"),
                   "[path]=" + Bars(box.Path("LightCurves\\")) + "  // Default Path for Lightcurve Data \r\n" +
-                      "[output]=" + Bars(box.Path("Images\\")) + "  // Default Path for Plot Output (png,eps,pdf) \r\n" +
+                      "[output]=" + Bars(box.Path("Images\\")) +
+                      "  // Default Path for Plot Output (png,eps,pdf) \r\n" +
                       "[size]=1         // Default Plot Size (0=XS, 1=S, 2=M, 3=L, 4=XL) \r\n"
                       "[update]=0     / Default Plot Update Interval (in seconds [1 to 600]) \r\n");
         desktopWidth = GetSystemMetrics(SM_CXSCREEN);
@@ -105,7 +108,15 @@ class Fluxview : public ::testing::Test {
         plotHeight = static_cast<int>(desktopWidth / 4.242f);
     }
 
-    std::string PlotFile(const char* type) { return box.Path(std::string("Images\\Plot_") + kFixtureName + "." + type); }
+    // The main form once it is built and shown.
+    static HWND MainWindow(const Program& program) {
+        HWND main = WaitForWindow(kMainCaption, "TForm1", program.Pid());
+        return main && WaitUntil([&] { return IsWindowVisible(main) != FALSE; }) ? main : nullptr;
+    }
+
+    std::string PlotFile(const char* type) {
+        return box.Path(std::string("Images\\Plot_") + kFixtureName + "." + type);
+    }
 
     void Click(HWND form, const char* caption, const char* className = "Button") {
         HWND control = WaitForControl(form, className, caption);
@@ -121,7 +132,7 @@ class Fluxview : public ::testing::Test {
 TEST_F(Fluxview, ChoosesAFileAndPlotsItToEachOutput) {
     DeleteFileA("fluxview-e2e.pdf");
     Program program(exe, {}, box.Dir());
-    HWND main = WaitForWindow(kMainCaption, "TForm1", program.Pid());
+    HWND main = MainWindow(program);
     ASSERT_NE(main, nullptr);
     HWND replot = WaitForControl(main, "Button", "RePlot");
     ASSERT_NE(replot, nullptr);
@@ -134,7 +145,7 @@ TEST_F(Fluxview, ChoosesAFileAndPlotsItToEachOutput) {
     HWND select = WaitForWindow("Select Sorvanta Lightcurve File", "TForm2", program.Pid());
     ASSERT_NE(select, nullptr);
     ASSERT_TRUE(WaitUntil([&] { return IsWindowVisible(select) && IsWindowEnabled(replot); }));
-    EXPECT_FALSE(IsWindowEnabled(WaitForControl(main, "Button", "Open...")));
+    EXPECT_TRUE(WaitUntil([&] { return !IsWindowEnabled(WaitForControl(main, "Button", "Open...")); }));
     HWND files = nullptr;
     ASSERT_TRUE(WaitUntil([&] { return (files = ListWithItem(select, kFixtureName)) != nullptr; }));
     ChooseRow(files, kFixtureName);
@@ -176,7 +187,7 @@ TEST_F(Fluxview, ChoosesAFileAndPlotsItToEachOutput) {
 
 TEST_F(Fluxview, TheScreenPlotAppearsInTheCornerAndMovesWithTheArrows) {
     Program program(exe, {}, box.Dir());
-    HWND main = WaitForWindow(kMainCaption, "TForm1", program.Pid());
+    HWND main = MainWindow(program);
     ASSERT_NE(main, nullptr);
     Click(main, "Open...");
     HWND select = WaitForWindow("Select Sorvanta Lightcurve File", "TForm2", program.Pid());
@@ -219,12 +230,23 @@ TEST_F(Fluxview, TheScreenPlotAppearsInTheCornerAndMovesWithTheArrows) {
     ASSERT_NE(stats, nullptr);
     auto edits = [&] {
         std::vector<std::string> texts;
-        for (HWND edit : Controls(stats, "Edit")) texts.push_back(WindowText(edit));
+        for (HWND edit : Controls(stats, "Edit"))
+            texts.push_back(WindowText(edit));
         return texts;
     };
-    const std::vector<std::string> expected{"LC20261214_ADU_VESK.txt", "  7.00 UT", " 13.00 UT", "121",
-                                            " 14.63 ADU", " 10.00 ADU", " 30.00 ADU", " 17.00 ADU",
-                                            "  5.00 ADU", " 17.00 ADU", " -1.00 ADU", " -2.00 ADU", "  4.00 ADU"};
+    const std::vector<std::string> expected{"LC20261214_ADU_VESK.txt",
+                                            "  7.00 UT",
+                                            " 13.00 UT",
+                                            "121",
+                                            " 14.63 ADU",
+                                            " 10.00 ADU",
+                                            " 30.00 ADU",
+                                            " 17.00 ADU",
+                                            "  5.00 ADU",
+                                            " 17.00 ADU",
+                                            " -1.00 ADU",
+                                            " -2.00 ADU",
+                                            "  4.00 ADU"};
     EXPECT_TRUE(WaitUntil([&] { return edits() == expected; }));
     EXPECT_EQ(edits(), expected);
     for (const char* caption : {"Data Points", "Time", " 45.00 MHz", "237.50 MHz", "410.25 MHz"})
@@ -236,7 +258,7 @@ TEST_F(Fluxview, TheScreenPlotAppearsInTheCornerAndMovesWithTheArrows) {
 
 TEST_F(Fluxview, AMissingFileIsShownInThePlotNotACrash) {
     Program program(exe, {}, box.Dir());
-    HWND main = WaitForWindow(kMainCaption, "TForm1", program.Pid());
+    HWND main = MainWindow(program);
     ASSERT_NE(main, nullptr);
     Click(main, "PNG");
     Click(main, "Open...");

@@ -34,11 +34,22 @@ std::string SpectrumText(const std::function<double(int)>& frequency) {
 std::pair<int, int> BitmapSize(const std::string& bytes) {
     if (bytes.size() < 26 || bytes.compare(0, 2, "BM") != 0) return {0, 0};
     auto i32 = [&](std::size_t at) {
-        return static_cast<int>(static_cast<unsigned char>(bytes[at]) | static_cast<unsigned char>(bytes[at + 1]) << 8 |
+        return static_cast<int>(static_cast<unsigned char>(bytes[at]) |
+                                static_cast<unsigned char>(bytes[at + 1]) << 8 |
                                 static_cast<unsigned char>(bytes[at + 2]) << 16 |
                                 static_cast<unsigned char>(bytes[at + 3]) << 24);
     };
     return {i32(18), std::abs(i32(22))};
+}
+
+// A bitmap file written to the end: as long as its header says.
+bool WholeBitmap(const std::string& bytes) {
+    if (bytes.size() < 26 || bytes.compare(0, 2, "BM") != 0) return false;
+    const std::size_t size = static_cast<unsigned char>(bytes[2]) |
+                             static_cast<unsigned char>(bytes[3]) << 8 |
+                             static_cast<unsigned char>(bytes[4]) << 16 |
+                             static_cast<std::size_t>(static_cast<unsigned char>(bytes[5])) << 24;
+    return bytes.size() >= size;
 }
 
 // One run of the viewer in a folder of its own.
@@ -48,10 +59,11 @@ class Scopeview {
         : program_(BinDir() + "\\scopeview.exe", std::vector<std::string>{}, folder) {
         files = WaitForWindow("XY-Plotter for *.txt, *.csv and *.prn files", "TImageForm", program_.Pid());
         plot = WaitForWindow("", "TForm2", program_.Pid());
-        WaitUntil([&] { return Visible(files) && Visible(plot); });
+        WaitUntil([&] { return Visible(files) && Visible(plot); }, ProgramWait);
         list = FindControl(files, "ListBox", "");
         for (HWND box : Controls(files, "ListBox"))
-            if (Send(box, LB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>("spectrum.txt")) != LB_ERR)
+            if (Send(box, LB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
+                     reinterpret_cast<LPARAM>("spectrum.txt")) != LB_ERR)
                 list = box;
     }
     ~Scopeview() {
@@ -68,16 +80,19 @@ class Scopeview {
         Send(FindControl(files, "Button", rule), BM_CLICK);
     }
     void ClickFile(const std::string& name) {
-        LRESULT row = Send(list, LB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(name.c_str()));
+        LRESULT row =
+            Send(list, LB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(name.c_str()));
         Send(list, LB_SETSEL, FALSE, -1);
         Send(list, LB_SETSEL, TRUE, row);
         Send(list, LB_SETCARETINDEX, static_cast<WPARAM>(row));
-        Post(files, WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(list), LBN_SELCHANGE), reinterpret_cast<LPARAM>(list));
+        Post(files, WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(list), LBN_SELCHANGE),
+             reinterpret_cast<LPARAM>(list));
     }
     // "Save BMP" with the save dialog answered.
     ::testing::AssertionResult SaveBitmap(const std::string& path) {
         HWND button = FindControl(files, "Button", "Save BMP");
-        if (!WaitUntil([&] { return IsWindowEnabled(button); })) return ::testing::AssertionFailure() << "disabled";
+        if (!WaitUntil([&] { return IsWindowEnabled(button); }))
+            return ::testing::AssertionFailure() << "disabled";
         Post(button, BM_CLICK);
         HWND dialog = WaitForWindow("Save Paintbox as bmp-file", "#32770", Pid());
         if (!dialog) {
@@ -97,7 +112,7 @@ class Scopeview {
         Type(name, path);
         Post(GetDlgItem(dialog, IDOK), BM_CLICK);
         if (!WaitWindowGone(dialog)) return ::testing::AssertionFailure() << "dialog stays";
-        if (!WaitForFile(path)) {
+        if (!WaitUntil([&] { return WholeBitmap(ReadFile(path)); })) {
             HWND other = FindTopWindow("", "#32770", Pid());
             std::string texts;
             for (HWND c : Controls(other))
@@ -132,15 +147,17 @@ TEST(ScopeviewWindow, ReadsAFileShowsItsFiguresAndSavesThePlot) {
         Scopeview view(a);
         ASSERT_NE(view.files, nullptr);
         ASSERT_NE(view.list, nullptr);
-        EXPECT_EQ(WindowText(view.plot), "Scope S=g(f)");
+        EXPECT_TRUE(WaitUntil([&] { return WindowText(view.plot) == "Scope S=g(f)"; }))
+            << WindowText(view.plot);
         view.Convert("500", "RF=LO-IF");
         view.ClickFile("spectrum.txt");
         ASSERT_TRUE(WaitUntil([&] { return view.Label("Rows:       50") != nullptr; }));
         EXPECT_NE(view.Label("Min:  10.0 dB"), nullptr);
         EXPECT_NE(view.Label("Max:  30.0 dB"), nullptr);
         EXPECT_NE(FindControl(view.files, "Edit", "  22.0"), nullptr); // trunc(20 * 1.1 + 0.5)
-        EXPECT_TRUE(WaitUntil([&] { return WindowText(view.plot) == "Intensity of " + a + "\\spectrum.txt"; }))
-            << WindowText(view.plot);
+        EXPECT_TRUE(WaitUntil([&] {
+            return WindowText(view.plot) == "Intensity of " + a + "\\spectrum.txt";
+        })) << WindowText(view.plot);
 
         ASSERT_TRUE(view.SaveBitmap(a + "\\converted.bmp"));
         converted = ReadFile(a + "\\converted.bmp");
