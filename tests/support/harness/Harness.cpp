@@ -83,9 +83,14 @@ Sandbox::Sandbox() {
     char tmp[MAX_PATH];
     GetTempPathA(MAX_PATH, tmp);
     char name[MAX_PATH];
-    if (!GetTempFileNameA(tmp, "sbx", 0, name)) throw std::runtime_error("GetTempFileName failed");
-    DeleteFileA(name);
-    if (!CreateDirectoryA(name, nullptr)) throw std::runtime_error(std::string("cannot create ") + name);
+    // The name is free once its file goes: another test starting in the same
+    // moment may take it first, and then this one takes another.
+    for (int attempt = 0;; ++attempt) {
+        if (!GetTempFileNameA(tmp, "sbx", 0, name)) throw std::runtime_error("GetTempFileName failed");
+        DeleteFileA(name);
+        if (CreateDirectoryA(name, nullptr)) break;
+        if (attempt == 20) throw std::runtime_error(std::string("cannot create ") + name);
+    }
     dir_ = name;
 }
 
