@@ -190,3 +190,32 @@ TEST(ScopeviewWindow, ReadsAFileShowsItsFiguresAndSavesThePlot) {
     EXPECT_TRUE(converted == reference);
     EXPECT_FALSE(direct == reference);
 }
+
+// The plot range: a positive value redraws at once; 0 or a negative one is
+// kept without a redraw, and the next redraw draws with 1.
+TEST(ScopeviewWindow, APlotRangeOfZeroOrLessWaitsForTheNextRedrawAndDrawsWithOne) {
+    Sandbox box;
+    WriteFile(box.Path("spectrum.txt"), SpectrumText([](int i) { return 100.0 + i; }));
+    Scopeview view(box.Dir());
+    ASSERT_NE(view.files, nullptr);
+    view.ClickFile("spectrum.txt");
+    HWND range = nullptr;
+    ASSERT_TRUE(WaitUntil([&] { return (range = FindControl(view.files, "Edit", "  22.0")) != nullptr; }));
+    auto plotWith = [&](const std::string& text, const std::string& name) {
+        Type(range, text);
+        EXPECT_TRUE(view.SaveBitmap(box.Path(name))) << text;
+        return ReadFile(box.Path(name));
+    };
+    const std::string one = plotWith("1", "one.bmp");
+    const std::string twenty = plotWith("20", "twenty.bmp");
+    EXPECT_NE(one, twenty);
+    EXPECT_EQ(plotWith("0", "zero.bmp"), twenty);
+    EXPECT_EQ(plotWith("-3", "negative.bmp"), twenty);
+    // A click on the plot redraws it, with the range raised to 1.
+    HWND surface = FindControl(view.plot, "TPaintBox");
+    ASSERT_NE(surface, nullptr);
+    Post(surface, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
+    Post(surface, WM_LBUTTONUP, 0, MAKELPARAM(5, 5));
+    EXPECT_TRUE(view.SaveBitmap(box.Path("again.bmp")));
+    EXPECT_EQ(ReadFile(box.Path("again.bmp")), one);
+}
