@@ -96,7 +96,7 @@ class Bandlister : public ::testing::Test {
         ASSERT_TRUE(WaitUntil([&] { return Visible(form); }));
         // A program still busy starting answers no message (the harness's
         // sends give up on a busy window): wait until it answers.
-        ASSERT_TRUE(WaitUntil([&] { return !WindowText(form).empty(); }, 30s));
+        ASSERT_TRUE(WaitUntil([&] { return !WindowText(form).empty(); }, ProgramWait));
         for (HWND list : Controls(form, "ListBox"))
             if (Send(list, LB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
                      reinterpret_cast<LPARAM>("OVS_fixture.prn")) != LB_ERR)
@@ -222,9 +222,14 @@ TEST_F(Bandlister, TheMainWindowStandsBelowThePlotOnTheScreen) {
     ClickRow("OVS_fixture.prn");
     ASSERT_TRUE(WaitUntil([&] { return Visible(plot) && Label("Overview=13200 entries"); }));
     RECT m, p;
-    GetWindowRect(form, &m);
-    GetWindowRect(plot, &p);
     const int w = GetSystemMetrics(SM_CXSCREEN), h = GetSystemMetrics(SM_CYSCREEN);
+    // The windows are placed one after the other: another process may look in between.
+    WaitUntil([&] {
+        GetWindowRect(form, &m);
+        GetWindowRect(plot, &p);
+        return m.left >= 0 && m.top >= 0 && m.right <= w && m.bottom <= h && p.left == 0 && p.top == 0 &&
+               p.bottom <= m.top;
+    });
     EXPECT_TRUE(m.left >= 0 && m.top >= 0 && m.right <= w && m.bottom <= h)
         << m.left << "," << m.top << "-" << m.right << "," << m.bottom << " on " << w << "x" << h;
     EXPECT_NEAR((m.left + m.right) / 2, w / 2, 1);
@@ -242,7 +247,7 @@ TEST(BandlisterCheck, AClickBesideTheSpectraSaysThatNoneIsLoaded) {
     Program program(BinDir() + "\\bandlister.exe", {}, box.Dir());
     HWND form = WaitForWindow("", "TForm1", program.Pid());
     ASSERT_NE(form, nullptr);
-    ASSERT_TRUE(WaitUntil([&] { return Visible(form) && !WindowText(form).empty(); }, 30s));
+    ASSERT_TRUE(WaitUntil([&] { return Visible(form) && !WindowText(form).empty(); }, ProgramWait));
     // The file list is the list box farthest right.
     HWND files = nullptr;
     LONG right = -1;
@@ -360,13 +365,13 @@ TEST_F(Bandlister, PreviewMarksTheChannelsOnThePlot) {
     EXPECT_EQ(PixelsOf(plot, kLime), 0);
     Post(FindControl(form, "Button", "Preview FrqPrg"), BM_CLICK);
     EXPECT_TRUE(WaitUntil([&] { return Label("DeltaF= 4.297/ 0.537 MHz") && Label("Overview=0 entries"); }));
-    EXPECT_TRUE(WaitUntil([&] { return PixelsOf(plot, kLime) > 50; }, 10s, 200ms));
+    EXPECT_TRUE(WaitUntil([&] { return PixelsOf(plot, kLime) > 50; }, ReplyWait, 200ms));
     EXPECT_FALSE(FileExists(box.Path("frq00007.cfg")));
 
     Post(FindControl(form, "Button", "Redraw"), BM_CLICK);
-    EXPECT_TRUE(WaitUntil([&] { return PixelsOf(plot, kLime) == 0; }, 10s, 200ms));
+    EXPECT_TRUE(WaitUntil([&] { return PixelsOf(plot, kLime) == 0; }, ReplyWait, 200ms));
     Post(files, WM_CHAR, 'p', 1);
-    EXPECT_TRUE(WaitUntil([&] { return PixelsOf(plot, kLime) > 50; }, 10s, 200ms));
+    EXPECT_TRUE(WaitUntil([&] { return PixelsOf(plot, kLime) > 50; }, ReplyWait, 200ms));
 }
 
 // Refresh re-reads the folder, from the button, the keys r and u and F5,

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 using namespace harness;
 using namespace setup_fixtures;
 
@@ -120,7 +122,7 @@ TEST(StationSetupWindow, TheInstallButtonShowsItsWholeCaptionAlsoWhenDisabled) {
         SetEnvironmentVariableA("STATIONLAYER_PIXELS_PER_INCH", nullptr);
         HWND form = WaitForWindow("", "TForm1", setup.Pid());
         ASSERT_NE(form, nullptr);
-        ASSERT_TRUE(WaitUntil([&] { return IsWindowVisible(form) != FALSE; }, 30s));
+        ASSERT_TRUE(WaitUntil([&] { return IsWindowVisible(form) != FALSE; }, ProgramWait));
         HWND install = FindControl(form, "Button", "Install Sorvanta software and configuration files");
         ASSERT_NE(install, nullptr);
         SetForegroundWindow(form);
@@ -129,7 +131,11 @@ TEST(StationSetupWindow, TheInstallButtonShowsItsWholeCaptionAlsoWhenDisabled) {
             EnableWindow(install, enabled);
             RedrawWindow(install, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
             Ink ink;
-            EXPECT_TRUE(WaitUntil([&] { return (ink = InkOf(install)).black == (enabled != FALSE); }));
+            // The screen shows the button drawn anew in Wine's own time: wait for all of it.
+            EXPECT_TRUE(WaitUntil([&] {
+                ink = InkOf(install);
+                return ink.black == (enabled != FALSE) && ink.left > 3 && std::abs(ink.left - ink.right) <= 2;
+            }));
             EXPECT_GT(ink.left, 3);
             EXPECT_NEAR(ink.left, ink.right, 2) << ink.left << " left, " << ink.right << " right";
         }
