@@ -82,6 +82,7 @@ class ListWindow {
                                 10, 10, nullptr, nullptr, wc.hInstance, nullptr);
     }
     ~ListWindow() { DestroyWindow(window_); }
+    HWND Handle() const { return window_; }
     std::vector<UINT> Taken() {
         std::vector<UINT> taken;
         MSG m;
@@ -183,9 +184,14 @@ TEST(NotifyRunNow, ReloadsTheListAgainAfterASecond) {
     ASSERT_EQ(FindRunnerWindow(), nullptr);
     const std::string title = "Run now " + std::to_string(GetCurrentProcessId());
 
-    Stopwatch quick;
-    NotifyRunNow(box.Dir(), title); // no list window: nothing to wait for
-    EXPECT_LT(quick.Elapsed(), 1s);
+    {
+        // No list window: nothing to wait for, so nothing of the thread's is dispatched.
+        ListWindow bystander("Bystander " + std::to_string(GetCurrentProcessId()));
+        PostMessageA(bystander.Handle(), UM_RELOADSELECTED, 0, 0);
+        NotifyRunNow(box.Dir(), title);
+        EXPECT_EQ(bystander.Dispatched(), 0);
+        EXPECT_EQ(bystander.Taken(), std::vector<UINT>{UM_RELOADSELECTED});
+    }
     EXPECT_TRUE(FlagFileExists(box.Dir(), UpdateFlagFile));
 
     ListWindow list(title);
