@@ -79,20 +79,22 @@ bool MadeByItsParent(HWND wnd, HWND parent) {
 // The windows of a process as windowmix.exe makes them again: the program's
 // own top-level windows and every descendant that the program made (not the
 // parts that a system control makes for itself).
+struct TopWindows {
+    DWORD pid;
+    std::vector<HWND> tops;
+};
+
+BOOL CALLBACK AddTopWindow(HWND wnd, LPARAM param) {
+    auto* w = reinterpret_cast<TopWindows*>(param);
+    DWORD owner = 0;
+    GetWindowThreadProcessId(wnd, &owner);
+    if (owner == w->pid && !IsSystemClass(harness::ClassOf(wnd))) w->tops.push_back(wnd);
+    return TRUE;
+}
+
 std::string RecordWindows(DWORD pid, int& count) {
-    struct Walk {
-        DWORD pid;
-        std::vector<HWND> tops;
-    } walk{pid, {}};
-    EnumWindows(
-        [](HWND wnd, LPARAM param) -> BOOL {
-            auto* w = reinterpret_cast<Walk*>(param);
-            DWORD owner = 0;
-            GetWindowThreadProcessId(wnd, &owner);
-            if (owner == w->pid && !IsSystemClass(harness::ClassOf(wnd))) w->tops.push_back(wnd);
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&walk));
+    TopWindows walk{pid, {}};
+    EnumWindows(AddTopWindow, reinterpret_cast<LPARAM>(&walk));
     std::map<HWND, int> index;
     std::string out;
     count = 0;
