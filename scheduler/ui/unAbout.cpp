@@ -38,6 +38,7 @@ TfmAbout::TfmAbout(vcl::TComponent* owner) : TForm(owner, "TfmAbout") {
     OKButton->SetDefault(true);
     OKButton->SetModalResult(vcl::mrOk);
     OnShow = vcl::Bind(this, &TfmAbout::FormShow);
+    ScaleToScreenResolution();
 }
 
 void TfmAbout::FormShow(vcl::TObject*) {

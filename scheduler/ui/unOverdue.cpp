@@ -56,6 +56,7 @@ TfmOverdue::TfmOverdue(vcl::TComponent* owner) : TForm(owner, "TfmOverdue") {
     OnShow = vcl::Bind(this, &TfmOverdue::FormShow);
     OnActivate = vcl::Bind(this, &TfmOverdue::FormActivate);
     OnClose = [this](vcl::TObject* sender, vcl::TCloseAction& action) { FormClose(sender, action); };
+    ScaleToScreenResolution();
 }
 
 std::string TfmOverdue::FlagFilePath() const {

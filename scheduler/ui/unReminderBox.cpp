@@ -57,6 +57,7 @@ TfmReminderBox::TfmReminderBox(vcl::TComponent* owner) : TForm(owner, "TfmRemind
     OnShow = vcl::Bind(this, &TfmReminderBox::FormShow);
     OnActivate = vcl::Bind(this, &TfmReminderBox::FormActivate);
     OnClose = [this](vcl::TObject* sender, vcl::TCloseAction& action) { FormClose(sender, action); };
+    ScaleToScreenResolution();
 }
 
 void TfmReminderBox::FormCreate(vcl::TObject*) {}

@@ -26,4 +26,5 @@ TfmRename::TfmRename(TComponent* owner) : TForm(owner, "TfmRename") {
     Button2->SetCancel(true);
     Button2->SetModalResult(mrCancel);
     SetActiveControl(Edit1);
+    ScaleToScreenResolution();
 }

@@ -131,6 +131,7 @@ TfmTaskList::TfmTaskList(vcl::TComponent* owner) : TForm(owner, "TfmTaskList") {
     OnDestroy = vcl::Bind(this, &TfmTaskList::FormDestroy);
     OnShow = vcl::Bind(this, &TfmTaskList::FormShow);
     OnClose = [this](vcl::TObject* s, vcl::TCloseAction& a) { FormClose(s, a); };
+    ScaleToScreenResolution();
 }
 
 void TfmTaskList::FormCreate(vcl::TObject*) {}

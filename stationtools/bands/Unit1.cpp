@@ -176,6 +176,7 @@ TForm1::TForm1(TComponent* owner) : TForm(owner, "TForm1") {
     TPanel* nonLinear = MakePanel(this, 8, 480, 260, 30);
     MakeLabel(nonLinear, 6, 8, "Nonlinear Start: No. of Channels: ");
     Edit8 = MakeEdit(nonLinear, 200, 4, 50, "8");
+    ScaleToScreenResolution();
 
     SaveDialog1 = new TSaveDialog(this);
     SaveDialog1->DefaultExt = ProgramDefaultExt;

@@ -60,4 +60,5 @@ THelp::THelp(TComponent* owner) : TForm(owner, "THelp") {
     Memo1->SetScrollBars(ssVertical);
     Memo1->SetReadOnly(true);
     Memo1->SetText(kManual);
+    ScaleToScreenResolution();
 }

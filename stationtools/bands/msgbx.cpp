@@ -32,6 +32,7 @@ TForm3::TForm3(TComponent* owner) : TForm(owner, "TForm3") {
     ButtonLater->SetBounds(176, 92, 113, 25);
     ButtonLater->SetCaption("Skip Editing");
     ButtonLater->OnClick = Bind(this, &TForm3::ButtonLaterClick);
+    ScaleToScreenResolution();
     OnShow = Bind(this, &TForm3::FormShow);
 }
 

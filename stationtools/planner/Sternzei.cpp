@@ -65,6 +65,7 @@ TForm1::TForm1(TComponent* owner) : TForm(owner, "TForm1") {
     BitBtn1->SetKind(bkClose);
     BitBtn1->SetCaption("Close");
     BitBtn1->OnClick = Bind(this, &TForm1::BitBtn1Click);
+    ScaleToScreenResolution();
 
     Timer1 = new TTimer(this);
     Timer1->SetEnabled(false);
@@ -85,8 +86,8 @@ void TForm1::FormCreate(TObject*) {
 void TForm1::ReadSchedulerConfig() {
     settings_ = planner::ReadSchedulerConfig("autosched.cfg");
     const bool monitoring = settings_.monitoring == 1;
-    SetHeight(monitoring ? 136 : 120);
-    Bevel3->SetHeight(monitoring ? 70 : 54);
+    SetHeight(ScreenScaled(monitoring ? 136 : 120));
+    Bevel3->SetHeight(ScreenScaled(monitoring ? 70 : 54));
     Label4->SetVisible(monitoring);
 }
 
@@ -110,7 +111,7 @@ void TForm1::Timer1Timer(TObject*) {
 // program has no console to print it to.
 void TForm1::ShowProblem(const std::string& text) {
     Label9->SetWordWrap(true);
-    Label9->SetWidth(Bevel3->Width() - 12);
+    Label9->SetWidth(Bevel3->Width() - ScreenScaled(12));
     Label9->SetCaption(text);
     for (TLabel* label : {Label3, Label10, Label4})
         label->SetCaption("");

@@ -85,6 +85,7 @@ TForm1::TForm1(TComponent* owner)
     Memo1->SetBounds(404, 8, 328, 499);
     Memo1->SetScrollBars(ssBoth);
     Memo1->SetWordWrap(false);
+    ScaleToScreenResolution();
 
     OnCreate = Bind(this, &TForm1::FormCreate);
     OnCloseQuery = Bind(this, &TForm1::FormCloseQuery);

@@ -264,7 +264,31 @@ HBRUSH TControl::CtlColor(HDC dc) {
 
 void TControl::Paint(HDC) {}
 
+// Tests in another process cannot use this process's fonts: a control answers
+// the extent of its text, '&' marks left out, in its own font (width in the
+// low word, height in the high word).
+LRESULT TControl::AnswerTextExtent() {
+    std::string text = Text(), shown;
+    char className[16] = "";
+    GetClassNameA(hwnd_, className, sizeof className);
+    const bool prefixes =
+        !(lstrcmpiA(className, "Static") == 0 && (GetWindowLongPtrA(hwnd_, GWL_STYLE) & SS_NOPREFIX));
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (prefixes && text[i] == '&' && i + 1 < text.size()) ++i;
+        shown += text[i];
+    }
+    HDC dc = GetDC(hwnd_);
+    HGDIOBJ old = SelectObject(dc, font_.Handle());
+    SIZE size{0, 0};
+    GetTextExtentPoint32A(dc, shown.c_str(), static_cast<int>(shown.size()), &size);
+    SelectObject(dc, old);
+    ReleaseDC(hwnd_, dc);
+    return MAKELRESULT(size.cx, size.cy);
+}
+
 LRESULT TControl::WndProc(UINT message, WPARAM wParam, LPARAM lParam) {
+    static const UINT extentQuery = RegisterWindowMessageA("StationLayer.TextExtent");
+    if (message == extentQuery) return AnswerTextExtent();
     switch (message) {
     case WM_COMMAND:
     case WM_HSCROLL:

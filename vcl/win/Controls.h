@@ -241,6 +241,7 @@ class TControl : public TComponent {
     bool DoKeyPress(UINT message, char& key);
     void CollectControls(std::vector<TControl*>& list);
     void SetForm(TForm* form);
+    LRESULT AnswerTextExtent();
 
     TControl* parent_;
     TForm* form_ = nullptr;

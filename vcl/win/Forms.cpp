@@ -8,6 +8,7 @@
 #include <commctrl.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 
 namespace vcl {
@@ -50,8 +51,23 @@ BOOL CALLBACK DisableWindow(HWND wnd, LPARAM param) {
     return TRUE;
 }
 
+// The screen's size, or the one STATIONLAYER_SCREEN ("1024x768") gives a
+// program started with it in its environment.
+SIZE ScreenSize() {
+    static const SIZE given = [] {
+        char text[32] = "";
+        SIZE size{0, 0};
+        if (GetEnvironmentVariableA("STATIONLAYER_SCREEN", text, sizeof text) > 0)
+            std::sscanf(text, "%ldx%ld", &size.cx, &size.cy);
+        return size;
+    }();
+    if (given.cx > 0 && given.cy > 0) return given;
+    return SIZE{GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+}
+
 RECT ScreenRect() {
-    return RECT{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+    const SIZE size = ScreenSize();
+    return RECT{0, 0, size.cx, size.cy};
 }
 
 } // namespace
@@ -335,21 +351,67 @@ void TForm::SetVisible(bool visible) {
 }
 
 void TForm::ScaleBy(int multiplier, int divisor) {
+    // Parents come before their children, so a child that takes its parent's
+    // font gets it scaled already.
     std::vector<TControl*> all;
-    std::vector<TControl*> stack(children_.begin(), children_.end());
+    std::vector<TControl*> stack(children_.rbegin(), children_.rend());
     while (!stack.empty()) {
         TControl* control = stack.back();
         stack.pop_back();
         all.push_back(control);
-        stack.insert(stack.end(), control->children_.begin(), control->children_.end());
+        stack.insert(stack.end(), control->children_.rbegin(), control->children_.rend());
     }
+    auto scale = [&](int value) { return MulDiv(value, multiplier, divisor); };
     for (TControl* c : all)
-        c->SetBounds(MulDiv(c->Left(), multiplier, divisor), MulDiv(c->Top(), multiplier, divisor),
-                     MulDiv(c->Width(), multiplier, divisor), MulDiv(c->Height(), multiplier, divisor));
-    int width = MulDiv(ClientWidth(), multiplier, divisor),
-        height = MulDiv(ClientHeight(), multiplier, divisor);
+        c->SetBounds(scale(c->Left()), scale(c->Top()), scale(c->Width()), scale(c->Height()));
+    int width = scale(ClientWidth()), height = scale(ClientHeight());
     SetClientWidth(width);
     SetClientHeight(height);
+    for (int* limit :
+         {&constraints_.MinWidth, &constraints_.MinHeight, &constraints_.MaxWidth, &constraints_.MaxHeight})
+        *limit = scale(*limit);
+    // After the sizes: a label that sizes itself to its text does so in the new
+    // font. Heights are cut, not rounded, so that text never grows more than the
+    // boxes (8 points of 11 pixels become 13 at 120 pixels per inch, as 8 points are).
+    auto scaleFont = [&](TFont& font) {
+        if (!font.InPoints()) font.SetHeight(font.Height() * multiplier / divisor);
+    };
+    scaleFont(Font());
+    for (TControl* c : all)
+        if (!c->ParentFont()) scaleFont(c->Font());
+}
+
+void TForm::ScaleToScreenResolution() {
+    const int dpi = ScreenPixelsPerInch();
+    if (dpi > 96) ScaleBy(dpi, 96);
+}
+
+void TForm::WidenToCaption() {
+    if (ScreenPixelsPerInch() <= 96) return; // the designed size holds it
+    NONCLIENTMETRICSA metrics{};
+    metrics.cbSize = sizeof metrics;
+    if (!SystemParametersInfoA(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0)) return;
+    HDC dc = GetDC(nullptr);
+    // The system's metrics are those of its own resolution; the screen's may be given otherwise.
+    const int system = GetDeviceCaps(dc, LOGPIXELSY), screen = ScreenPixelsPerInch();
+    LOGFONTA font = metrics.lfCaptionFont;
+    font.lfHeight = MulDiv(font.lfHeight, screen, system);
+    HFONT handle = CreateFontIndirectA(&font);
+    HGDIOBJ old = SelectObject(dc, handle);
+    SIZE extent{};
+    const std::string caption = Caption();
+    GetTextExtentPoint32A(dc, caption.c_str(), static_cast<int>(caption.size()), &extent);
+    SelectObject(dc, old);
+    DeleteObject(handle);
+    ReleaseDC(nullptr, dc);
+    // The icon and the close, maximise and minimise buttons, and the frame.
+    const int need = extent.cx + MulDiv(4 * metrics.iCaptionWidth + 8, screen, system) + 2;
+    if (need > Width()) SetClientWidth(ClientWidth() + need - Width());
+}
+
+int ScreenScaled(int designed) {
+    const int dpi = ScreenPixelsPerInch();
+    return dpi > 96 ? MulDiv(designed, dpi, 96) : designed;
 }
 
 TControl* TForm::ActiveControl() const {
@@ -434,7 +496,8 @@ bool TForm::AnswerHint(NMHDR* header) {
         reinterpret_cast<NMTTDISPINFOA*>(header)->lpszText = tipText_.data();
     } else {
         auto* info = reinterpret_cast<NMTTDISPINFOW*>(header);
-        MultiByteToWideChar(CP_ACP, 0, tipText_.c_str(), -1, info->szText, static_cast<int>(std::size(info->szText)));
+        MultiByteToWideChar(CP_ACP, 0, tipText_.c_str(), -1, info->szText,
+                            static_cast<int>(std::size(info->szText)));
         info->szText[std::size(info->szText) - 1] = L'\0';
         info->lpszText = info->szText;
     }
@@ -970,11 +1033,11 @@ void TApplication::ShowException(const std::exception& error) {
 // ---- TScreen ----
 
 int TScreen::Width() const {
-    return GetSystemMetrics(SM_CXSCREEN);
+    return ScreenSize().cx;
 }
 
 int TScreen::Height() const {
-    return GetSystemMetrics(SM_CYSCREEN);
+    return ScreenSize().cy;
 }
 
 int TScreen::PixelsPerInch() const {

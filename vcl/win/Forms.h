@@ -84,8 +84,15 @@ class TForm : public TControl {
     bool CanFocus() const override;
     bool Active() const;
     void BringToFront();
-    // Scales every control's place and size (fonts follow the screen by themselves).
+    // Scales every control's place and size, the client size, the size limits
+    // and every font given in pixels (a font given in points is drawn at the
+    // screen's resolution already).
     void ScaleBy(int multiplier, int divisor);
+    // A form laid out for 96 pixels per inch, scaled to a screen of more.
+    void ScaleToScreenResolution();
+    // Above 96 pixels per inch, widens the form when its title bar (caption
+    // font, icon and buttons at the screen's resolution) would cut the caption.
+    void WidenToCaption();
 
     // The control that has, or gets on activation, the focus.
     TControl* ActiveControl() const;
@@ -268,6 +275,9 @@ class TScreen {
 
 extern TApplication* const Application;
 extern TScreen* const Screen;
+
+// A size laid out for 96 pixels per inch, on this screen (as scaled forms scale).
+int ScreenScaled(int designed);
 
 // Handles a key-down before it is translated: shortcuts, key handlers, then Tab,
 // Enter, Esc. True when consumed.

@@ -1,5 +1,6 @@
 #include "win/Graphics.h"
 
+#include <cstdlib>
 #include <map>
 #include <tuple>
 
@@ -29,6 +30,10 @@ int& PixelsPerInchOverride() {
 
 int ScreenPixelsPerInch() {
     static int ppi = [] {
+        char given[16] = "";
+        if (GetEnvironmentVariableA("STATIONLAYER_PIXELS_PER_INCH", given, sizeof given) > 0 &&
+            atoi(given) > 0)
+            return atoi(given);
         HDC dc = GetDC(nullptr);
         int value = GetDeviceCaps(dc, LOGPIXELSY);
         ReleaseDC(nullptr, dc);
@@ -54,12 +59,17 @@ int TFont::Size() const {
 }
 
 void TFont::SetSize(int points) {
-    SetHeight(-MulDiv(points, ScreenPixelsPerInch(), 72));
+    const int pixels = -MulDiv(points, ScreenPixelsPerInch(), 72);
+    if (pixels == height_ && inPoints_) return;
+    height_ = pixels;
+    inPoints_ = true;
+    Changed();
 }
 
 void TFont::SetHeight(int pixels) {
-    if (pixels == height_) return;
+    if (pixels == height_ && !inPoints_) return;
     height_ = pixels;
+    inPoints_ = false;
     Changed();
 }
 
@@ -84,6 +94,7 @@ void TFont::SetCharset(BYTE charset) {
 void TFont::Assign(const TFont& other) {
     name_ = other.name_;
     height_ = other.height_;
+    inPoints_ = other.inPoints_;
     style_ = other.style_;
     color_ = other.color_;
     charset_ = other.charset_;

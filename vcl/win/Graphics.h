@@ -52,6 +52,9 @@ class TFont {
     void SetSize(int points);
     int Height() const { return height_; }
     void SetHeight(int pixels);
+    // Given through SetSize: already drawn at the screen's resolution, so a
+    // scaled form leaves it as it is (a height in pixels grows with the form).
+    bool InPoints() const { return inPoints_; }
     TFontStyles Style() const { return style_; }
     void SetStyle(TFontStyles style);
     TColor Color() const { return color_; }
@@ -70,6 +73,7 @@ class TFont {
 
     std::string name_ = "MS Sans Serif";
     int height_ = -11; // 8 points at 96 pixels per inch
+    bool inPoints_ = false;
     TFontStyles style_ = 0;
     TColor color_ = clWindowText;
     BYTE charset_ = DEFAULT_CHARSET;
@@ -79,7 +83,8 @@ class TFont {
 int ScreenPixelsPerInch();
 // A test seam: the pixels per inch that the screen reports from now on (0: the
 // system's again); returns the value in place before. Fonts sized afterwards
-// follow it.
+// follow it. A program started with STATIONLAYER_PIXELS_PER_INCH in its
+// environment takes that value instead of the system's.
 int SetScreenPixelsPerInch(int pixelsPerInch);
 
 using TCursor = int;

@@ -54,6 +54,7 @@ TForm1::TForm1(TComponent* owner) : TForm(owner, "TForm1") {
     BitBtn1->SetKind(bkClose); // the standard Close button: its handler, then the form closes
     BitBtn1->SetCaption("Close");
     BitBtn1->OnClick = Bind(this, &TForm1::BitBtn1Click);
+    ScaleToScreenResolution();
 
     Timer2 = new TTimer(this);
     Timer2->SetEnabled(false);

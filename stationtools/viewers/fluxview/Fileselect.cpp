@@ -81,6 +81,7 @@ TForm2::TForm2(TComponent* owner) : TForm(owner, "TForm2") {
     Label7 = MakeLabel(this, 0, 240, "Out:");
     Label5 = MakeLabel(this, 24, 240, "-");
     Label8 = MakeLabel(this, 8, 288, "");
+    ScaleToScreenResolution();
 
     OnCreate = Bind(this, &TForm2::FormCreate);
     OnClose = Bind(this, &TForm2::FormClose);

@@ -85,6 +85,7 @@ TForm3::TForm3(TComponent* owner) : TForm(owner, "TForm3") {
     // Beyond the visible client area, as the window was designed.
     Label13 = MakeLabel(this, 32, 232, "");
     Label14 = MakeLabel(this, 32, 248, "");
+    ScaleToScreenResolution();
 
     Timer1 = new TTimer(this);
     Timer1->SetInterval(333);

@@ -73,7 +73,8 @@ TForm1::TForm1(TComponent* owner)
     ComboBox1 = new TComboBox(GroupBox1);
     ComboBox1->SetStyle(csDropDownList);
     ComboBox1->SetBounds(8, 20, 81, 21);
-    for (const auto& size : fluxview::kPlotSizes) ComboBox1->Items().Add(size.text);
+    for (const auto& size : fluxview::kPlotSizes)
+        ComboBox1->Items().Add(size.text);
     ComboBox1->SetItemIndex(2);
     ComboBox1->OnChange = Bind(this, &TForm1::ComboBox1Change);
     Label4 = MakeLabel(GroupBox1, 104, 16, "h=");
@@ -123,6 +124,8 @@ TForm1::TForm1(TComponent* owner)
     Edit2 = new TEdit(this);
     Edit2->SetBounds(128, 288, 41, 21);
     Edit2->SetText("2");
+    ScaleToScreenResolution();
+    WidenToCaption(); // the long caption outgrows the scaled width at large fonts
 
     Timer1 = new TTimer(this);
     Timer1->SetEnabled(false);
@@ -131,7 +134,9 @@ TForm1::TForm1(TComponent* owner)
     OnCreate = Bind(this, &TForm1::FormCreate);
 }
 
-void TForm1::ReadPlotConfig() { Config = fluxview::ReadPlotConfig("fluxview.cfg"); }
+void TForm1::ReadPlotConfig() {
+    Config = fluxview::ReadPlotConfig("fluxview.cfg");
+}
 
 void TForm1::ShowPlotSize() {
     Label4->SetCaption("h=" + std::to_string(Geometry.PlotHeight()) + " px");
@@ -158,9 +163,12 @@ void TForm1::Button1Click(TObject*) {
     const bool read = ReadLightCurve();
     if (Form3) Form3->ShowStatistics();
     fluxview::Output output = fluxview::Output::Screen;
-    if (RadioButton2->Checked()) output = fluxview::Output::Pdf;
-    else if (RadioButton3->Checked()) output = fluxview::Output::Eps;
-    else if (RadioButton4->Checked()) output = fluxview::Output::Png;
+    if (RadioButton2->Checked())
+        output = fluxview::Output::Pdf;
+    else if (RadioButton3->Checked())
+        output = fluxview::Output::Eps;
+    else if (RadioButton4->Checked())
+        output = fluxview::Output::Png;
     const fluxview::PlotRequest r = fluxview::MakePlotRequest(*Curve, Curve->CurveFile, read, UnitName,
                                                               Config.PlotOutputDir, output, Edit2->Text());
     TPlotter& p = *Plotter;
@@ -202,8 +210,12 @@ void TForm1::Button3Click(TObject*) {
     }
 }
 
-void TForm1::Button4Click(TObject*) { Form3->Show(); }
-void TForm1::Button5Click(TObject*) { Close(); }
+void TForm1::Button4Click(TObject*) {
+    Form3->Show();
+}
+void TForm1::Button5Click(TObject*) {
+    Close();
+}
 
 void TForm1::ComboBox1Change(TObject*) {
     Geometry.SetSize(ComboBox1->ItemIndex());
@@ -247,4 +259,6 @@ void TForm1::SpeedButton4Click(TObject*) {
     Button1Click(nullptr);
 }
 
-void TForm1::CheckBox1Click(TObject*) { Geometry.SetCoarse(CheckBox1->Checked()); }
+void TForm1::CheckBox1Click(TObject*) {
+    Geometry.SetCoarse(CheckBox1->Checked());
+}

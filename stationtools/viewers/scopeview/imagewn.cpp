@@ -42,7 +42,6 @@ TImageForm::TImageForm(TComponent* owner) : TForm(owner, "TImageForm") {
     SetCaption("XY-Plotter for *.txt, *.csv and *.prn files");
     SetClientWidth(674);
     SetClientHeight(362);
-    SetBounds(Screen->Width() - Width(), Screen->Height() - Height() - 33, Width(), Height());
 
     FileListBox1 = new TFileListBox(this);
     FileListBox1->SetBounds(204, 10, 349, 311);
@@ -94,6 +93,9 @@ TImageForm::TImageForm(TComponent* owner) : TForm(owner, "TImageForm") {
     Button2->OnClick = Bind(this, &TImageForm::Button2Click);
     Button3->OnClick = Bind(this, &TImageForm::Button3Click);
     Button4->OnClick = Bind(this, &TImageForm::Button4Click);
+
+    ScaleToScreenResolution();
+    SetBounds(Screen->Width() - Width(), Screen->Height() - Height() - 33, Width(), Height());
 }
 
 void TImageForm::ReadSpectrumFile(const std::string& path) {

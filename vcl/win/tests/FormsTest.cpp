@@ -279,14 +279,35 @@ TEST(Form, ActivationResizeMouseAndSizeLimitEvents) {
     EXPECT_EQ(info.ptMaxTrackSize.y, 1200);
 }
 
-TEST(Form, ScaleByScalesEveryControlsPlaceAndSize) {
+TEST(Form, ScaleByScalesEveryControlsPlaceSizeAndFontInPixels) {
     auto form = MakeForm<TfmSample>(nullptr);
+    form->Constraints() = {300, 100, 600, 0};
+    auto* title = new TLabel(form.get());
+    title->SetBounds(8, 40, 0, 13);
+    title->SetCaption("Filenumber FRQxxxxx.cfg:");
+    title->Font().SetHeight(-16);
+    const int titleWidth = title->Width();
+    form->Button2->Font().SetSize(10); // in points: drawn at the screen's resolution already
+    const int pointsHeight = form->Button2->Font().Height();
     form->ScaleBy(120, 96);
     EXPECT_EQ(form->Button1->Left(), 10);
     EXPECT_EQ(form->Button1->Top(), 100);
     EXPECT_EQ(form->Button1->Width(), 94);
     EXPECT_EQ(form->ClientWidth(), 375);
     EXPECT_EQ(form->ClientHeight(), 150);
+    EXPECT_EQ(form->Constraints().MinWidth, 375);
+    EXPECT_EQ(form->Constraints().MaxWidth, 750);
+    EXPECT_EQ(form->Constraints().MaxHeight, 0);
+    // The form's font and those that follow it, and a font of its own in pixels.
+    EXPECT_EQ(form->Font().Height(), -13);
+    EXPECT_EQ(form->Edit1->Font().Height(), -13);
+    LOGFONTA created{};
+    GetObjectA(reinterpret_cast<HFONT>(SendMessageA(form->Edit1->Handle(), WM_GETFONT, 0, 0)), sizeof created,
+               &created);
+    EXPECT_EQ(created.lfHeight, -13);
+    EXPECT_EQ(title->Font().Height(), -20);
+    EXPECT_GT(title->Width(), titleWidth + titleWidth / 8); // the label fits its larger text
+    EXPECT_EQ(form->Button2->Font().Height(), pointsHeight);
 }
 
 TEST(Form, FreeingAFormLeavesNoControlHoldingAStaleWindow) {
