@@ -72,8 +72,14 @@ fill_demo() {
   cp -n tests/support/demo/station/*.cfg "$d/"
   cp -n stationtools/planner/tests/data/sun/PLANETS.NDX stationtools/planner/tests/data/sun/PLANETS.DAT "$d/"
   cp -n scheduler/core/tests/data/Events/*.INI "$d/Events/"
-  # dailycurves plots today's file (local time, as Wine's clock).
-  cp -n stationtools/viewers/dailycurves/tests/data/LCfixture_SFU.txt "$d/LightCurves/LC$(date +%Y%m%d)_SFU_VESK.txt"
+  # A day's light curves named for today on every run (local time, as Wine's
+  # clock), so that a run on a later day finds its day too: the SFU file that
+  # dailycurves plots and the ADU file that fluxview lists first. A file of the
+  # day already there (the user's own) is kept.
+  local today
+  today=$(date +%Y%m%d)
+  cp -n stationtools/viewers/dailycurves/tests/data/LCfixture_SFU.txt "$d/LightCurves/LC${today}_SFU_VESK.txt"
+  cp -n stationtools/viewers/fluxview/tests/data/LC20261214_ADU_VESK.txt "$d/LightCurves/LC${today}_ADU_VESK.txt"
 }
 if [ -n "$own_dir" ]; then
   folder=$own_dir

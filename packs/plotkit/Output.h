@@ -28,5 +28,7 @@ enum class WindowMode { None, Std, NoHold };
 // Std waits until the user clicks into the window or presses a key, then
 // hides it; NoHold hides it at once. Returns "" or what failed.
 std::string ShowPageWindow(const Page& page, int x, int y, int width, int height, WindowMode mode);
+// What the plot window's frame adds to the size of its inside.
+void PageWindowFrame(int& width, int& height);
 
 } // namespace plotkit

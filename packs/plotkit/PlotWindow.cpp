@@ -81,11 +81,19 @@ bool EnsureWindow() {
         registered = RegisterClassA(&wc) != 0 || GetLastError() == ERROR_CLASS_ALREADY_EXISTS;
         if (!registered) return false;
     }
-    g_window = CreateWindowExA(0, kClassName, "Plot", kStyle, 0, 0, 100, 100, nullptr, nullptr, instance, nullptr);
+    g_window =
+        CreateWindowExA(0, kClassName, "Plot", kStyle, 0, 0, 100, 100, nullptr, nullptr, instance, nullptr);
     return g_window != nullptr;
 }
 
 } // namespace
+
+void PageWindowFrame(int& width, int& height) {
+    RECT r{0, 0, 0, 0};
+    AdjustWindowRectEx(&r, kStyle, FALSE, 0);
+    width = r.right - r.left;
+    height = r.bottom - r.top;
+}
 
 std::string ShowPageWindow(const Page& page, int x, int y, int width, int height, WindowMode mode) {
     cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);

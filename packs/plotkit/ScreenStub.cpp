@@ -7,4 +7,8 @@ std::string ShowPageWindow(const Page&, int, int, int, int, WindowMode) {
     return "no plot window on this platform";
 }
 
+void PageWindowFrame(int& width, int& height) {
+    width = height = 0;
+}
+
 } // namespace plotkit

@@ -27,8 +27,8 @@ bool ReadWholeFile(const std::string& path, std::string& out) {
 #ifdef _WIN32
     // Straight to the system: the C library's stream adds a lock and a copy
     // per call, which under Wine cost as much as the read itself.
-    HANDLE h = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
-                           FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+    HANDLE h = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                           OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
     if (h == INVALID_HANDLE_VALUE) return false;
     LARGE_INTEGER size{};
     std::size_t want = GetFileSizeEx(h, &size) && size.QuadPart > 0 && size.QuadPart < (1LL << 30)
@@ -149,7 +149,8 @@ bool ScanFixed4(const char*& p, const char* end, double& value) {
         whole = whole * 10 + static_cast<unsigned>(*q - '0');
     // Up to 11 digits before the point: 15 in all stay exact in a double.
     unsigned decimals;
-    if (q == digits || q - digits > 11 || end - q < 5 || *q != '.' || !FourDigits(q + 1, decimals)) return false;
+    if (q == digits || q - digits > 11 || end - q < 5 || *q != '.' || !FourDigits(q + 1, decimals))
+        return false;
     q += 5;
     if (q < end && *q != ';' && *q != '\r' && *q != '\n') return false;
     const double magnitude = static_cast<double>(whole * 10000 + decimals) / 10000.0;
@@ -184,10 +185,13 @@ bool ScanPoint(const char* p, const char* end, double& frequency, double& level)
 
 } // namespace
 
+std::string MissingPointsText(int lastPoint) {
+    return Format("The selected OVS-File is corrupted.\n%i data points are missing!",
+                  LastOvsIndex - lastPoint);
+}
+
 std::string OverviewFile::Problem() const {
-    if (pointLines != OvsPoints)
-        return Format("The selected OVS-File is corrupted.\n%i data points are missing!",
-                      OvsPoints - pointLines);
+    if (pointLines != OvsPoints) return MissingPointsText(pointLines - 1);
     if (firstBadLine != 0)
         return Format("The selected OVS-File is corrupted.\nLine %i holds no data point!", firstBadLine);
     return {};

@@ -51,6 +51,9 @@ OverviewReport ReadOverview(BandState& s, const std::string& path);
 
 // "Overview=%i entries"
 std::string EntriesText(int entries);
+// The message on the current spectrum when it is not complete (lastPoint of
+// it, -1 for none).
+std::string MissingPointsText(int lastPoint);
 
 struct IntegrateResult {
     bool written = false;

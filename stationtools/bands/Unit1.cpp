@@ -12,6 +12,7 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <cmath>
 
 using namespace vcl;
@@ -78,7 +79,6 @@ TForm1::TForm1(TComponent* owner) : TForm(owner, "TForm1") {
                "                                        V2.4");
     SetBorderStyle(bsSingle);
     SetBorderIcons(biSystemMenu | biMinimize);
-    SetPosition(poDesktopCenter);
     Font().SetName("MS Sans Serif");
     Font().SetSize(8);
     SetClientWidth(737);
@@ -211,7 +211,20 @@ TForm1::TForm1(TComponent* owner) : TForm(owner, "TForm1") {
     Button6->OnClick = Bind(this, &TForm1::Button6Click);
     Button5->OnClick = Bind(this, &TForm1::Button5Click);
 
+    PlaceBelowCentre();
     ReadParams();
+}
+
+// The plot window takes the screen's top-left corner at this window's size:
+// below the centre this window leaves it free. Its bottom stays on the screen,
+// so on a small screen it gives way upwards. Anything that changes the size
+// (scaling) comes before this.
+void TForm1::PlaceBelowCentre() {
+    Handle(); // the real size, frame included
+    const int w = Width(), h = Height();
+    const int left = std::max((Screen->Width() - w) / 2, 0);
+    const int top = std::max(std::min((Screen->Height() - h) / 2 + h, Screen->Height() - h), 0);
+    SetBounds(left, top, w, h);
 }
 
 void TForm1::ReadParams() {
@@ -253,15 +266,19 @@ void TForm1::Redraw() {
 
 void TForm1::FileListBox1Click(TObject*) {
     const std::string path = SelectedPath();
-    if (!HasPrnExtension(path)) return;
-    OverviewReport r = ReadOverview(State, path);
-    Label13->SetCaption(r.maxLabel);
-    Form4->Show();
-    Redraw();
-    if (r.complete)
-        Label1->SetCaption(r.entriesLabel);
+    std::string problem;
+    if (HasPrnExtension(path)) {
+        OverviewReport r = ReadOverview(State, path);
+        Label13->SetCaption(r.maxLabel);
+        Form4->Show();
+        Redraw();
+        problem = r.message;
+    }
+    // Checked in every case: a click beside the spectra says that none is loaded.
+    if (State.LastPoint == LastOvsIndex)
+        Label1->SetCaption(EntriesText(LastOvsIndex));
     else
-        ShowMessage(r.message);
+        ShowMessage(problem.empty() ? MissingPointsText(State.LastPoint) : problem);
 }
 
 bool TForm1::ComputeProgram() {
@@ -279,7 +296,8 @@ void TForm1::Generate() {
     if (!ComputeProgram()) return;
     SaveDialog1->FileName = ProposedProgramName(State, Edit5->Text());
     if (!SaveDialog1->Execute()) return;
-    WriteResult r = WriteFrequencyProgram(State, SaveDialog1->FileName, Settings(), Edit5->Text(), ShortTimeNow());
+    WriteResult r =
+        WriteFrequencyProgram(State, SaveDialog1->FileName, Settings(), Edit5->Text(), ShortTimeNow());
     if (!r.written) {
         ShowMessage(r.message);
         return;
@@ -380,14 +398,16 @@ void TForm1::Edit1Exit(TObject*) {
 
 void TForm1::Edit2Exit(TObject*) {
     if (!RadioButton1->Checked()) return;
-    RangeCheck(Edit2, 45, 870, "rf-startfrequency %i MHz not allowed.\n Enter value from 45.0 MHz to 870.0 MHz",
-               "45.0", "870.0");
+    RangeCheck(Edit2, 45, 870,
+               "rf-startfrequency %i MHz not allowed.\n Enter value from 45.0 MHz to 870.0 MHz", "45.0",
+               "870.0");
 }
 
 void TForm1::Edit3Exit(TObject*) {
     if (!RadioButton1->Checked()) return;
-    RangeCheck(Edit3, 45, 870, "rf-stopfrequency %i MHz not allowed.\n Enter value from 45.0 MHz to 870.0 MHz",
-               "45.0", "870.0");
+    RangeCheck(Edit3, 45, 870,
+               "rf-stopfrequency %i MHz not allowed.\n Enter value from 45.0 MHz to 870.0 MHz", "45.0",
+               "870.0");
 }
 
 void TForm1::Edit6Change(TObject*) {

@@ -88,6 +88,8 @@ class TForm1 : public vcl::TForm {
   private:
     void ReadParams();
     void Generate();
+    // Centred on the screen, then moved down by its own height, off the plot.
+    void PlaceBelowCentre();
     void PreviewProgram();
     void RefreshFileList();
     // Excluded range and selection as the data units run them before a

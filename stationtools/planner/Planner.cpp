@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
+#include <cstdlib>
 #include <cmath>
 #include <cstdio>
 
@@ -21,24 +23,104 @@ constexpr double kHorizonLimit = 90;   // degrees
 
 } // namespace
 
+namespace {
+
+constexpr const char* kKeys[] = {"[longitude]=", "[latitude]=",    "[height]=",    "[horizon]=",
+                                 "[focuscode]=", "[measuremode]=", "[monitoring]="};
+constexpr int kKeyCount = static_cast<int>(sizeof kKeys / sizeof kKeys[0]);
+
+// The value's first word, as the file has it, for the message.
+std::string Word(const char* value) {
+    while (*value == ' ' || *value == '\t')
+        ++value;
+    const char* end = value;
+    while (*end && *end != ' ' && *end != '\t')
+        ++end;
+    return std::string(value, end);
+}
+
+// Reads the numbers of the file; each key remembers what was wrong with its
+// last line (empty: nothing), so a later good line mends an earlier one.
+struct NumberReader {
+    std::string problems[kKeyCount];
+
+    station::ValueScan Decimal(int key, double& target) {
+        return [this, key, &target](const char* value) {
+            double v;
+            if (std::sscanf(value, "%lf", &v) == 1) {
+                target = v;
+                problems[key].clear();
+            } else {
+                problems[key] = NoNumber(key, value);
+            }
+        };
+    }
+    station::ValueScan Integer(int key, int& target) {
+        return [this, key, &target](const char* value) {
+            int v;
+            if (std::sscanf(value, "%i", &v) == 1) {
+                target = v;
+                problems[key].clear();
+            } else {
+                problems[key] = NoNumber(key, value);
+            }
+        };
+    }
+    // A code written as a decimal into every entry, which must be one of those
+    // that `allowed` names.
+    station::ValueScan Code(int key, unsigned& target, bool (*fits)(long long), const char* allowed) {
+        return [this, key, &target, fits, allowed](const char* value) {
+            char* end = nullptr;
+            errno = 0;
+            const long long v = std::strtoll(value, &end, 10);
+            if (end == value) {
+                problems[key] = NoNumber(key, value);
+            } else if (errno == ERANGE || !fits(v)) {
+                problems[key] = std::string(kKeys[key]) + Word(value) + " is not " + allowed;
+            } else {
+                target = static_cast<unsigned>(v);
+                problems[key].clear();
+            }
+        };
+    }
+    static std::string NoNumber(int key, const char* value) {
+        return std::string(kKeys[key]) + Word(value) + " is no number";
+    }
+};
+
+} // namespace
+
 SchedulerSettings ReadSchedulerConfig(const std::string& path) {
     SchedulerSettings s;
-    s.fileRead = station::ReadStationConfig(path, {
-                                         {"[longitude]=", &s.longitude},
-                                         {"[latitude]=", &s.latitude},
-                                         {"[height]=", &s.height},
-                                         {"[horizon]=", &s.horizon},
-                                         {"[focuscode]=", &s.focusCode},
-                                         {"[measuremode]=", &s.measureMode},
-                                         {"[cfgpath]=", &s.cfgPath},
-                                         {"[monitoring]=", &s.monitoring},
-                                     });
+    NumberReader n;
+    s.fileRead = station::ReadStationConfig(
+        path,
+        {
+            {kKeys[0], n.Decimal(0, s.longitude)},
+            {kKeys[1], n.Decimal(1, s.latitude)},
+            {kKeys[2], n.Decimal(2, s.height)},
+            {kKeys[3], n.Decimal(3, s.horizon)},
+            {kKeys[4],
+             n.Code(
+                 4, s.focusCode, [](long long v) { return v >= 0 && v <= 63; }, "between 0 and 63")},
+            {kKeys[5], n.Code(
+                           5, s.measureMode, [](long long v) { return v == 0 || v == 2 || v == 3 || v == 8; },
+                           "one of 0, 2, 3 and 8")},
+            {"[cfgpath]=", &s.cfgPath},
+            {kKeys[6], n.Integer(6, s.monitoring)},
+        });
+    for (const std::string& problem : n.problems)
+        if (!problem.empty()) {
+            s.valueProblem = "autosched.cfg: " + problem + ": no schedule is made.";
+            break;
+        }
     if (std::fabs(s.horizon) <= kHorizonLimit) s.horizonHours = static_cast<float>(s.horizon / 15);
     return s;
 }
 
 std::string SettingsProblem(const SchedulerSettings& s) {
     if (!s.fileRead) return "Cannot read autosched.cfg: no schedule is made.";
+    if (!s.valueProblem.empty()) return s.valueProblem;
     const struct {
         const char* key;
         double value, limit;
@@ -52,8 +134,9 @@ std::string SettingsProblem(const SchedulerSettings& s) {
         // Written so that a value that is no number fails too.
         if (!(std::fabs(r.value) <= r.limit)) {
             char text[160];
-            std::snprintf(text, sizeof text, "autosched.cfg: %s%g is not between %g and %g: no schedule is made.",
-                          r.key, r.value, -r.limit, r.limit);
+            std::snprintf(text, sizeof text,
+                          "autosched.cfg: %s%g is not between %g and %g: no schedule is made.", r.key,
+                          r.value, -r.limit, r.limit);
             return text;
         }
     }
@@ -103,7 +186,8 @@ std::optional<SunEvents> ComputeSunEvents(const SchedulerSettings& settings, con
     // Series with absurd terms give absurd times; nothing is scheduled from them.
     for (double h : hours) {
         if (!(h >= 0 && h <= 24)) {
-            if (problem) *problem = "The planetary terms give no sunrise, transit and sunset within the day !!!";
+            if (problem)
+                *problem = "The planetary terms give no sunrise, transit and sunset within the day !!!";
             return std::nullopt;
         }
     }

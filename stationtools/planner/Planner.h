@@ -21,6 +21,9 @@ struct SchedulerSettings {
     std::string cfgPath;      // the schedule file; empty: nothing is written
     int monitoring = 0;       // 1 adds the monitoring entry
     bool fileRead = true;     // false: the settings file could not be read
+    // A key of the file whose value is no number or outside what the schedule
+    // file can hold, said as the problem; empty when every value serves.
+    std::string valueProblem;
 };
 
 // Reads the settings file (the program passes "autosched.cfg"); a missing
@@ -49,7 +52,8 @@ struct SunEvents {
 // series files cannot be read or give times outside the day; then problem
 // (when given) says why.
 std::optional<SunEvents> ComputeSunEvents(const SchedulerSettings& settings, const ClockTime& clock,
-                                          const std::string& seriesFolder = "", std::string* problem = nullptr);
+                                          const std::string& seriesFolder = "",
+                                          std::string* problem = nullptr);
 
 // The entry times "hh:mm:ss" on the quarter-hour grid.
 struct EntryTimes {

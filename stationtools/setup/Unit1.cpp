@@ -1,5 +1,6 @@
 #include "Unit1.h"
 
+#include "win/Canvas.h"
 #include "win/MessageBox.h"
 
 using namespace vcl;
@@ -86,9 +87,25 @@ TForm1::TForm1(TComponent* owner)
     Memo1->SetScrollBars(ssBoth);
     Memo1->SetWordWrap(false);
     ScaleToScreenResolution();
+    FitInstallCaption();
 
     OnCreate = Bind(this, &TForm1::FormCreate);
     OnCloseQuery = Bind(this, &TForm1::FormCloseQuery);
+}
+
+// The bold caption measured in its font: a button narrower than its text cuts
+// the last letters, and more of them while it is disabled during the install,
+// whose grey text is drawn one pixel wider. The log beside it gives way.
+void TForm1::FitInstallCaption() {
+    const int kFrameAndInset = 16; // the button's frame, its inner margin and the grey text's offset
+    TBitmap measure(1, 1);
+    measure.Canvas().Font().Assign(Button1->Font());
+    const int needed = measure.Canvas().TextWidth(Button1->Caption()) + kFrameAndInset;
+    if (needed <= Button1->Width()) return;
+    Button1->SetWidth(needed);
+    const int overlap = Button1->Left() + needed + 8 - Memo1->Left();
+    if (overlap > 0)
+        Memo1->SetBounds(Memo1->Left() + overlap, Memo1->Top(), Memo1->Width() - overlap, Memo1->Height());
 }
 
 TEdit* TForm1::AddEdit(int row, const char* label, const char* text) {

@@ -49,6 +49,7 @@ class TForm1 : public vcl::TForm {
 
   private:
     vcl::TEdit* AddEdit(int row, const char* label, const char* text);
+    void FitInstallCaption();
     station::StationValues Values();
     void Log(const std::string& line);
     void Progress(int position, int maximum);

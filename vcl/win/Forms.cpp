@@ -51,9 +51,16 @@ BOOL CALLBACK DisableWindow(HWND wnd, LPARAM param) {
     return TRUE;
 }
 
-// The screen's size, or the one STATIONLAYER_SCREEN ("1024x768") gives a
-// program started with it in its environment.
+SIZE& FakeScreen() {
+    static SIZE size{0, 0};
+    return size;
+}
+
+// The screen's size: the test seam's, or the one STATIONLAYER_SCREEN
+// ("1024x768") gives a program started with it in its environment.
 SIZE ScreenSize() {
+    const SIZE fake = FakeScreen();
+    if (fake.cx > 0 && fake.cy > 0) return fake;
     static const SIZE given = [] {
         char text[32] = "";
         SIZE size{0, 0};
@@ -1031,6 +1038,10 @@ void TApplication::ShowException(const std::exception& error) {
 }
 
 // ---- TScreen ----
+
+void SetScreenSize(int width, int height) {
+    FakeScreen() = SIZE{width, height};
+}
 
 int TScreen::Width() const {
     return ScreenSize().cx;

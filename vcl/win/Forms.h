@@ -279,6 +279,12 @@ extern TScreen* const Screen;
 // A size laid out for 96 pixels per inch, on this screen (as scaled forms scale).
 int ScreenScaled(int designed);
 
+// A test seam: the screen size that Screen and the placing of forms use from
+// now on (0, 0: back to STATIONLAYER_SCREEN or the system's), so that a
+// window's rectangle can be checked in the test process on a smaller screen
+// than the test session's.
+void SetScreenSize(int width, int height);
+
 // Handles a key-down before it is translated: shortcuts, key handlers, then Tab,
 // Enter, Esc. True when consumed.
 bool PreprocessKey(MSG& message);

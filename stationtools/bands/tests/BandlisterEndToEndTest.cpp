@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 
 using namespace harness;
 
@@ -75,15 +76,20 @@ class Bandlister : public ::testing::Test {
         for (const auto& [name, level] : bands_test::OvsFolderSpectra())
             WriteFile(ovs + "\\" + name, bands_test::SpectrumText(level));
         WriteFile(box.Path("params.cfg"), "/* bandlister settings */\r\n"
-                                          "[ovspath]=" + ovs + "\r\n"
-                                          "[nonlinchans]=8\r\n"
-                                          "[outputpath]=" + box.Dir() + "\\\r\n"
-                                          "[sweeplength]=200\r\n"
-                                          "[startfreq]=45.0\r\n"
-                                          "[stopfreq]=870.0\r\n"
-                                          "[localosc]=0.0\r\n"
-                                          "[filenumber]=7\r\n");
-        program = std::make_unique<Program>(BinDir() + "\\bandlister.exe", std::vector<std::string>{}, box.Dir());
+                                          "[ovspath]=" +
+                                              ovs +
+                                              "\r\n"
+                                              "[nonlinchans]=8\r\n"
+                                              "[outputpath]=" +
+                                              box.Dir() +
+                                              "\\\r\n"
+                                              "[sweeplength]=200\r\n"
+                                              "[startfreq]=45.0\r\n"
+                                              "[stopfreq]=870.0\r\n"
+                                              "[localosc]=0.0\r\n"
+                                              "[filenumber]=7\r\n");
+        program =
+            std::make_unique<Program>(BinDir() + "\\bandlister.exe", std::vector<std::string>{}, box.Dir());
         form = WaitForWindow("", "TForm1", program->Pid());
         ASSERT_NE(form, nullptr);
         ASSERT_TRUE(WaitUntil([&] { return Visible(form); }));
@@ -107,12 +113,14 @@ class Bandlister : public ::testing::Test {
 
     // Chooses one row as a user's click does, with the notification the form gets.
     void ClickRow(const std::string& name, WORD notification = LBN_SELCHANGE) {
-        LRESULT row = Send(files, LB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(name.c_str()));
+        LRESULT row =
+            Send(files, LB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(name.c_str()));
         ASSERT_NE(row, LB_ERR) << name;
         Send(files, LB_SETSEL, FALSE, -1);
         Send(files, LB_SETSEL, TRUE, row);
         Send(files, LB_SETCARETINDEX, static_cast<WPARAM>(row));
-        Post(form, WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(files), notification), reinterpret_cast<LPARAM>(files));
+        Post(form, WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(files), notification),
+             reinterpret_cast<LPARAM>(files));
     }
     HWND Label(const std::string& text) { return FindControl(form, "Static", text); }
 
@@ -125,7 +133,8 @@ class Bandlister : public ::testing::Test {
 } // namespace
 
 TEST_F(Bandlister, AFileClickPlotsAndTheEditsAndScrollBarsKeepTheirRules) {
-    EXPECT_EQ(WindowText(form).rfind("Generate SORVANTA frequency program out of a spectral overview ", 0), 0u);
+    EXPECT_EQ(WindowText(form).rfind("Generate SORVANTA frequency program out of a spectral overview ", 0),
+              0u);
     EXPECT_EQ(WindowText(form).substr(WindowText(form).size() - 4), "V2.4");
     RECT client;
     GetClientRect(form, &client);
@@ -150,7 +159,8 @@ TEST_F(Bandlister, AFileClickPlotsAndTheEditsAndScrollBarsKeepTheirRules) {
 
     // Autoscale: the file's extremes to the nearest hundred, one hundred beyond.
     Post(FindControl(form, "Button", "Autoscale"), BM_CLICK);
-    EXPECT_TRUE(WaitUntil([&] { return FindControl(form, "Edit", "2100") && FindControl(form, "Edit", "800"); }));
+    EXPECT_TRUE(
+        WaitUntil([&] { return FindControl(form, "Edit", "2100") && FindControl(form, "Edit", "800"); }));
 
     // Leaving an edit checks its range with the integer part of its text.
     HWND sweep = FindControl(form, "Edit", "200"), start = FindControl(form, "Edit", "45");
@@ -163,7 +173,8 @@ TEST_F(Bandlister, AFileClickPlotsAndTheEditsAndScrollBarsKeepTheirRules) {
     } checks[] = {
         {sweep, "500", "Sweeplength = 500 not allowed.\n Enter value from 10 to 400", "400"},
         {sweep, "5", "Sweeplength = 5 not allowed.\n Enter value from 10 to 400", "10"},
-        {start, "44.9", "rf-startfrequency 44 MHz not allowed.\n Enter value from 45.0 MHz to 870.0 MHz", "45.0"},
+        {start, "44.9", "rf-startfrequency 44 MHz not allowed.\n Enter value from 45.0 MHz to 870.0 MHz",
+         "45.0"},
         {start, "45.9", "", "45.9"},
     };
     HWND other = FindControl(form, "Edit", "7");
@@ -176,7 +187,8 @@ TEST_F(Bandlister, AFileClickPlotsAndTheEditsAndScrollBarsKeepTheirRules) {
         if (*c.message) {
             EXPECT_EQ(AnswerBox(program->Pid()), c.message) << c.typed;
         }
-        EXPECT_TRUE(WaitUntil([&] { return WindowText(c.edit) == c.reset; })) << c.typed << ": " << WindowText(c.edit);
+        EXPECT_TRUE(WaitUntil([&] { return WindowText(c.edit) == c.reset; }))
+            << c.typed << ": " << WindowText(c.edit);
     }
     EXPECT_EQ(FindTopWindow(kTitle, "#32770", program->Pid()), nullptr);
 
@@ -197,6 +209,52 @@ TEST_F(Bandlister, AFileClickPlotsAndTheEditsAndScrollBarsKeepTheirRules) {
     EXPECT_EQ(pos(bars[0]), 500000);
     EXPECT_EQ(pos(bars[1]), 500000);
     EXPECT_NE(Label(" 50.0000 MHz"), nullptr);
+}
+
+// The plot takes the screen's top-left corner at the main window's size; the
+// main window stands below it, whole on the screen, and comes back there after
+// every redraw without covering the plot's frequency axis.
+TEST_F(Bandlister, TheMainWindowStandsBelowThePlotOnTheScreen) {
+    ClickRow("OVS_fixture.prn");
+    ASSERT_TRUE(WaitUntil([&] { return Visible(plot) && Label("Overview=13200 entries"); }));
+    RECT m, p;
+    GetWindowRect(form, &m);
+    GetWindowRect(plot, &p);
+    const int w = GetSystemMetrics(SM_CXSCREEN), h = GetSystemMetrics(SM_CYSCREEN);
+    EXPECT_TRUE(m.left >= 0 && m.top >= 0 && m.right <= w && m.bottom <= h)
+        << m.left << "," << m.top << "-" << m.right << "," << m.bottom << " on " << w << "x" << h;
+    EXPECT_NEAR((m.left + m.right) / 2, w / 2, 1);
+    EXPECT_EQ(p.left, 0);
+    EXPECT_EQ(p.top, 0);
+    EXPECT_LE(p.bottom, m.top);
+}
+
+// With no spectrum loaded, a click that reads none still runs the check.
+TEST(BandlisterCheck, AClickBesideTheSpectraSaysThatNoneIsLoaded) {
+    Sandbox box;
+    const std::string empty = box.Path("empty");
+    CreateDirectoryA(empty.c_str(), nullptr);
+    WriteFile(box.Path("params.cfg"), "[ovspath]=" + empty + "\r\n[outputpath]=" + box.Dir() + "\\\r\n");
+    Program program(BinDir() + "\\bandlister.exe", {}, box.Dir());
+    HWND form = WaitForWindow("", "TForm1", program.Pid());
+    ASSERT_NE(form, nullptr);
+    ASSERT_TRUE(WaitUntil([&] { return Visible(form) && !WindowText(form).empty(); }, 30s));
+    // The file list is the list box farthest right.
+    HWND files = nullptr;
+    LONG right = -1;
+    for (HWND list : Controls(form, "ListBox")) {
+        RECT r;
+        GetWindowRect(list, &r);
+        if (r.left > right) right = r.left, files = list;
+    }
+    ASSERT_NE(files, nullptr);
+    ASSERT_EQ(Send(files, LB_GETCOUNT), 0);
+    Post(form, WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(files), LBN_SELCHANGE), reinterpret_cast<LPARAM>(files));
+    EXPECT_EQ(AnswerBox(program.Pid()),
+              "The selected OVS-File is corrupted.\n13200 data points are missing!");
+    EXPECT_FALSE(Visible(FindTopWindow("", "TForm4", program.Pid()))); // nothing to plot
+    Post(form, WM_CLOSE);
+    EXPECT_TRUE(program.WaitExit());
 }
 
 TEST_F(Bandlister, ADoubleClickWritesTheProgramOfTheDataUnitsAndDeleteRemovesFiles) {
@@ -233,7 +291,8 @@ TEST_F(Bandlister, ADoubleClickWritesTheProgramOfTheDataUnitsAndDeleteRemovesFil
         report = FindTopWindow("", "TForm3", program->Pid());
         return Visible(report);
     }));
-    EXPECT_TRUE(_stricmp(WindowText(report).c_str(), (target + " generated").c_str()) == 0) << WindowText(report);
+    EXPECT_TRUE(_stricmp(WindowText(report).c_str(), (target + " generated").c_str()) == 0)
+        << WindowText(report);
     Post(FindControl(report, "Button", "Skip Editing"), BM_CLICK);
     EXPECT_TRUE(WaitUntil([&] { return !Visible(report); }));
 
@@ -259,4 +318,150 @@ TEST_F(Bandlister, ADoubleClickWritesTheProgramOfTheDataUnitsAndDeleteRemovesFil
     EXPECT_TRUE(WaitUntil([&] { return Send(files, LB_GETCOUNT) == 1; }));
     EXPECT_TRUE(FileExists(spectrum));
     EXPECT_EQ(Send(files, LB_GETSEL, 0), 1);
+}
+
+namespace {
+
+// Pixels of a colour in the window's client area, as the screen shows it.
+int PixelsOf(HWND wnd, COLORREF colour) {
+    RECT r;
+    GetClientRect(wnd, &r);
+    POINT origin{0, 0};
+    ClientToScreen(wnd, &origin);
+    HDC screen = GetDC(nullptr);
+    HDC dc = CreateCompatibleDC(screen);
+    HBITMAP bitmap = CreateCompatibleBitmap(screen, r.right, r.bottom);
+    HGDIOBJ old = SelectObject(dc, bitmap);
+    BitBlt(dc, 0, 0, r.right, r.bottom, screen, origin.x, origin.y, SRCCOPY);
+    int count = 0;
+    for (int y = 0; y < r.bottom; ++y)
+        for (int x = 0; x < r.right; ++x)
+            count += GetPixel(dc, x, y) == colour;
+    SelectObject(dc, old);
+    DeleteObject(bitmap);
+    DeleteDC(dc);
+    ReleaseDC(nullptr, screen);
+    return count;
+}
+
+const COLORREF kLime = RGB(0, 255, 0);
+
+} // namespace
+
+// Preview marks the channels on the plot without writing; the button and the
+// key p of the file list do it, Redraw draws the plot without them.
+TEST_F(Bandlister, PreviewMarksTheChannelsOnThePlot) {
+    ClickRow("OVS_fixture.prn");
+    ASSERT_TRUE(WaitUntil([&] { return Visible(plot) && Label("Overview=13200 entries"); }));
+    EXPECT_EQ(PixelsOf(plot, kLime), 0);
+    Post(FindControl(form, "Button", "Preview FrqPrg"), BM_CLICK);
+    EXPECT_TRUE(WaitUntil([&] { return Label("DeltaF= 4.297/ 0.537 MHz") && Label("Overview=0 entries"); }));
+    EXPECT_TRUE(WaitUntil([&] { return PixelsOf(plot, kLime) > 50; }, 10s, 200ms));
+    EXPECT_FALSE(FileExists(box.Path("frq00007.cfg")));
+
+    Post(FindControl(form, "Button", "Redraw"), BM_CLICK);
+    EXPECT_TRUE(WaitUntil([&] { return PixelsOf(plot, kLime) == 0; }, 10s, 200ms));
+    Post(files, WM_CHAR, 'p', 1);
+    EXPECT_TRUE(WaitUntil([&] { return PixelsOf(plot, kLime) > 50; }, 10s, 200ms));
+}
+
+// Refresh re-reads the folder, from the button, the keys r and u and F5,
+// and keeps the list's current row.
+TEST_F(Bandlister, RefreshListsNewFilesAndKeepsTheRow) {
+    ClickRow("OVS_second.prn");
+    ASSERT_TRUE(WaitUntil([&] { return Label("Overview=13200 entries"); }));
+    const LRESULT row = Send(files, LB_GETCARETINDEX);
+    struct Step {
+        const char* file;
+        std::function<void()> refresh;
+    } steps[] = {
+        {"OVS_a.prn", [&] { Post(FindControl(form, "Button", "Refresh List"), BM_CLICK); }},
+        {"OVS_b.prn", [&] { Post(files, WM_CHAR, 'r', 1); }},
+        {"OVS_c.prn", [&] { Post(files, WM_CHAR, 'u', 1); }},
+        {"OVS_d.prn", [&] { Post(files, WM_KEYDOWN, VK_F5, 1); }},
+    };
+    LRESULT count = Send(files, LB_GETCOUNT);
+    for (const Step& s : steps) {
+        WriteFile(ovs + "\\" + s.file, "Frequency[MHz];Amplitude RX1[mV]\r\n");
+        s.refresh();
+        ++count;
+        EXPECT_TRUE(WaitUntil([&] { return Send(files, LB_GETCOUNT) == count; })) << s.file;
+        EXPECT_EQ(Send(files, LB_GETCARETINDEX), row) << s.file;
+    }
+}
+
+// The converter: the LO edit opens for a converter and closes with "0.0" for
+// the direct receiver; the rf-stop check only holds for the direct receiver.
+TEST_F(Bandlister, ConvertersOpenTheLoAndTheRfStopIsCheckedOnLeaving) {
+    HWND lo = FindControl(form, "Edit", "0"),
+         stop = FindControl(form, "Edit", "870"); // as params.cfg gives them
+    HWND other = FindControl(form, "Edit", "7");
+    ASSERT_TRUE(lo && stop && other);
+    auto readOnly = [&] { return (GetWindowLongA(lo, GWL_STYLE) & ES_READONLY) != 0; };
+    EXPECT_TRUE(readOnly());
+
+    // The direct receiver: 871 is refused with its integer part.
+    ClickInto(stop);
+    ASSERT_TRUE(WaitUntil([&] { return FocusOf(form) == stop; }));
+    Type(stop, "871.9");
+    ClickInto(other);
+    EXPECT_EQ(AnswerBox(program->Pid()),
+              "rf-stopfrequency 871 MHz not allowed.\n Enter value from 45.0 MHz to 870.0 MHz");
+    EXPECT_TRUE(WaitUntil([&] { return WindowText(stop) == "870.0"; }));
+
+    // A converter: the LO takes the focus and a value; any rf passes.
+    Post(FindControl(form, "Button", "Downconverter if=rf-lo (USB)"), BM_CLICK);
+    EXPECT_TRUE(WaitUntil([&] { return !readOnly() && FocusOf(form) == lo; }));
+    Type(lo, "100");
+    ClickInto(stop);
+    ASSERT_TRUE(WaitUntil([&] { return FocusOf(form) == stop; }));
+    Type(stop, "950");
+    ClickInto(other);
+    ASSERT_TRUE(WaitUntil([&] { return FocusOf(form) == other; }));
+    EXPECT_EQ(WindowText(stop), "950");
+    EXPECT_EQ(FindTopWindow(kTitle, "#32770", program->Pid()), nullptr);
+
+    Post(FindControl(form, "Button", "Direct RX if=rf"), BM_CLICK);
+    EXPECT_TRUE(WaitUntil([&] { return readOnly() && WindowText(lo) == "0.0"; }));
+}
+
+// Integrate averages the selected files into a new listed file; one file is
+// refused. The plot limits redraw only as a valid pair.
+TEST_F(Bandlister, IntegrateAndThePlotLimits) {
+    Send(files, LB_SETSEL, TRUE, -1); // both spectra
+    Post(FindControl(form, "Button", "Integrate"), BM_CLICK);
+    const std::string averaged = "OVS_Integrated(  2_files).prn";
+    EXPECT_TRUE(WaitUntil([&] {
+        return Send(files, LB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
+                    reinterpret_cast<LPARAM>(averaged.c_str())) != LB_ERR;
+    }));
+    EXPECT_TRUE(FileExists(ovs + "\\" + averaged));
+    ClickRow("OVS_fixture.prn");
+    ASSERT_TRUE(WaitUntil([&] { return Visible(plot) && Label("Overview=13200 entries"); }));
+    Post(FindControl(form, "Button", "Integrate"), BM_CLICK);
+    EXPECT_EQ(AnswerBox(program->Pid()), "Please select at least two files from list for Integration!");
+
+    // The plot's caption tells a redraw ("Intensity of ...") from the mouse's readout.
+    HWND surface = FindControl(plot, "TPaintBox");
+    HWND max = FindControl(form, "Edit", "2500"), min = FindControl(form, "Edit", "500");
+    ASSERT_TRUE(surface && max && min);
+    auto readout = [&] {
+        Send(surface, WM_MOUSEMOVE, 0, MAKELPARAM(100, 100));
+        return WindowText(plot).rfind("Overview Spectrum Plot [", 0) == 0;
+    };
+    auto redrawn = [&] { return WindowText(plot).rfind("Intensity of ", 0) == 0; };
+    ASSERT_TRUE(readout());
+    Type(max, "3000");
+    EXPECT_TRUE(WaitUntil(redrawn));
+    ASSERT_TRUE(readout());
+    Type(min, "4000"); // above the maximum: kept, not drawn
+    EXPECT_FALSE(redrawn());
+    Type(min, "600");
+    EXPECT_TRUE(WaitUntil(redrawn));
+
+    // Redraw shows the plot again once it was closed.
+    Post(plot, WM_CLOSE);
+    ASSERT_TRUE(WaitUntil([&] { return !Visible(plot); }));
+    Post(FindControl(form, "Button", "Redraw"), BM_CLICK);
+    EXPECT_TRUE(WaitUntil([&] { return Visible(plot) && redrawn(); }));
 }

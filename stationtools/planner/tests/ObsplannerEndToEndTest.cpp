@@ -138,6 +138,19 @@ TEST_F(Obsplanner, ShowsWhyItCannotMakeASchedule) {
         {"an endless horizon",
          [](Sandbox& b) { WriteFile(b.Path("autosched.cfg"), "[latitude]=47\r\n[horizon]=-inf\r\n"); },
          "autosched.cfg: [horizon]=-inf is not between -90 and 90"},
+        {"a longitude that is a word",
+         [](Sandbox& b) {
+             WriteFile(b.Path("autosched.cfg"), "[longitude]= east\r\n[latitude]=47\r\n[cfgpath]=" +
+                                                    b.Path("Application\\scheduler.cfg") + "\r\n");
+         },
+         "autosched.cfg: [longitude]=east is no number: no schedule is made."},
+        {"a focus code beyond two digits",
+         [](Sandbox& b) {
+             WriteFile(b.Path("autosched.cfg"),
+                       "[latitude]=47\r\n[focuscode]=99999999999999999999\r\n[cfgpath]=" +
+                           b.Path("Application\\scheduler.cfg") + "\r\n");
+         },
+         "autosched.cfg: [focuscode]=99999999999999999999 is not between 0 and 63: no schedule is made."},
         {"no index file",
          [](Sandbox& b) {
              WriteFile(b.Path("autosched.cfg"), "[latitude]=47\r\n");

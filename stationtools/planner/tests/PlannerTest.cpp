@@ -76,6 +76,21 @@ TEST(SchedulerConfig, NumbersThatAreNoNumbersOrOutOfRangeAreRefused) {
         {"[longitude]=1e12", "autosched.cfg: [longitude]=1e+12 is not between -360 and 360"},
         {"[latitude]=-90.5", "autosched.cfg: [latitude]=-90.5 is not between -90 and 90"},
         {"[height]=inf", "autosched.cfg: [height]=inf is not between -20000 and 20000"},
+        // Codes written into every entry as two digits and one.
+        {"[focuscode]=99999999999999999999",
+         "autosched.cfg: [focuscode]=99999999999999999999 is not between 0 and 63"},
+        {"[focuscode]=64", "autosched.cfg: [focuscode]=64 is not between 0 and 63"},
+        {"[focuscode]=-1", "autosched.cfg: [focuscode]=-1 is not between 0 and 63"},
+        {"[measuremode]=-5", "autosched.cfg: [measuremode]=-5 is not one of 0, 2, 3 and 8"},
+        {"[measuremode]=5", "autosched.cfg: [measuremode]=5 is not one of 0, 2, 3 and 8"},
+        // A known key with no number: never scheduled for a value it did not say.
+        {"[longitude]= east   // comment",
+         "autosched.cfg: [longitude]=east is no number: no schedule is made."},
+        {"[height]=", "autosched.cfg: [height]= is no number"},
+        {"[focuscode]=x7", "autosched.cfg: [focuscode]=x7 is no number"},
+        {"[monitoring]=on", "autosched.cfg: [monitoring]=on is no number"},
+        {"[latitude]=12\r\n[horizon]=low\r\n[longitude]=east",
+         "autosched.cfg: [longitude]=east is no number"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);
@@ -84,14 +99,18 @@ TEST(SchedulerConfig, NumbersThatAreNoNumbersOrOutOfRangeAreRefused) {
         EXPECT_EQ(SettingsProblem(s).rfind(c.problem, 0), 0u) << SettingsProblem(s);
         EXPECT_TRUE(std::isfinite(s.horizonHours));
         // The planner shows why and computes nothing from them.
-        ObservationPlanner p(s, [] { return ClockTime{2025, 3, 22, 18, 0, 0}; }, [] { return ""; },
-                             testdata::kSunSeries);
+        ObservationPlanner p(
+            s, [] { return ClockTime{2025, 3, 22, 18, 0, 0}; }, [] { return ""; }, testdata::kSunSeries);
         const ObservationPlanner::TickView v = p.Tick();
         EXPECT_EQ(v.problem, SettingsProblem(s));
         EXPECT_FALSE(v.events);
         EXPECT_FALSE(p.SaveNow());
     }
-    for (const char* fine : {"[horizon]=-90", "[horizon]=30", "[longitude]=-359.9", "[latitude]=90", "[height]=-430"}) {
+    for (const char* fine :
+         {"[horizon]=-90", "[horizon]=30", "[longitude]=-359.9", "[latitude]=90", "[height]=-430",
+          "[focuscode]=0", "[focuscode]=063", "[measuremode]=0", "[measuremode]=8",
+          // A later line mends an earlier one; lines the rule cannot use stay skipped.
+          "[longitude]=east\r\n[longitude]=8.5", "[Longitude]=east", " [height]=high"}) {
         WriteText(dir.File("autosched.cfg"), std::string(fine) + "\r\n");
         EXPECT_EQ(SettingsProblem(ReadSchedulerConfig(dir.File("autosched.cfg"))), "") << fine;
     }

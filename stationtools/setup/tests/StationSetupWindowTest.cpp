@@ -72,6 +72,75 @@ std::string AnswerBox(DWORD pid, int button) {
 
 } // namespace
 
+// The caption's ink inside a button, as the screen shows it: its first column,
+// the room right of its last, and whether it is drawn in black (enabled) or
+// in grey (disabled).
+struct Ink {
+    int left = -1, right = -1;
+    bool black = false;
+};
+
+Ink InkOf(HWND button) {
+    RECT r;
+    GetWindowRect(button, &r);
+    const int w = r.right - r.left, h = r.bottom - r.top;
+    HDC screen = GetDC(nullptr);
+    HDC dc = CreateCompatibleDC(screen);
+    HBITMAP bitmap = CreateCompatibleBitmap(screen, w, h);
+    HGDIOBJ old = SelectObject(dc, bitmap);
+    BitBlt(dc, 0, 0, w, h, screen, r.left, r.top, SRCCOPY);
+    const COLORREF face = GetPixel(dc, 4, h / 2);
+    Ink ink;
+    int last = -1;
+    for (int x = 3; x < w - 3; ++x)
+        for (int y = 3; y < h - 3; ++y) {
+            const COLORREF c = GetPixel(dc, x, y);
+            if (c == face) continue;
+            if (ink.left < 0) ink.left = x;
+            last = x;
+            ink.black = ink.black || c == RGB(0, 0, 0);
+        }
+    if (last >= 0) ink.right = w - 1 - last;
+    SelectObject(dc, old);
+    DeleteObject(bitmap);
+    DeleteDC(dc);
+    ReleaseDC(nullptr, screen);
+    return ink;
+}
+
+// While installing, the button is disabled: its grey caption is drawn whole,
+// with as much room on its right as on its left, with normal and large fonts.
+TEST(StationSetupWindow, TheInstallButtonShowsItsWholeCaptionAlsoWhenDisabled) {
+    for (const char* dpi : {"96", "120"}) {
+        SCOPED_TRACE(std::string(dpi) + " pixels per inch");
+        Sandbox box;
+        SetEnvironmentVariableA("STATIONLAYER_PIXELS_PER_INCH", dpi);
+        Program setup(BinDir() + "\\stationsetup.exe", {}, box.Dir());
+        SetEnvironmentVariableA("STATIONLAYER_PIXELS_PER_INCH", nullptr);
+        HWND form = WaitForWindow("", "TForm1", setup.Pid());
+        ASSERT_NE(form, nullptr);
+        ASSERT_TRUE(WaitUntil([&] { return IsWindowVisible(form) != FALSE; }, 30s));
+        HWND install = FindControl(form, "Button", "Install Sorvanta software and configuration files");
+        ASSERT_NE(install, nullptr);
+        SetForegroundWindow(form);
+        for (BOOL enabled : {TRUE, FALSE}) {
+            SCOPED_TRACE(enabled ? "enabled" : "disabled");
+            EnableWindow(install, enabled);
+            RedrawWindow(install, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+            Ink ink;
+            EXPECT_TRUE(WaitUntil([&] { return (ink = InkOf(install)).black == (enabled != FALSE); }));
+            EXPECT_GT(ink.left, 3);
+            EXPECT_NEAR(ink.left, ink.right, 2) << ink.left << " left, " << ink.right << " right";
+        }
+        RECT b, m;
+        GetWindowRect(install, &b);
+        GetWindowRect(EditWithStyle(form, ES_MULTILINE), &m);
+        EXPECT_LT(b.right, m.left); // the log beside it is not covered
+        Post(FindControl(form, "Button", "C&lose"), BM_CLICK);
+        EXPECT_TRUE(setup.WaitExit());
+    }
+}
+
 TEST(StationSetupWindow, InstallsAndRemovesAStationFromTheWindow) {
     Sandbox box;
     std::string kit = NewFolder(box.Path("kit"));

@@ -4,6 +4,7 @@
 #include "StationConfig.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -39,21 +40,32 @@ void PlotGeometry::SetSize(int index) {
 }
 
 void PlotGeometry::PlaceInLowerRightCorner() {
-    PlotX = desktopWidth - PlotWidth();
-    PlotY = desktopHeight - PlotHeight();
+    PlotX = desktopWidth - PlotWidth() - FrameWidth;
+    PlotY = desktopHeight - PlotHeight() - FrameHeight;
 }
 
-void PlotGeometry::SetCoarse(bool coarse) { MoveStep = desktopWidth / (coarse ? 20 : 200); }
-void PlotGeometry::MoveUp() { PlotY = std::max(PlotY - MoveStep, 0); }
-void PlotGeometry::MoveDown() { PlotY = std::min(PlotY + MoveStep, desktopHeight - PlotHeight()); }
-void PlotGeometry::MoveRight() { PlotX = std::min(PlotX + MoveStep, desktopWidth - PlotWidth()); }
-void PlotGeometry::MoveLeft() { PlotX = std::max(PlotX - MoveStep, 0); }
+void PlotGeometry::SetCoarse(bool coarse) {
+    MoveStep = desktopWidth / (coarse ? 20 : 200);
+}
+void PlotGeometry::MoveUp() {
+    PlotY = std::max(PlotY - MoveStep, 0);
+}
+void PlotGeometry::MoveDown() {
+    PlotY = std::min(PlotY + MoveStep, desktopHeight - PlotHeight() - FrameHeight);
+}
+void PlotGeometry::MoveRight() {
+    PlotX = std::min(PlotX + MoveStep, desktopWidth - PlotWidth() - FrameWidth);
+}
+void PlotGeometry::MoveLeft() {
+    PlotX = std::max(PlotX - MoveStep, 0);
+}
 
 CurveData::CurveData()
     : CurveTime(kMaxPoints), CurveValue1(kMaxPoints), CurveValue2(kMaxPoints), CurveValue3(kMaxPoints) {}
 
 bool ReadLightCurve(const std::string& file, CurveData& d) {
-    for (auto* a : {&d.CurveTime, &d.CurveValue1, &d.CurveValue2, &d.CurveValue3}) std::fill(a->begin(), a->end(), 0.0f);
+    for (auto* a : {&d.CurveTime, &d.CurveValue1, &d.CurveValue2, &d.CurveValue3})
+        std::fill(a->begin(), a->end(), 0.0f);
     d.CurveFile = file;
     d.TimeMin = 24.0f;
     d.TimeMax = 0.0f;
@@ -73,20 +85,28 @@ bool ReadLightCurve(const std::string& file, CurveData& d) {
     for (int i = 0; i < d.PointCount; ++i) {
         const float t = curve->Time(i);
         d.CurveTime[i] = t;
-        d.TimeMax = std::max(d.TimeMax, t);
-        d.TimeMin = std::min(d.TimeMin, t);
+        // An infinite or undefined sample has no place on an axis: the
+        // extremes, and with them the axes, come from the others.
+        if (std::isfinite(t)) {
+            d.TimeMax = std::max(d.TimeMax, t);
+            d.TimeMin = std::min(d.TimeMin, t);
+        }
         for (int c = 0; c < 3; ++c) {
             const float v = curve->Value(i, c);
             (*values[c])[i] = v;
+            if (!std::isfinite(v)) continue;
             d.CurveMax[c] = std::max(d.CurveMax[c], v);
             d.CurveMin[c] = std::min(d.CurveMin[c], v);
         }
     }
     d.OverallMax = std::max({d.CurveMax[0], d.CurveMax[1], d.CurveMax[2]});
     d.OverallMin = std::min({d.CurveMin[0], d.CurveMin[1], d.CurveMin[2]});
-    d.AxisYMax = 5.0f * (std::trunc(0.2f * d.OverallMax) + 1.0f);
-    d.AxisYMin = 5.0f * std::trunc(0.2f * d.OverallMin);
-    for (int c = 0; c < 3; ++c) d.CurveLast[c] = d.PointCount > 0 ? (*values[c])[d.PointCount - 1] : 0.0f;
+    // The ends become whole numbers for the kit: they stay where an int holds
+    // them and their distance; samples beyond are cut at the axis.
+    d.AxisYMax = std::clamp(5.0f * (std::trunc(0.2f * d.OverallMax) + 1.0f), -kAxisLimit, kAxisLimit);
+    d.AxisYMin = std::clamp(5.0f * std::trunc(0.2f * d.OverallMin), -kAxisLimit, kAxisLimit);
+    for (int c = 0; c < 3; ++c)
+        d.CurveLast[c] = d.PointCount > 0 ? (*values[c])[d.PointCount - 1] : 0.0f;
     return curve.has_value();
 }
 
@@ -100,19 +120,32 @@ std::string FolderPart(const std::string& path) {
     return slash == std::string::npos ? "" : path.substr(0, slash + 1);
 }
 
-PlotRequest MakePlotRequest(const CurveData& d, const std::string& file, bool fileRead, const std::string& unitName,
-                            const std::string& outputDir, Output output, const std::string& thicknessText) {
+PlotRequest MakePlotRequest(const CurveData& d, const std::string& file, bool fileRead,
+                            const std::string& unitName, const std::string& outputDir, Output output,
+                            const std::string& thicknessText) {
     PlotRequest r;
     r.points = d.PointCount;
-    r.xFrom = std::trunc(d.TimeMin);
-    r.xTo = std::trunc(d.TimeMax) + 1.0f;
+    // A day runs from 0 to 24 h UT: times beyond are cut at the axis.
+    r.xFrom = std::trunc(std::clamp(d.TimeMin, 0.0f, 24.0f));
+    r.xTo = std::trunc(std::clamp(d.TimeMax, 0.0f, 24.0f)) + 1.0f;
     r.xStep = (r.xTo - r.xFrom) * 0.1f;
+
+    int plottable = 0;
+    for (int i = 0; i < d.PointCount && plottable == 0; ++i)
+        if (std::isfinite(d.CurveTime[i]) &&
+            (std::isfinite(d.CurveValue1[i]) || std::isfinite(d.CurveValue2[i]) ||
+             std::isfinite(d.CurveValue3[i])))
+            ++plottable;
 
     const std::string name = FileNameOnly(file);
     char title[512];
-    if (fileRead)
-        std::snprintf(title, sizeof title, "%s:r=%6.2fMHz, g=%6.2fMHz, b=%6.2fMHz", name.c_str(), d.CurveFreq[0],
-                      d.CurveFreq[1], d.CurveFreq[2]);
+    if (fileRead && d.PointCount == 0)
+        std::snprintf(title, sizeof title, "%s: no data lines to plot", name.c_str());
+    else if (fileRead && plottable == 0)
+        std::snprintf(title, sizeof title, "%s: no finite samples to plot", name.c_str());
+    else if (fileRead)
+        std::snprintf(title, sizeof title, "%s:r=%6.2fMHz, g=%6.2fMHz, b=%6.2fMHz", name.c_str(),
+                      d.CurveFreq[0], d.CurveFreq[1], d.CurveFreq[2]);
     else if (file.empty())
         std::snprintf(title, sizeof title, "No light-curve file chosen");
     else
@@ -124,7 +157,9 @@ PlotRequest MakePlotRequest(const CurveData& d, const std::string& file, bool fi
     static const char* const kTypes[] = {"PNG", "PDF", "EPS", "PNG"};
     const char* type = kTypes[static_cast<int>(output)];
     r.file = FolderPart(outputDir) + "Plot_" + name + "." + type;
-    r.thickness = std::atoi(thicknessText.c_str());
+    const long thickness =
+        std::strtol(thicknessText.c_str(), nullptr, 10); // defined on overflow, unlike atoi
+    r.thickness = static_cast<int>(std::clamp<long>(thickness, INT_MIN, INT_MAX));
 
     const int a = static_cast<int>(d.AxisYMin), b = static_cast<int>(d.AxisYMax);
     r.yFrom = static_cast<float>(a);

@@ -9,6 +9,8 @@
 namespace fluxview {
 
 constexpr int kMaxPoints = 40000;
+// Farthest end of the y axis either way (a multiple of 5).
+constexpr float kAxisLimit = 1e9f;
 
 struct PlotConfig {
     std::string CurveDir;      // [path]=
@@ -26,19 +28,23 @@ struct SizeStep {
 };
 extern const std::array<SizeStep, 5> kPlotSizes;
 
-// Size and place of the kit's plot window, in desktop pixels.
+// Size and place of the kit's plot window, in desktop pixels. The place is
+// the window's top-left corner; the plot's size is that of its inside, and the
+// window's frame adds FrameWidth and FrameHeight to it.
 struct PlotGeometry {
     int desktopWidth = 0, desktopHeight = 0;
     float WidthDivisor = 2.0f;
     float HeightDivisor = 2.0f * 1.414f;
     int MoveStep = 0;
     int PlotX = 0, PlotY = 0;
+    int FrameWidth = 0, FrameHeight = 0;
 
     PlotGeometry(int width, int height);
     // Sets the divisors of a size index 0 to 4; other indexes change nothing.
     void SetSize(int index);
     int PlotWidth() const { return static_cast<int>(desktopWidth / WidthDivisor); }
     int PlotHeight() const { return static_cast<int>(desktopWidth / HeightDivisor); }
+    // The whole window, frame included, in the corner.
     void PlaceInLowerRightCorner();
     void SetCoarse(bool coarse);
     void MoveUp();

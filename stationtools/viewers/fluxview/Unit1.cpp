@@ -3,6 +3,8 @@
 #include "Fileselect.h"
 #include "Stats.h"
 
+#include "plotkit/Output.h"
+
 #include <algorithm>
 #include <cstdio>
 
@@ -151,6 +153,8 @@ void TForm1::FormCreate(TObject*) {
     CSpinEdit1->SetValue(Config.PlotInterval);
     CSpinEdit1Change(CSpinEdit1);
     Plotter = std::make_unique<TPlotter>(Geometry);
+    // The whole plot window on the desktop: its frame lies inside the corner too.
+    plotkit::PageWindowFrame(Geometry.FrameWidth, Geometry.FrameHeight);
     Geometry.PlaceInLowerRightCorner();
     Plotter->Init();
 }

@@ -95,6 +95,14 @@ TImageForm::TImageForm(TComponent* owner) : TForm(owner, "TImageForm") {
     Button4->OnClick = Bind(this, &TImageForm::Button4Click);
 
     ScaleToScreenResolution();
+    PlaceAtRightEdge();
+}
+
+// Only the window made with its frame has its real size; placed earlier, the
+// form would go by a default size and lie mostly off the screen. Anything
+// that changes the size (scaling) comes before this.
+void TImageForm::PlaceAtRightEdge() {
+    Handle();
     SetBounds(Screen->Width() - Width(), Screen->Height() - Height() - 33, Width(), Height());
 }
 

@@ -22,6 +22,8 @@ class TImageForm : public vcl::TForm {
     void Button4Click(vcl::TObject* sender);
     // Reads the file into Data and shows its figures.
     void ReadSpectrumFile(const std::string& path);
+    // Right edge of the screen, 33 pixels above its bottom.
+    void PlaceAtRightEdge();
 
     scope::ScopeData Data;
 

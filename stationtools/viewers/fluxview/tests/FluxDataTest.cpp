@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <fstream>
 
@@ -27,10 +28,11 @@ std::string TempFile(const std::string& name, const std::string& content) {
 }
 
 TEST(FluxviewConfig, ReadsTheFourKeysAndTurnsBarsIntoBlanks) {
-    const PlotConfig c = ReadPlotConfig(TempFile("a.cfg", "[path]=c:\\SORVANTA-01\\Light|Curves\\  // Default Path\r\n"
-                                                           "[output]=c:\\SORVANTA-01\\Images\\  // out\r\n"
-                                                           "[size]=3         // Default Plot Size\r\n"
-                                                           "[update]=0     / Default Plot Update Interval\r\n"));
+    const PlotConfig c =
+        ReadPlotConfig(TempFile("a.cfg", "[path]=c:\\SORVANTA-01\\Light|Curves\\  // Default Path\r\n"
+                                         "[output]=c:\\SORVANTA-01\\Images\\  // out\r\n"
+                                         "[size]=3         // Default Plot Size\r\n"
+                                         "[update]=0     / Default Plot Update Interval\r\n"));
     EXPECT_EQ(c.CurveDir, "c:\\SORVANTA-01\\Light Curves\\");
     EXPECT_EQ(c.PlotOutputDir, "c:\\SORVANTA-01\\Images\\");
     EXPECT_EQ(c.PlotSizeIndex, 3);
@@ -51,10 +53,10 @@ TEST(FluxviewConfig, ReadsTheFourKeysAndTurnsBarsIntoBlanks) {
 
 TEST(FluxviewCurve, ReadsTimesValuesExtremesAndTheYRange) {
     const std::string file = TempFile("LC20261214_SFU_VESK.txt", "Time_UT,45.000MHz,237.500MHz,410.250MHz\r\n"
-                                                                  "second header line\r\n"
-                                                                  "6.2,1234.5,-3.7,2000\r\n"
-                                                                  "12.0,23.4,5,1500\r\n"
-                                                                  "17.9,10,x,1200\r\n");
+                                                                 "second header line\r\n"
+                                                                 "6.2,1234.5,-3.7,2000\r\n"
+                                                                 "12.0,23.4,5,1500\r\n"
+                                                                 "17.9,10,x,1200\r\n");
     CurveData d;
     ASSERT_TRUE(ReadLightCurve(file, d));
     EXPECT_EQ(d.PointCount, 3);
@@ -69,8 +71,8 @@ TEST(FluxviewCurve, ReadsTimesValuesExtremesAndTheYRange) {
     EXPECT_FLOAT_EQ(d.AxisYMin, 0.0f); // -3.7 truncates towards zero
     EXPECT_FLOAT_EQ(d.AxisYMax, 2005.0f);
 
-    const PlotRequest r = MakePlotRequest(d, "c:\\LC\\LC20261214_SFU_VESK.txt", true, "SFU", "d:\\Out\\Images\\",
-                                          Output::Screen, "2");
+    const PlotRequest r = MakePlotRequest(d, "c:\\LC\\LC20261214_SFU_VESK.txt", true, "SFU",
+                                          "d:\\Out\\Images\\", Output::Screen, "2");
     EXPECT_FLOAT_EQ(r.xFrom, 6);
     EXPECT_FLOAT_EQ(r.xTo, 18);
     EXPECT_FLOAT_EQ(r.xStep, 1.2f);
@@ -89,9 +91,9 @@ TEST(FluxviewCurve, AxisRangesFollowTheExtremes) {
     } cases[] = {{3.7f, 23.4f, 0, 25, 2}, {-12.0f, 25.0f, -10, 30, 4}, {0.5f, 4.0f, 0, 5, 0}};
     for (const Case& c : cases) {
         CurveData d;
-        const std::string file = TempFile("range.txt", "Time_UT,1MHz,2MHz,3MHz\n\n1," + std::to_string(c.overallMin) +
-                                                           "," + std::to_string(c.overallMax) + "," +
-                                                           std::to_string(c.overallMin) + "\n");
+        const std::string file = TempFile(
+            "range.txt", "Time_UT,1MHz,2MHz,3MHz\n\n1," + std::to_string(c.overallMin) + "," +
+                             std::to_string(c.overallMax) + "," + std::to_string(c.overallMin) + "\n");
         ASSERT_TRUE(ReadLightCurve(file, d));
         EXPECT_FLOAT_EQ(d.AxisYMin, c.axisMin) << c.overallMin;
         EXPECT_FLOAT_EQ(d.AxisYMax, c.axisMax) << c.overallMax;
@@ -118,6 +120,43 @@ TEST(FluxviewCurve, AFileThatDoesNotOpenGivesNoPointsAndSaysSo) {
     EXPECT_EQ(d.PointCount, 2);
     EXPECT_FLOAT_EQ(d.CurveValue1[1], 7.0f);
     EXPECT_FLOAT_EQ(d.CurveValue2[0], 0.0f);
+}
+
+TEST(FluxviewCurve, SamplesBeyondAnyAxisAreSkippedOrCutAndTheTitleSaysWhenNothingIsLeft) {
+    const std::string head = "Time_UT,45.000MHz,237.500MHz,410.250MHz\r\nsecond\r\n";
+    struct Case {
+        const char* what;
+        std::string data;
+        float yFrom, yTo;
+        std::string title; // "" for the usual title
+    } cases[] = {
+        // Infinite and undefined samples leave the extremes and axes alone.
+        {"inf and nan", "7,inf,5,6\r\n8,nan,-inf,12\r\n9,3,4,nan\r\n", 0, 15, ""},
+        // Huge finite samples: the axis ends where an int holds it and its span.
+        {"3e13", "3,3e13,1,2\r\n4,5,6,7\r\n", 0, 1e9f, ""},
+        {"-1e10", "3,-1e10,1,2\r\n4,5,6,7\r\n", -1e9f, 10, ""},
+        {"both ends", "3,-3e38,3e38,2\r\n", -1e9f, 1e9f, ""},
+        {"only nan", "3,nan,nan,nan\r\n", 1000, -995, "LC.txt: no finite samples to plot"},
+        {"no time", "inf,1,2,3\r\n", 0, 5, "LC.txt: no finite samples to plot"},
+        {"no data lines", "", 1000, -995, "LC.txt: no data lines to plot"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CurveData d;
+        ASSERT_TRUE(ReadLightCurve(TempFile("LC.txt", head + c.data), d));
+        const PlotRequest r = MakePlotRequest(d, "c:\\x\\LC.txt", true, "SFU", "", Output::Png, "2");
+        EXPECT_FLOAT_EQ(r.yFrom, c.yFrom);
+        EXPECT_FLOAT_EQ(r.yTo, c.yTo);
+        EXPECT_TRUE(std::isfinite(r.xFrom) && std::isfinite(r.xTo) && r.xFrom >= 0 && r.xTo <= 25);
+        if (c.title.empty())
+            EXPECT_EQ(r.title.rfind("LC.txt:r= 45.00MHz", 0), 0u) << r.title;
+        else
+            EXPECT_EQ(r.title, c.title);
+    }
+    // A thickness beyond int is no undefined conversion.
+    CurveData d;
+    EXPECT_EQ(MakePlotRequest(d, "", false, "SFU", "", Output::Png, "99999999999999999999").thickness > 0,
+              true);
 }
 
 TEST(FluxviewGeometry, SizesPlacesAndMovesWithinTheDesktop) {
@@ -150,6 +189,19 @@ TEST(FluxviewGeometry, SizesPlacesAndMovesWithinTheDesktop) {
     EXPECT_EQ(g.PlotY, 1024 - 905);
     g.SetCoarse(true);
     EXPECT_EQ(g.MoveStep, 64);
+
+    // A window frame of 6 by 25 pixels lies inside the corner and the limits too.
+    PlotGeometry f(1024, 768);
+    f.FrameWidth = 6;
+    f.FrameHeight = 25;
+    f.SetSize(2);
+    f.PlaceInLowerRightCorner();
+    EXPECT_EQ(f.PlotX + f.PlotWidth() + 6, 1024);
+    EXPECT_EQ(f.PlotY + f.PlotHeight() + 25, 768);
+    f.MoveDown();
+    f.MoveRight();
+    EXPECT_EQ(f.PlotX + f.PlotWidth() + 6, 1024);
+    EXPECT_EQ(f.PlotY + f.PlotHeight() + 25, 768);
 }
 
 TEST(FluxviewPlot, DrawCurvesHandsTheCurvesToTheKit) {

@@ -40,8 +40,8 @@ Picture Decode(const std::string& bytes) {
             const int r = gdTrueColorGetRed(c), g = gdTrueColorGetGreen(c), b = gdTrueColorGetBlue(c);
             p.white += r > 240 && g > 240 && b > 240;
             p.black += r < 40 && g < 40 && b < 40;
-            const bool red = r > 180 && g < 90 && b < 90, green = g > 180 && r < 90 && b < 90,
-                       blue = b > 180 && r < 90 && g < 90;
+            const bool red = r > 180 && g < 90 && b<90, green = g> 180 && r < 90 && b<90, blue = b> 180 &&
+                             r < 90 && g < 90;
             p.red += red, p.green += green, p.blue += blue;
             if ((red || green || blue) &&
                 (x < 350 * sx - 1 || x > 2550 * sx + 1 || y < 200 * sy - 1 || y > 1800 * sy + 1))
@@ -74,7 +74,8 @@ HWND WaitForControl(HWND form, const std::string& className, const std::string& 
 
 HWND ListWithItem(HWND form, const std::string& item) {
     for (HWND list : Controls(form, "ListBox"))
-        if (IsWindowVisible(list) && Send(list, LB_FINDSTRINGEXACT, -1, reinterpret_cast<LPARAM>(item.c_str())) >= 0)
+        if (IsWindowVisible(list) &&
+            Send(list, LB_FINDSTRINGEXACT, -1, reinterpret_cast<LPARAM>(item.c_str())) >= 0)
             return list;
     return nullptr;
 }
@@ -83,7 +84,8 @@ HWND ListWithItem(HWND form, const std::string& item) {
 void ChooseRow(HWND list, const std::string& item) {
     const LRESULT index = Send(list, LB_FINDSTRINGEXACT, -1, reinterpret_cast<LPARAM>(item.c_str()));
     Send(list, LB_SETCURSEL, index);
-    Post(GetParent(list), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(list), LBN_SELCHANGE), reinterpret_cast<LPARAM>(list));
+    Post(GetParent(list), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(list), LBN_SELCHANGE),
+         reinterpret_cast<LPARAM>(list));
 }
 
 class Fluxview : public ::testing::Test {
@@ -95,7 +97,8 @@ class Fluxview : public ::testing::Test {
         CopyFileA(kFixture.c_str(), box.Path(std::string("LightCurves\\") + kFixtureName).c_str(), FALSE);
         WriteFile(box.Path("fluxview.cfg"),
                   "[path]=" + Bars(box.Path("LightCurves\\")) + "  // Default Path for Lightcurve Data \r\n" +
-                      "[output]=" + Bars(box.Path("Images\\")) + "  // Default Path for Plot Output (png,eps,pdf) \r\n" +
+                      "[output]=" + Bars(box.Path("Images\\")) +
+                      "  // Default Path for Plot Output (png,eps,pdf) \r\n" +
                       "[size]=1         // Default Plot Size (0=XS, 1=S, 2=M, 3=L, 4=XL) \r\n"
                       "[update]=0     / Default Plot Update Interval (in seconds [1 to 600]) \r\n");
         desktopWidth = GetSystemMetrics(SM_CXSCREEN);
@@ -105,7 +108,9 @@ class Fluxview : public ::testing::Test {
         plotHeight = static_cast<int>(desktopWidth / 4.242f);
     }
 
-    std::string PlotFile(const char* type) { return box.Path(std::string("Images\\Plot_") + kFixtureName + "." + type); }
+    std::string PlotFile(const char* type) {
+        return box.Path(std::string("Images\\Plot_") + kFixtureName + "." + type);
+    }
 
     void Click(HWND form, const char* caption, const char* className = "Button") {
         HWND control = WaitForControl(form, className, caption);
@@ -192,9 +197,20 @@ TEST_F(Fluxview, TheScreenPlotAppearsInTheCornerAndMovesWithTheArrows) {
         GetWindowRect(plot, &r);
         return std::pair<int, int>(r.left, r.top);
     };
-    const int x0 = desktopWidth - plotWidth, y0 = desktopHeight - plotHeight;
-    ASSERT_TRUE(WaitUntil([&] { return IsWindowVisible(plot) && place() == std::pair(x0, y0); }))
-        << place().first << "," << place().second;
+    // The whole window, frame and all, in the desktop's lower right corner:
+    // the plot's x-axis title stays on the screen.
+    auto corner = [&] {
+        RECT r;
+        GetWindowRect(plot, &r);
+        return std::pair<int, int>(r.right, r.bottom);
+    };
+    ASSERT_TRUE(WaitUntil([&] {
+        return IsWindowVisible(plot) && corner() == std::pair(desktopWidth, desktopHeight);
+    })) << corner().first
+        << "," << corner().second;
+    const auto [x0, y0] = place();
+    EXPECT_GT(x0, 0);
+    EXPECT_GT(y0, 0);
     EXPECT_NE(GetForegroundWindow(), plot); // shown without taking the activation
     RECT client;
     GetClientRect(plot, &client);
@@ -219,12 +235,23 @@ TEST_F(Fluxview, TheScreenPlotAppearsInTheCornerAndMovesWithTheArrows) {
     ASSERT_NE(stats, nullptr);
     auto edits = [&] {
         std::vector<std::string> texts;
-        for (HWND edit : Controls(stats, "Edit")) texts.push_back(WindowText(edit));
+        for (HWND edit : Controls(stats, "Edit"))
+            texts.push_back(WindowText(edit));
         return texts;
     };
-    const std::vector<std::string> expected{"LC20261214_ADU_VESK.txt", "  7.00 UT", " 13.00 UT", "121",
-                                            " 14.63 ADU", " 10.00 ADU", " 30.00 ADU", " 17.00 ADU",
-                                            "  5.00 ADU", " 17.00 ADU", " -1.00 ADU", " -2.00 ADU", "  4.00 ADU"};
+    const std::vector<std::string> expected{"LC20261214_ADU_VESK.txt",
+                                            "  7.00 UT",
+                                            " 13.00 UT",
+                                            "121",
+                                            " 14.63 ADU",
+                                            " 10.00 ADU",
+                                            " 30.00 ADU",
+                                            " 17.00 ADU",
+                                            "  5.00 ADU",
+                                            " 17.00 ADU",
+                                            " -1.00 ADU",
+                                            " -2.00 ADU",
+                                            "  4.00 ADU"};
     EXPECT_TRUE(WaitUntil([&] { return edits() == expected; }));
     EXPECT_EQ(edits(), expected);
     for (const char* caption : {"Data Points", "Time", " 45.00 MHz", "237.50 MHz", "410.25 MHz"})
@@ -256,3 +283,95 @@ TEST_F(Fluxview, AMissingFileIsShownInThePlotNotACrash) {
 }
 
 } // namespace
+
+namespace {
+
+// Chooses an entry of a drop-down list as a user does.
+void ChooseEntry(HWND combo, int index) {
+    Send(combo, CB_SETCURSEL, index);
+    Post(GetParent(combo), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(combo), CBN_SELCHANGE),
+         reinterpret_cast<LPARAM>(combo));
+}
+
+HWND ComboWith(HWND form, const char* entry) {
+    for (HWND combo : Controls(form, "ComboBox"))
+        if (Send(combo, CB_FINDSTRINGEXACT, -1, reinterpret_cast<LPARAM>(entry)) >= 0) return combo;
+    return nullptr;
+}
+
+} // namespace
+
+// The selection window's kind of file and its output-folder mode, the
+// auto-plot timer, and "Open..." once the selection window closes.
+TEST_F(Fluxview, KindOutputFolderAutoPlotAndOpenAgain) {
+    const std::string sfuName = "LC20261214_SFU_VESK.txt";
+    CopyFileA(kFixture.c_str(), box.Path("LightCurves\\" + sfuName).c_str(), FALSE);
+    CreateDirectoryA(box.Path("Images\\Plots").c_str(), nullptr);
+    Program program(exe, {}, box.Dir());
+    HWND main = WaitForWindow(kMainCaption, "TForm1", program.Pid());
+    ASSERT_NE(main, nullptr);
+    Click(main, "PNG");
+    Click(main, "Open...");
+    HWND select = WaitForWindow("Select Sorvanta Lightcurve File", "TForm2", program.Pid());
+    ASSERT_NE(select, nullptr);
+    HWND files = nullptr;
+    ASSERT_TRUE(WaitUntil([&] { return (files = ListWithItem(select, kFixtureName)) != nullptr; }));
+    EXPECT_EQ(Send(files, LB_GETCOUNT), 1); // ADU files only, at first
+
+    // "SFU": only SFU files, read in that unit.
+    HWND kind = ComboWith(select, "SFU"), mode = ComboWith(select, "Output Folder");
+    ASSERT_TRUE(kind && mode);
+    ChooseEntry(kind, 0);
+    ASSERT_TRUE(WaitUntil([&] { return ListWithItem(select, sfuName) && Send(files, LB_GETCOUNT) == 1; }));
+    ChooseRow(files, sfuName);
+    Click(main, "Statistics");
+    HWND stats = WaitForWindow("Statistics", "TForm3", program.Pid());
+    ASSERT_NE(stats, nullptr);
+    EXPECT_NE(WaitForControl(stats, "Edit", " 30.00 SFU"), nullptr);
+    EXPECT_FALSE(WaitForWholeFile(box.Path("Images\\Plot_" + sfuName + ".PNG")).empty());
+
+    // "Output Folder": the folder lists take the file list's place; the folder
+    // chosen shows after "Out:" and takes the next plot.
+    ChooseEntry(mode, 1);
+    ASSERT_TRUE(WaitUntil([&] { return !IsWindowVisible(files); }));
+    EXPECT_TRUE(IsWindowVisible(WaitForControl(select, "Static", "Select Directory for Output")));
+    HWND folders = nullptr;
+    ASSERT_TRUE(WaitUntil([&] {
+        for (HWND list : Controls(select, "ListBox"))
+            if (IsWindowVisible(list) &&
+                Send(list, LB_FINDSTRINGEXACT, -1, reinterpret_cast<LPARAM>("Plots")) >= 0)
+                folders = list;
+        return folders != nullptr;
+    }));
+    Send(folders, LB_SETCURSEL, Send(folders, LB_FINDSTRINGEXACT, -1, reinterpret_cast<LPARAM>("Plots")));
+    Post(select, WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(folders), LBN_DBLCLK),
+         reinterpret_cast<LPARAM>(folders));
+    EXPECT_NE(WaitForControl(select, "Static", box.Path("Images\\Plots")), nullptr);
+    EXPECT_NE(FindControl(select, "Static", "Out:"), nullptr);
+    ChooseEntry(mode, 0);
+    ASSERT_TRUE(WaitUntil([&] { return IsWindowVisible(files) != FALSE; }));
+    ChooseRow(files, sfuName);
+    const std::string moved = box.Path("Images\\Plots\\Plot_" + sfuName + ".PNG");
+    EXPECT_EQ(Decode(WaitForWholeFile(moved)).width, plotWidth);
+
+    // AutoPlot: every second while it runs.
+    HWND interval = nullptr;
+    for (HWND edit : Controls(main, "Edit"))
+        if (IsWindowVisible(edit) && WindowText(edit) == "1") interval = edit; // no [update]: the least, 1 s
+    ASSERT_NE(interval, nullptr);
+    Click(main, "Run");
+    ASSERT_NE(WaitForControl(main, "Button", "Stop"), nullptr);
+    DeleteFileA(moved.c_str());
+    EXPECT_TRUE(WaitForFile(moved)); // drawn again by the timer
+    Click(main, "Stop");
+    EXPECT_NE(WaitForControl(main, "Button", "Run"), nullptr);
+
+    // "Open..." is disabled while the selection shows and enabled once it closes.
+    HWND open = WaitForControl(main, "Button", "Open...");
+    EXPECT_FALSE(IsWindowEnabled(open));
+    Post(select, WM_CLOSE);
+    EXPECT_TRUE(WaitUntil([&] { return IsWindowEnabled(open) && !IsWindowVisible(select); }));
+
+    Post(main, WM_CLOSE);
+    EXPECT_TRUE(program.WaitExit());
+}

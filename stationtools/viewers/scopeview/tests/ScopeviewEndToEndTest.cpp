@@ -34,7 +34,8 @@ std::string SpectrumText(const std::function<double(int)>& frequency) {
 std::pair<int, int> BitmapSize(const std::string& bytes) {
     if (bytes.size() < 26 || bytes.compare(0, 2, "BM") != 0) return {0, 0};
     auto i32 = [&](std::size_t at) {
-        return static_cast<int>(static_cast<unsigned char>(bytes[at]) | static_cast<unsigned char>(bytes[at + 1]) << 8 |
+        return static_cast<int>(static_cast<unsigned char>(bytes[at]) |
+                                static_cast<unsigned char>(bytes[at + 1]) << 8 |
                                 static_cast<unsigned char>(bytes[at + 2]) << 16 |
                                 static_cast<unsigned char>(bytes[at + 3]) << 24);
     };
@@ -51,7 +52,8 @@ class Scopeview {
         WaitUntil([&] { return Visible(files) && Visible(plot); });
         list = FindControl(files, "ListBox", "");
         for (HWND box : Controls(files, "ListBox"))
-            if (Send(box, LB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>("spectrum.txt")) != LB_ERR)
+            if (Send(box, LB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
+                     reinterpret_cast<LPARAM>("spectrum.txt")) != LB_ERR)
                 list = box;
     }
     ~Scopeview() {
@@ -68,16 +70,19 @@ class Scopeview {
         Send(FindControl(files, "Button", rule), BM_CLICK);
     }
     void ClickFile(const std::string& name) {
-        LRESULT row = Send(list, LB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(name.c_str()));
+        LRESULT row =
+            Send(list, LB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(name.c_str()));
         Send(list, LB_SETSEL, FALSE, -1);
         Send(list, LB_SETSEL, TRUE, row);
         Send(list, LB_SETCARETINDEX, static_cast<WPARAM>(row));
-        Post(files, WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(list), LBN_SELCHANGE), reinterpret_cast<LPARAM>(list));
+        Post(files, WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(list), LBN_SELCHANGE),
+             reinterpret_cast<LPARAM>(list));
     }
     // "Save BMP" with the save dialog answered.
     ::testing::AssertionResult SaveBitmap(const std::string& path) {
         HWND button = FindControl(files, "Button", "Save BMP");
-        if (!WaitUntil([&] { return IsWindowEnabled(button); })) return ::testing::AssertionFailure() << "disabled";
+        if (!WaitUntil([&] { return IsWindowEnabled(button); }))
+            return ::testing::AssertionFailure() << "disabled";
         Post(button, BM_CLICK);
         HWND dialog = WaitForWindow("Save Paintbox as bmp-file", "#32770", Pid());
         if (!dialog) {
@@ -139,8 +144,9 @@ TEST(ScopeviewWindow, ReadsAFileShowsItsFiguresAndSavesThePlot) {
         EXPECT_NE(view.Label("Min:  10.0 dB"), nullptr);
         EXPECT_NE(view.Label("Max:  30.0 dB"), nullptr);
         EXPECT_NE(FindControl(view.files, "Edit", "  22.0"), nullptr); // trunc(20 * 1.1 + 0.5)
-        EXPECT_TRUE(WaitUntil([&] { return WindowText(view.plot) == "Intensity of " + a + "\\spectrum.txt"; }))
-            << WindowText(view.plot);
+        EXPECT_TRUE(WaitUntil([&] {
+            return WindowText(view.plot) == "Intensity of " + a + "\\spectrum.txt";
+        })) << WindowText(view.plot);
 
         ASSERT_TRUE(view.SaveBitmap(a + "\\converted.bmp"));
         converted = ReadFile(a + "\\converted.bmp");
@@ -172,4 +178,33 @@ TEST(ScopeviewWindow, ReadsAFileShowsItsFiguresAndSavesThePlot) {
     EXPECT_EQ(converted.size(), reference.size());
     EXPECT_TRUE(converted == reference);
     EXPECT_FALSE(direct == reference);
+}
+
+// The plot range: a positive value redraws at once; 0 or a negative one is
+// kept without a redraw, and the next redraw draws with 1.
+TEST(ScopeviewWindow, APlotRangeOfZeroOrLessWaitsForTheNextRedrawAndDrawsWithOne) {
+    Sandbox box;
+    WriteFile(box.Path("spectrum.txt"), SpectrumText([](int i) { return 100.0 + i; }));
+    Scopeview view(box.Dir());
+    ASSERT_NE(view.files, nullptr);
+    view.ClickFile("spectrum.txt");
+    HWND range = nullptr;
+    ASSERT_TRUE(WaitUntil([&] { return (range = FindControl(view.files, "Edit", "  22.0")) != nullptr; }));
+    auto plotWith = [&](const std::string& text, const std::string& name) {
+        Type(range, text);
+        EXPECT_TRUE(view.SaveBitmap(box.Path(name))) << text;
+        return ReadFile(box.Path(name));
+    };
+    const std::string one = plotWith("1", "one.bmp");
+    const std::string twenty = plotWith("20", "twenty.bmp");
+    EXPECT_NE(one, twenty);
+    EXPECT_EQ(plotWith("0", "zero.bmp"), twenty);
+    EXPECT_EQ(plotWith("-3", "negative.bmp"), twenty);
+    // A click on the plot redraws it, with the range raised to 1.
+    HWND surface = FindControl(view.plot, "TPaintBox");
+    ASSERT_NE(surface, nullptr);
+    Post(surface, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
+    Post(surface, WM_LBUTTONUP, 0, MAKELPARAM(5, 5));
+    EXPECT_TRUE(view.SaveBitmap(box.Path("again.bmp")));
+    EXPECT_EQ(ReadFile(box.Path("again.bmp")), one);
 }
