@@ -102,16 +102,27 @@ else()
   target_link_libraries(station_cairo INTERFACE PkgConfig::CAIRO)
 endif()
 
-# station_test(<name> SOURCES ... LIBS ... [LOCK <resource>...] [TIMEOUT <s>] [WINDOWS_ONLY])
+# GoogleTest's headers took most of each test file's compile: every test program
+# reuses one precompiled copy of them (and of the standard headers they pull in).
+# No Windows header here: platform-free tests must not see its macros.
+add_library(station_test_pch STATIC ${CMAKE_SOURCE_DIR}/cmake/TestPch.cpp)
+target_link_libraries(station_test_pch PUBLIC GTest::gmock GTest::gtest)
+target_precompile_headers(station_test_pch PRIVATE <gtest/gtest.h> <gmock/gmock.h> <algorithm> <chrono>
+                          <functional> <map> <memory> <string> <thread> <vector>)
+
+# station_test(<name> SOURCES ... LIBS ... [LOCK <resource>...] [TIMEOUT <s>] [WINDOWS_ONLY] [BY_SUITE])
 # A GoogleTest program whose tests ctest lists one by one. Built on every
-# target; registered where the target can run.
+# target; registered where the target can run. Under Wine a process start
+# costs more than most tests: a program that holds no lock, or says BY_SUITE
+# (its tests leave nothing behind in the process), runs a suite per process.
 function(station_test name)
-  cmake_parse_arguments(T "WINDOWS_ONLY" "TIMEOUT" "LOCK;SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(T "WINDOWS_ONLY;BY_SUITE" "TIMEOUT" "LOCK;SOURCES;LIBS" ${ARGN})
   if(T_WINDOWS_ONLY AND NOT WIN32)
     return()
   endif()
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gmock GTest::gtest_main)
+  target_precompile_headers(${name} REUSE_FROM station_test_pch)
   if(WIN32)
     target_link_options(${name} PRIVATE -mconsole)
   endif()
@@ -121,7 +132,11 @@ function(station_test name)
     endif()
     set(props TIMEOUT ${T_TIMEOUT})
     set(props_text "TIMEOUT ${T_TIMEOUT}")
+    set(batch TRUE)
     if(T_LOCK)
+      if(NOT T_BY_SUITE)
+        set(batch FALSE)
+      endif()
       list(APPEND props RESOURCE_LOCK ${T_LOCK})
       # Quoted, so that several locks stay one value in the listing's text.
       string(APPEND props_text " RESOURCE_LOCK \"${T_LOCK}\"")
@@ -140,6 +155,7 @@ set(_list [==[${base}_tests.cmake]==])\n\
 set(_reason [==[${base}_listing_failure.txt]==])\n\
 set(_include [==[${base}_include.cmake]==])\n\
 set(_props [==[${props_text}]==])\n\
+set(_batch ${batch})\n\
 include([==[${CMAKE_SOURCE_DIR}/cmake/StationListTests.cmake]==])\n")
       set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${base}_include.cmake)
     else()
@@ -152,7 +168,9 @@ endfunction()
 
 # station_program(<name> [WIN32] SOURCES ... LIBS ...)
 # A deliverable program; every one lands in <build>/bin, where the run command
-# and the end-to-end tests look for it.
+# and the end-to-end tests look for it. The target station_programs builds them
+# all and nothing else: win32, where nothing runs, builds only that.
+add_custom_target(station_programs)
 function(station_program name)
   cmake_parse_arguments(P "WIN32" "" "SOURCES;LIBS" ${ARGN})
   if(P_WIN32)
@@ -162,6 +180,7 @@ function(station_program name)
   endif()
   target_link_libraries(${name} PRIVATE ${P_LIBS})
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
+  add_dependencies(station_programs ${name})
 endfunction()
 
 # station_resources(<target> <file.rc> ...)

@@ -6,6 +6,7 @@
 #   _list _reason         the kept list and the failure text (files)
 #   _include              the include file itself (it changes with the properties)
 #   _props                properties of every test
+#   _batch                TRUE: one ctest test per suite, not per test
 # The list is kept until the program is rebuilt, so a reconfigure or a second
 # ctest run starts no Wine at all. Wine now and then fails to start a program
 # while the session is busy, with no output: a failed listing is tried again,
@@ -66,7 +67,24 @@ elseif(NOT _kept_ok)
     string(APPEND _tries "attempt ${_attempt}: exit status ${_rc}\n--- standard output:\n${_out}\n--- standard error:\n${_err}\n")
   endforeach()
 
-  if(_names)
+  if(_names AND _batch)
+    # One process per suite: these tests share nothing across the session, and
+    # a process start under Wine costs more than most of them.
+    set(_script "")
+    set(_suites "")
+    foreach(_test IN LISTS _names)
+      string(REGEX REPLACE "\\.[^.]*$" "" _s "${_test}")
+      if(NOT _s MATCHES "(^|/)DISABLED_")
+        list(APPEND _suites "${_s}")
+      endif()
+    endforeach()
+    list(REMOVE_DUPLICATES _suites)
+    foreach(_s IN LISTS _suites)
+      string(APPEND _script "add_test([==[${_s}.*]==] \"${_executor}\" \"${_exe}\" [==[--gtest_filter=${_s}.*]==])\n"
+                            "set_tests_properties([==[${_s}.*]==] PROPERTIES WORKING_DIRECTORY \"${_dir}\" ${_props})\n")
+    endforeach()
+    file(WRITE "${_list}" "${_script}")
+  elseif(_names)
     set(_script "list(APPEND _station_listed \"${_names}\")\n")
     foreach(_test IN LISTS _names)
       string(APPEND _script "add_test([==[${_test}]==] \"${_executor}\" \"${_exe}\" [==[--gtest_filter=${_test}]==] --gtest_also_run_disabled_tests)\n"
@@ -83,6 +101,12 @@ elseif(NOT _kept_ok)
          "so none of them ran. The Wine session's own logs are in ${_winedir}.\n\n${_tries}")
     message(WARNING "listing the tests of ${_name} failed; the test ${_name}.LISTING_FAILED says why")
   endif()
+endif()
+
+# Run as a script (scripts/test.sh lists every program side by side before ctest
+# starts, since ctest reads its test files one after the other): listing only.
+if(CMAKE_SCRIPT_MODE_FILE)
+  return()
 endif()
 
 if(EXISTS "${_list}")

@@ -5,8 +5,13 @@
 set -uo pipefail
 dir=$1; shift
 here=$(cd "$(dirname "$0")" && pwd)
-"$here/../scripts/wine-env.sh" ensure "$dir" || { echo "wine-run: the Wine session in $dir cannot be started" >&2; exit 1; }
-dir=$(cd "$dir" && pwd)
+dir=$(cd "$dir" 2>/dev/null && pwd || echo "$dir")
+# A session that was started is used as it is: asking its server whether it is
+# up cost a third of each test's start.
+if [ ! -f "$dir/server.up" ] || [ ! -f "$dir/prefix/.station-ready" ] || [ ! -f "$dir/display" ]; then
+  "$here/../scripts/wine-env.sh" ensure "$dir" || { echo "wine-run: the Wine session in $dir cannot be started" >&2; exit 1; }
+  dir=$(cd "$dir" && pwd)
+fi
 export WINEPREFIX=$dir/prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" WINEARCH=win64
 export DISPLAY=$(cat "$dir/display")
 out=$(mktemp "$dir/run.XXXXXX")

@@ -1,11 +1,16 @@
 #!/usr/bin/env bash
 # Builds all three targets and runs every test: host natively (sanitizers on),
 # win64 under Wine in a fresh prefix on a virtual display when none is given.
-# win32 is compiled and linked only: this kernel runs no 32-bit code.
+# win32 builds the programs only: this kernel runs no 32-bit code.
 #   scripts/test.sh            everything
 #   STATION_KEEP_PREFIX=1      reuse the Wine prefix of the last run (saves about 20 s)
 # One line per stage; each stage's output goes to a log under build/logs, and a
 # failing stage shows the part of its log that says why.
+#
+# What does not need the win64 build runs beside it or beside the win64 tests:
+# the dependency builds (long and mostly serial) start at once, the Wine
+# prefix is made while win64 compiles, and the win32 build, the host tests and
+# the fuzz runs fill the time the Wine tests spend waiting for windows and timers.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
@@ -16,57 +21,108 @@ started=$SECONDS
 stage_start=$SECONDS
 stage() { stage_start=$SECONDS; echo "== $*"; }
 took() { echo "   ($((SECONDS - stage_start)) s)"; }
+show_failure() { # log
+  local log=$1
+  echo "   (whole output: $log)" >&2
+  if grep -q '^FAILED: ' "$log"; then sed -n '/^FAILED: /,$p' "$log" | head -n 80 >&2; else tail -n 60 "$log" >&2; fi
+}
 run_logged() { # log command...
   local log=$1; shift
   if ! "$@" >"$log" 2>&1; then
     echo "FAILED: $*" >&2
-    echo "   (whole output: $log)" >&2
-    if grep -q '^FAILED: ' "$log"; then sed -n '/^FAILED: /,$p' "$log" | head -n 80 >&2; else tail -n 60 "$log" >&2; fi
+    show_failure "$log"
     exit 1
   fi
 }
 # Configured once; later the build itself reconfigures when a build file changed.
 needs_configure() { [ ! -f "build/$1/build.ninja" ] || [ CMakePresets.json -nt "build/$1/CMakeCache.txt" ]; }
+configure_and_build() { # target
+  if needs_configure "$1"; then cmake --preset "$1" || return 1; fi
+  cmake --build --preset "$1" -j "$jobs"
+}
+
+# Background stages: each writes its log and, when it ends, its status and time.
+declare -A bg_pid bg_log
+background() { # name log command...
+  local name=$1 log=$2; shift 2
+  rm -f "$logs/$name.status"
+  ( s=$SECONDS; rc=0; "$@" >"$log" 2>&1 || rc=$?
+    echo "$rc $((SECONDS - s))" >"$logs/$name.status" ) &
+  bg_pid[$name]=$!
+  bg_log[$name]=$log
+}
+# Waits for a background stage; says how it ended; false when it failed.
+finish() { # name what
+  local name=$1 what=$2 rc secs
+  # Polled: a stage started by this shell may be waited for from a subshell.
+  while [ ! -f "$logs/$name.status" ] && kill -0 "${bg_pid[$name]}" 2>/dev/null; do sleep 1; done
+  [ -f "$logs/$name.status" ] || echo "1 0" >"$logs/$name.status"
+  read -r rc secs <"$logs/$name.status"
+  if [ "$rc" -eq 0 ]; then
+    echo "== $what: done ($secs s; log: ${bg_log[$name]#$root/})"
+  else
+    echo "== $what: FAILED after $secs s" >&2
+    show_failure "${bg_log[$name]}"
+    return 1
+  fi
+}
 
 stage "setup (packages)"
 scripts/setup.sh
 took
 
 jobs=$(nproc)
-for t in host win64 win32; do
-  if [ "$t" != host ]; then
-    # libpng and libgd, built once per machine into a cache (about 1 min the first time).
-    scripts/build-deps.sh "$t" >/dev/null
-  fi
-  if needs_configure "$t"; then
-    stage "configure $t (log: build/logs/configure-$t.log)"
-    run_logged "$logs/configure-$t.log" cmake --preset "$t"
-    took
-  fi
-  stage "build $t (log: build/logs/build-$t.log)"
-  run_logged "$logs/build-$t.log" cmake --build --preset "$t" -j "$jobs"
-  took
-done
+# libpng, libgd, pixman and cairo, built once per machine into a cache (several
+# minutes the first time, then nothing).
+background deps-win64 "$logs/deps-win64.log" env STATION_DEPS_NO_SIDE_BUILD=1 scripts/build-deps.sh win64
+background deps-win32 "$logs/deps-win32.log" env STATION_DEPS_NO_SIDE_BUILD=1 scripts/build-deps.sh win32
 
-failed=""
-stage "test host"
-ctest --preset host -j "$jobs" --output-on-failure || failed+=" host"
-took
-stage "fuzz host (when clang is there)"
-"$root/fuzz/run.sh" "$root/build/host" || failed+=" fuzz"
+stage "build host (log: build/logs/build-host.log)"
+run_logged "$logs/build-host.log" configure_and_build host
 took
 
-stage "test win64 (Wine; session log: build/win64/wine)"
 winedir=$root/build/win64/wine
-trap '"$root/scripts/wine-env.sh" stop "$winedir"' EXIT
+trap 'kill $(jobs -p) 2>/dev/null; "$root/scripts/wine-env.sh" stop "$winedir"' EXIT
 "$root/scripts/wine-env.sh" stop "$winedir"
 [ -n "${STATION_KEEP_PREFIX:-}" ] || rm -rf "$winedir/prefix"
-"$root/scripts/wine-env.sh" start "$winedir"
-ctest --preset win64 -j "$jobs" --output-on-failure || failed+=" win64"
+background wine "$logs/wine-session.log" "$root/scripts/wine-env.sh" start "$winedir"
+
+finish deps-win64 "dependencies win64" || exit 1
+stage "build win64 (log: build/logs/build-win64.log)"
+run_logged "$logs/build-win64.log" configure_and_build win64
 took
+finish wine "Wine session (session log: build/win64/wine)" || exit 1
+
+failed=""
+build_win32() { finish deps-win32 "dependencies win32" && configure_and_build win32; }
+background win32 "$logs/build-win32.log" build_win32
+host_tests() {
+  ctest --preset host -j "$jobs" --output-on-failure || return 1
+  "$root/fuzz/run.sh" "$root/build/host"
+}
+background hosttests "$logs/test-host.log" host_tests
+
+stage "test win64 (Wine; log: build/logs/test-win64.log)"
+# ctest lists each program's tests under Wine one program after the other; a
+# start under Wine is mostly waiting, so list them side by side first.
+find "$root/build/win64" -path "$winedir" -prune -o -name '*_include.cmake' -print0 |
+  xargs -0 -r -n1 -P "$((jobs * 2))" cmake -P >"$logs/list-win64.log" 2>&1 || true
+if ctest --preset win64 -j "$jobs" --output-on-failure >"$logs/test-win64.log" 2>&1; then
+  grep -E '^[0-9]+% tests passed' "$logs/test-win64.log" | sed 's/^/   /'
+else
+  failed+=" win64"
+  sed -n '/tests passed\|The following tests FAILED/,$p' "$logs/test-win64.log" >&2
+  grep -B2 -A40 -E '^\s*[0-9]+/[0-9]+ Test +#[0-9]+: .*\*\*\*(Failed|Timeout|Exception)' \
+    "$logs/test-win64.log" | head -n 200 >&2 || true
+fi
+took
+
+finish hosttests "test host and fuzz" || failed+=" host"
+grep -E '^[0-9]+% tests passed' "$logs/test-host.log" | sed 's/^/   /' || true
+finish win32 "build win32 (programs)" || failed+=" win32"
 
 echo "== done in $(((SECONDS - started) / 60)) min $(((SECONDS - started) % 60)) s"
 if [ -n "$failed" ]; then
-  echo "tests failed:$failed" >&2
+  echo "failed:$failed" >&2
   exit 1
 fi

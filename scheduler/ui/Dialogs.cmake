@@ -33,7 +33,7 @@ if(WIN32)
                         packs_minmodal packs_widestrings winmm)
 
   # Forms of the test process, driven through their handlers and window messages.
-  station_test(scheduler_dialogs_tests WINDOWS_ONLY LOCK desktop LIBS scheduler_dialogs station_harness SOURCES
+  station_test(scheduler_dialogs_tests WINDOWS_ONLY BY_SUITE LOCK desktop LIBS scheduler_dialogs station_harness SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/tests/CalendarControlTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/tests/TaskListTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/tests/OverdueTest.cpp

@@ -24,11 +24,13 @@ TEST(MinModal, MinimisingTheModalBoxMinimisesTheApplicationAndRestoresItTogether
     };
     ModalHook previous = SetModalHook([&](TForm& form) {
         seen += state() + ";";
+        // Each step is seen once the system has carried it out, or when the wait is up.
         SendMessageA(form.Handle(), WM_SYSCOMMAND, SC_MINIMIZE, 0);
-        formtest::Pump();
+        formtest::PumpUntil([&] { return state() == "min"; });
         seen += state() + ";";
         SendMessageA(Application->Handle(), WM_SYSCOMMAND, SC_RESTORE, 0);
-        formtest::Pump();
+        formtest::PumpUntil(
+            [&] { return state() == "normal main box" && GetActiveWindow() == form.Handle(); });
         seen += state() + (GetActiveWindow() == form.Handle() ? " active" : "") + ";";
         form.SetModalResult(mrOk);
     });

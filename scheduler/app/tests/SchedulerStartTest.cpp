@@ -49,13 +49,15 @@ void DeleteRunValues() {
 std::string RunValue(HKEY root) {
     char buffer[1024] = {};
     DWORD size = sizeof buffer;
-    if (RegGetValueA(root, RunKey, "Tickrun", RRF_RT_REG_SZ, nullptr, buffer, &size) != ERROR_SUCCESS) return "";
+    if (RegGetValueA(root, RunKey, "Tickrun", RRF_RT_REG_SZ, nullptr, buffer, &size) != ERROR_SUCCESS)
+        return "";
     return buffer;
 }
 
 void WriteRunValue(HKEY root, const std::string& value) {
     HKEY key = nullptr;
-    ASSERT_EQ(RegCreateKeyExA(root, RunKey, 0, nullptr, 0, KEY_SET_VALUE, nullptr, &key, nullptr), ERROR_SUCCESS);
+    ASSERT_EQ(RegCreateKeyExA(root, RunKey, 0, nullptr, 0, KEY_SET_VALUE, nullptr, &key, nullptr),
+              ERROR_SUCCESS);
     RegSetValueExA(key, "Tickrun", 0, REG_SZ, reinterpret_cast<const BYTE*>(value.c_str()),
                    static_cast<DWORD>(value.size() + 1));
     RegCloseKey(key);
@@ -90,8 +92,9 @@ void RemoveService(const char* name) {
     if (SC_HANDLE service = OpenServiceA(manager, name, SERVICE_ALL_ACCESS)) {
         SERVICE_STATUS status{};
         ControlService(service, SERVICE_CONTROL_STOP, &status);
-        WaitUntil([&] { return QueryServiceStatus(service, &status) && status.dwCurrentState == SERVICE_STOPPED; },
-                  10s);
+        WaitUntil(
+            [&] { return QueryServiceStatus(service, &status) && status.dwCurrentState == SERVICE_STOPPED; },
+            10s);
         DeleteService(service);
         CloseServiceHandle(service);
     }
@@ -209,7 +212,7 @@ TEST_F(SchedulerStart, PreferencesWithSOpenOnTheServicesPage) {
     ASSERT_TRUE(wnd);
     // The window may still be busy with its showing: its texts answer then.
     HWND startService = nullptr;
-    WaitUntil([&] { return (startService = FindControl(wnd, "Button", "Start Service")) != nullptr; }, 20s);
+    WaitUntil([&] { return (startService = FindControl(wnd, "Button", "Start Service")) != nullptr; });
     ASSERT_TRUE(startService);
     EXPECT_TRUE(IsWindowVisible(startService));
 
@@ -217,7 +220,7 @@ TEST_F(SchedulerStart, PreferencesWithSOpenOnTheServicesPage) {
     HWND other = ShownWindow(*events, "Vantick - Preferences");
     ASSERT_TRUE(other);
     HWND hidden = nullptr;
-    WaitUntil([&] { return (hidden = FindControl(other, "Button", "Start Service")) != nullptr; }, 20s);
+    WaitUntil([&] { return (hidden = FindControl(other, "Button", "Start Service")) != nullptr; });
     ASSERT_TRUE(hidden);
     EXPECT_FALSE(IsWindowVisible(hidden));
 }
@@ -237,8 +240,8 @@ TEST_F(SchedulerStart, ASecondWindowIsPlacedTenRightAndThirtyBelowTheFirst) {
 TEST_F(SchedulerStart, TheRunnerIsStartedOnceWhenItIsMissing) {
     auto prefs = Start({"P"});
     ASSERT_TRUE(ShownWindow(*prefs, "Vantick - Preferences"));
-    EXPECT_TRUE(WaitForFile(box.Path("Tickrun.cmdline.txt"), 20s));
-    ASSERT_TRUE(WaitUntil([] { return FindTopWindow("", "Tickrun") != nullptr; }, 20s));
+    EXPECT_TRUE(WaitForFile(box.Path("Tickrun.cmdline.txt"), ProgramWait));
+    ASSERT_TRUE(WaitUntil([] { return FindTopWindow("", "Tickrun") != nullptr; }, ProgramWait));
 
     auto second = Start({"P"});
     ASSERT_TRUE(ShownWindow(*second, "Vantick - Preferences"));
@@ -278,7 +281,6 @@ TEST_F(SchedulerStart, AFirstStartMakesTheEventsFolderAndAFullPreferencesFile) {
     auto list = Start({"0"});
     ASSERT_TRUE(ShownWindow(*list, ListCaption));
     EXPECT_TRUE(GetFileAttributesA(box.Path("Events").c_str()) & FILE_ATTRIBUTE_DIRECTORY);
-    ASSERT_TRUE(WaitForFile(box.Path("Preferences.ini")));
 
     // Every key the data layer writes for a new set of preferences.
     Sandbox reference;
@@ -291,9 +293,15 @@ TEST_F(SchedulerStart, AFirstStartMakesTheEventsFolderAndAFullPreferencesFile) {
     ASSERT_TRUE(file.LoadPreferences(prefs));
     ASSERT_TRUE(file.SavePreferences(prefs));
     std::set<std::string> expected = SectionKeys(reference.Path("Preferences.ini"), "Preferences");
-    std::set<std::string> written = SectionKeys(box.Path("Preferences.ini"), "Preferences");
     ASSERT_GT(expected.size(), 50u);
-    for (const std::string& key : expected) EXPECT_TRUE(written.count(key)) << key;
+    // The file is written key by key: wait until the program is through.
+    std::set<std::string> written;
+    WaitUntil([&] {
+        written = SectionKeys(box.Path("Preferences.ini"), "Preferences");
+        return std::includes(written.begin(), written.end(), expected.begin(), expected.end());
+    });
+    for (const std::string& key : expected)
+        EXPECT_TRUE(written.count(key)) << key;
 }
 
 TEST_F(SchedulerStart, InstallCreatesAndStartsBothServices) {
@@ -306,8 +314,9 @@ TEST_F(SchedulerStart, InstallCreatesAndStartsBothServices) {
 
     auto install = Start({"INSTALL"});
     EXPECT_TRUE(install->WaitExit(90s));
-    EXPECT_EQ(ServiceState("Deskvant"), static_cast<DWORD>(SERVICE_RUNNING));
-    EXPECT_EQ(ServiceState("DeskvantLogon"), static_cast<DWORD>(SERVICE_RUNNING));
+    // A started service reports itself running in its own time.
+    EXPECT_TRUE(WaitUntil([] { return ServiceState("Deskvant") == SERVICE_RUNNING; }, 30s));
+    EXPECT_TRUE(WaitUntil([] { return ServiceState("DeskvantLogon") == SERVICE_RUNNING; }, 30s));
     EXPECT_FALSE(FileExists(box.Path("INSTALL.TXT")));
     EXPECT_TRUE(Contains(ReadFile(box.Path("LogFile.TXT")), ",Services Installed"));
     // The install process shows no window.
@@ -326,20 +335,21 @@ TEST_F(SchedulerStart, UninstallClosesTheRunnerAndRemovesServicesAndStartupValue
         auto install = Start({"INSTALL"});
         ASSERT_TRUE(install->WaitExit(90s));
     }
-    ASSERT_EQ(ServiceState("Deskvant"), static_cast<DWORD>(SERVICE_RUNNING));
+    ASSERT_TRUE(WaitUntil([] { return ServiceState("Deskvant") == SERVICE_RUNNING; }, 30s));
     WriteRunValue(HKEY_CURRENT_USER, box.Path("Tickrun.exe") + " /LOGON");
     WriteRunValue(HKEY_LOCAL_MACHINE, box.Path("Tickrun.exe") + " /LOGON");
     Program runner(box.Path("Tickrun.exe"), {"/ignoreclose"}, box.Dir());
-    ASSERT_TRUE(WaitUntil([] { return FindTopWindow("", "Tickrun") != nullptr; }));
+    ASSERT_TRUE(WaitUntil([] { return FindTopWindow("", "Tickrun") != nullptr; }, ProgramWait));
 
     auto uninstall = Start({"/UNINSTALL"});
     // A runner that stays is reported, not passed over in silence.
-    HWND box_ = WaitForWindow("Information", "#32770", uninstall->Pid(), 30s);
+    HWND box_ = WaitForWindow("Information", "#32770", uninstall->Pid(), ProgramWait);
     ASSERT_TRUE(box_);
     std::string text;
     WaitUntil([&] {
         text.clear();
-        for (HWND label : Controls(box_, "Static")) text += WindowText(label) + "\n";
+        for (HWND label : Controls(box_, "Static"))
+            text += WindowText(label) + "\n";
         return Contains(text, "Tray-Icon did not close");
     });
     EXPECT_TRUE(Contains(text, "Tray-Icon did not close")) << text;
@@ -349,10 +359,16 @@ TEST_F(SchedulerStart, UninstallClosesTheRunnerAndRemovesServicesAndStartupValue
     Post(ok, BM_CLICK);
     EXPECT_TRUE(uninstall->WaitExit(ProgramWait));
 
-    std::vector<std::string> messages = Lines(ReadFile(box.Path("Tickrun.messages.txt")));
-    EXPECT_EQ(std::count(messages.begin(), messages.end(), std::to_string(WM_CLOSE)), 10);
-    EXPECT_EQ(ServiceState("Deskvant"), 0u);
-    EXPECT_EQ(ServiceState("DeskvantLogon"), 0u);
+    // The requests were posted: the runner logs them as it gets to them.
+    auto closeRequests = [&] {
+        std::vector<std::string> messages = Lines(ReadFile(box.Path("Tickrun.messages.txt")));
+        return std::count(messages.begin(), messages.end(), std::to_string(WM_CLOSE));
+    };
+    WaitUntil([&] { return closeRequests() >= 10; });
+    EXPECT_EQ(closeRequests(), 10);
+    // A deleted service goes once its last handle is closed.
+    EXPECT_TRUE(WaitUntil([] { return ServiceState("Deskvant") == 0; }, 30s));
+    EXPECT_TRUE(WaitUntil([] { return ServiceState("DeskvantLogon") == 0; }, 30s));
     EXPECT_EQ(RunValue(HKEY_CURRENT_USER), "");
     EXPECT_EQ(RunValue(HKEY_LOCAL_MACHINE), "");
 

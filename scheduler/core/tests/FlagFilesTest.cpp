@@ -50,9 +50,9 @@ TEST(CheckEventsFolderAccess, WritableFolderPassesAndKeepsNoProbe) {
     EXPECT_TRUE(CheckEventsFolderAccess(box.Dir(), false));
     EXPECT_FALSE(FileExists(box.Path(WriteProbeFlagFile)));
 
-    DWORD start = GetTickCount();
+    Stopwatch watch;
     EXPECT_TRUE(CheckEventsFolderAccess(box.Dir(), true));
-    EXPECT_GE(GetTickCount() - start, 1000u);
+    EXPECT_GE(watch.Elapsed(), 2 * (500ms - TimerResolution)); // two waits of half a second
     EXPECT_FALSE(FileExists(box.Path(WriteProbeFlagFile)));
 }
 

@@ -54,7 +54,7 @@ class RunnerServicesTest : public ::testing::Test {
             waits.push_back(ms);
             Sleep(50);
         };
-        services.SrvCtrl.TimeOut = 10000;
+        services.SrvCtrl.TimeOut = 60000; // a start on a loaded machine; no cost when quick
     }
     std::string eventsDir() const { return programDir + "\\Events"; }
     std::string flag() const { return eventsDir() + "\\service.flg"; }

@@ -82,6 +82,7 @@ class ListWindow {
                                 10, 10, nullptr, nullptr, wc.hInstance, nullptr);
     }
     ~ListWindow() { DestroyWindow(window_); }
+    HWND Handle() const { return window_; }
     std::vector<UINT> Taken() {
         std::vector<UINT> taken;
         MSG m;
@@ -163,10 +164,9 @@ TEST(ShellExecuteAndWait, AQuitMessageEndsTheWaitAndStaysQueued) {
         PostThreadMessageA(self, WM_QUIT, 7, 0);
     });
 
+    // The runner never ends by itself: a return at all is the quit's doing.
     HANDLE process = nullptr;
-    DWORD start = GetTickCount();
     EXPECT_EQ(ShellExecuteAndWait(exe, "", box.Dir(), SW_HIDE, true, &process), 33);
-    DWORD took = GetTickCount() - start;
     quitter.join();
 
     ASSERT_NE(process, nullptr);
@@ -175,7 +175,6 @@ TEST(ShellExecuteAndWait, AQuitMessageEndsTheWaitAndStaysQueued) {
     WaitForSingleObject(process, 5000);
     CloseHandle(process);
 
-    EXPECT_LT(took, 5000u);
     ASSERT_TRUE(PeekMessageA(&m, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
     EXPECT_EQ(m.wParam, 7u);
 }
@@ -185,15 +184,20 @@ TEST(NotifyRunNow, ReloadsTheListAgainAfterASecond) {
     ASSERT_EQ(FindRunnerWindow(), nullptr);
     const std::string title = "Run now " + std::to_string(GetCurrentProcessId());
 
-    DWORD start = GetTickCount();
-    NotifyRunNow(box.Dir(), title); // no list window: nothing to wait for
-    EXPECT_LT(GetTickCount() - start, 500u);
+    {
+        // No list window: nothing to wait for, so nothing of the thread's is dispatched.
+        ListWindow bystander("Bystander " + std::to_string(GetCurrentProcessId()));
+        PostMessageA(bystander.Handle(), UM_RELOADSELECTED, 0, 0);
+        NotifyRunNow(box.Dir(), title);
+        EXPECT_EQ(bystander.Dispatched(), 0);
+        EXPECT_EQ(bystander.Taken(), std::vector<UINT>{UM_RELOADSELECTED});
+    }
     EXPECT_TRUE(FlagFileExists(box.Dir(), UpdateFlagFile));
 
     ListWindow list(title);
-    start = GetTickCount();
+    Stopwatch watch;
     NotifyRunNow(box.Dir(), title);
-    EXPECT_GE(GetTickCount() - start, 1000u);
+    EXPECT_GE(watch.Elapsed(), 1s - TimerResolution);
     // The first 2026 was taken during the wait; the second one waits for the list.
     EXPECT_EQ(list.Taken(), std::vector<UINT>{UM_RELOADSELECTED});
     EXPECT_EQ(list.Dispatched(), 1);

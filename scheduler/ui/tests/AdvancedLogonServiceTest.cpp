@@ -28,7 +28,8 @@ std::vector<std::string> EventFiles(const std::string& eventsDir) {
     WIN32_FIND_DATAA data;
     HANDLE find = FindFirstFileA((eventsDir + "\\*.INI").c_str(), &data);
     if (find == INVALID_HANDLE_VALUE) return names;
-    do names.push_back(data.cFileName);
+    do
+        names.push_back(data.cFileName);
     while (FindNextFileA(find, &data));
     FindClose(find);
     return names;
@@ -57,9 +58,10 @@ TEST_F(LogonThroughService, WithoutTheServiceNoTestStarts) {
     ScriptedMessageBoxes boxes;
     form->Button11Click(form->Button11);
     ASSERT_EQ(boxes.Calls().size(), 1u);
-    EXPECT_EQ(boxes.Calls()[0].Text, "The Vantick SERVICE does not appear to be running, so a test logon can not "
-                                     "be run.\r\n\r\nTry restarting the service through View - Preferences - "
-                                     "Services.");
+    EXPECT_EQ(boxes.Calls()[0].Text,
+              "The Vantick SERVICE does not appear to be running, so a test logon can not "
+              "be run.\r\n\r\nTry restarting the service through View - Preferences - "
+              "Services.");
     EXPECT_FALSE(form->FLogonTestRunning);
     EXPECT_TRUE(EventFiles(form->FEventsDir).empty());
 }
@@ -69,13 +71,14 @@ TEST_F(LogonThroughService, TheServiceRunsATestEventAndAFlagFileAnswers) {
     box.CopyPeer("Ticksvc.exe");
     scheduler::TRunnerServices services;
     form->SetUpRunnerServices(services);
-    services.SrvCtrl.TimeOut = 10000;
+    services.SrvCtrl.TimeOut = 60000; // a start on a loaded machine; no cost when quick
     ASSERT_TRUE(services.ServiceCreate(scheduler::MainServiceName, scheduler::MainServiceDisplayName,
                                        box.Path("Ticksvc.exe")));
     ASSERT_TRUE(services.ServiceStart(scheduler::MainServiceName));
 
     const scheduler::TScheduleRec edited = form->FSchedule;
     form->FRecordChanged = false;
+    const TDateTime clicked = Now();
     form->Button11Click(form->Button11);
     ASSERT_TRUE(form->FLogonTestRunning);
     EXPECT_EQ(form->FSchedule, edited) << "the editor keeps the event it shows";
@@ -92,7 +95,8 @@ TEST_F(LogonThroughService, TheServiceRunsATestEventAndAFlagFileAnswers) {
     ASSERT_TRUE(store.ReadEventFile(id, schedule, keys));
     EXPECT_EQ(schedule.CronType, scheduler::ctLogonTest);
     EXPECT_EQ(schedule.TaskName, "Test Logon As station");
-    EXPECT_GT(id, Now()) << "due a minute ahead";
+    // A minute after the click, stored to the second.
+    EXPECT_GE(id, clicked + EncodeTime(0, 0, 59, 0)) << "due a minute ahead";
     EXPECT_EQ(keys.UseCredentials, 2);
     EXPECT_EQ(keys.RunAsUserName, "station");
     EXPECT_EQ(keys.RunAsPassword, "Secr3t-pw");
@@ -100,7 +104,8 @@ TEST_F(LogonThroughService, TheServiceRunsATestEventAndAFlagFileAnswers) {
     EXPECT_EQ(text.find("Secr3t"), std::string::npos) << "stored scrambled";
     EXPECT_NE(text.find("RunNowFlag=1"), std::string::npos);
     EXPECT_NE(text.find("RunNowDelete=1"), std::string::npos);
-    EXPECT_NE(harness::ReadFile(form->FEventsDir + "\\UpdateFiles.flg").find(files[0] + "=1"), std::string::npos);
+    EXPECT_NE(harness::ReadFile(form->FEventsDir + "\\UpdateFiles.flg").find(files[0] + "=1"),
+              std::string::npos);
 
     // The runner's answer.
     scheduler::CreateFlagFile(form->FEventsDir, scheduler::LogonOkFlagFile);

@@ -14,6 +14,12 @@ using namespace std::chrono_literals;
 
 namespace {
 
+int MinuteOfDay() {
+    SYSTEMTIME now;
+    GetLocalTime(&now);
+    return now.wHour * 60 + now.wMinute;
+}
+
 class DialogModes : public ::testing::Test {
   protected:
     Sandbox box;
@@ -31,15 +37,16 @@ class DialogModes : public ::testing::Test {
     }
 
     // An event file as the editor writes it; its name comes from its CronID.
-    std::string Reminder(const std::string& cronID, int repeatType, int keepRunNow, const std::string& title) {
+    std::string Reminder(const std::string& cronID, int repeatType, int keepRunNow,
+                         const std::string& title) {
         const std::string file = scheduler::CronTextToFileName(cronID) + ".INI";
-        WriteFile(box.Path("Events\\" + file), "[EventInfo]\r\nCronID=" + cronID +
-                                                   "\r\nCronType=0\r\nRepeatType=" + std::to_string(repeatType) +
-                                                   "\r\nKeepRunNow=" + std::to_string(keepRunNow) +
-                                                   "\r\nTaskName=" + title +
-                                                   "\r\nText=Check the antenna~~and the receiver~~\r\n"
-                                                   "AutoDelete=0\r\nDate=09/03/25\r\nTimeHH=8\r\nTimeMM=0\r\n"
-                                                   "Enabled=1\r\nExTime=01/01/01 12:00:00\r\n");
+        WriteFile(box.Path("Events\\" + file),
+                  "[EventInfo]\r\nCronID=" + cronID +
+                      "\r\nCronType=0\r\nRepeatType=" + std::to_string(repeatType) +
+                      "\r\nKeepRunNow=" + std::to_string(keepRunNow) + "\r\nTaskName=" + title +
+                      "\r\nText=Check the antenna~~and the receiver~~\r\n"
+                      "AutoDelete=0\r\nDate=09/03/25\r\nTimeHH=8\r\nTimeMM=0\r\n"
+                      "Enabled=1\r\nExTime=01/01/01 12:00:00\r\n");
         return file;
     }
     std::vector<std::string> EventFiles() {
@@ -47,7 +54,8 @@ class DialogModes : public ::testing::Test {
         WIN32_FIND_DATAA data;
         HANDLE find = FindFirstFileA(box.Path("Events\\*.INI").c_str(), &data);
         if (find == INVALID_HANDLE_VALUE) return names;
-        do names.push_back(data.cFileName);
+        do
+            names.push_back(data.cFileName);
         while (FindNextFileA(find, &data));
         FindClose(find);
         return names;
@@ -78,8 +86,10 @@ TEST_F(DialogModes, ReminderSnoozesIntoANewEvent) {
     HWND snooze = FindControl(reminder, "Button", "&Snooze");
     ASSERT_NE(snooze, nullptr);
     EXPECT_TRUE(IsWindowEnabled(snooze));
+    const int clickedFrom = MinuteOfDay();
     Post(snooze, BM_CLICK);
     ASSERT_TRUE(program.WaitExit(ProgramWait));
+    const int clickedBy = MinuteOfDay();
 
     const auto files = EventFiles();
     ASSERT_EQ(files.size(), 2u); // a Once reminder without the delete option stays
@@ -88,14 +98,14 @@ TEST_F(DialogModes, ReminderSnoozesIntoANewEvent) {
         if (f != file) copy = "Events\\" + f;
     EXPECT_EQ(Key(copy, "EventInfo", "TaskName"), "Antenna(Snoozed)");
     EXPECT_EQ(Key(copy, "EventInfo", "RepeatType"), "0");
-    // Due in the Snooze minutes of the preferences.
-    SYSTEMTIME now;
-    GetLocalTime(&now);
-    const int dueMinutes = std::stoi(Key(copy, "EventInfo", "TimeHH")) * 60 + std::stoi(Key(copy, "EventInfo", "TimeMM"));
-    const int nowMinutes = now.wHour * 60 + now.wMinute;
-    const int ahead = ((dueMinutes - nowMinutes) % 1440 + 1440) % 1440;
-    EXPECT_GE(ahead, 8);
-    EXPECT_LE(ahead, 10);
+    // Due the Snooze minutes of the preferences after the click, whenever between
+    // the two readings of the clock it was taken.
+    const int dueMinutes =
+        std::stoi(Key(copy, "EventInfo", "TimeHH")) * 60 + std::stoi(Key(copy, "EventInfo", "TimeMM"));
+    const int ahead = ((dueMinutes - clickedFrom) % 1440 + 1440) % 1440;
+    const int clickSpan = ((clickedBy - clickedFrom) % 1440 + 1440) % 1440;
+    EXPECT_GE(ahead, 10);
+    EXPECT_LE(ahead, 10 + clickSpan);
     EXPECT_NE(ReadFile(box.Path("Scheduler.log")).find(",Reminder Clicked,Antenna"), std::string::npos);
     EXPECT_TRUE(WaitForFileText(box.Path("Tickrun.messages.txt"), "4025\r\n"));
 }
@@ -117,8 +127,9 @@ TEST_F(DialogModes, MissedEventsRunAll) {
     const std::string a = Reminder("09/03/25 10:00:00", 3, 99, "Backup");
     const std::string b = Reminder("09/03/25 11:00:00", 3, 99, "Ran later");
     WritePrivateProfileStringA("EventInfo", "ExTime", "10/03/25 06:00:00", box.Path("Events\\" + b).c_str());
-    WriteFile(box.Path("Events\\Overdue.flg"), "[PromptAfterLogon]\r\n" + a + "=09/03/25 22:00:00\r\n" + b +
-                                                   "=09/03/25 22:00:00\r\nbroken line\r\nGone.INI=09/03/25 22:00:00\r\n");
+    WriteFile(box.Path("Events\\Overdue.flg"),
+              "[PromptAfterLogon]\r\n" + a + "=09/03/25 22:00:00\r\n" + b +
+                  "=09/03/25 22:00:00\r\nbroken line\r\nGone.INI=09/03/25 22:00:00\r\n");
     Program program(exe, {"O"}, box.Dir());
     HWND dialog = Shown("Missed Events", "TfmOverdue", program.Pid());
     ASSERT_NE(dialog, nullptr);
@@ -126,7 +137,7 @@ TEST_F(DialogModes, MissedEventsRunAll) {
     ASSERT_NE(list, nullptr);
     EXPECT_TRUE(WaitUntil([&] { return Send(list, LVM_GETITEMCOUNT) == 1; }));
     // The section is emptied as soon as the dialog has read it.
-    EXPECT_EQ(Key("Events\\Overdue.flg", "PromptAfterLogon", a), "(missing)");
+    EXPECT_TRUE(WaitUntil([&] { return Key("Events\\Overdue.flg", "PromptAfterLogon", a) == "(missing)"; }));
     Post(FindControl(dialog, "Button", "Run &All"), BM_CLICK);
     ASSERT_TRUE(program.WaitExit(ProgramWait));
     EXPECT_EQ(Key("Events\\" + a, "EventInfo", "RunNowFlag"), "1");

@@ -18,14 +18,16 @@ TEST(EditorWindow, F3SavesTheEditedEventAndTellsTheRunner) {
     box.Copy(BinDir() + "\\scheduler.exe");
     box.CopyPeer("Tickrun.exe");
     CreateDirectoryA(box.Path("Events").c_str(), nullptr);
-    const std::string base = scheduler::CronIDToFileName(vcl::EncodeDate(2025, 3, 12) + vcl::EncodeTime(12, 0, 0, 0));
+    const std::string base =
+        scheduler::CronIDToFileName(vcl::EncodeDate(2025, 3, 12) + vcl::EncodeTime(12, 0, 0, 0));
     const std::string event = box.Path("Events\\" + base + ".INI");
-    WriteFile(event, "[EventInfo]\r\nCronID=12/03/25 12:00:00\r\nCronType=1\r\nTaskName=Backup\r\nRepeatType=3\r\n"
-                     "TimeHH=6\r\nTimeMM=15\r\nMultiDays=127\r\nExTime=01/01/01 12:00:00\r\n"
-                     "[EventExecution]\r\nLastRun=11/03/25 06:15:00\r\n");
+    WriteFile(event,
+              "[EventInfo]\r\nCronID=12/03/25 12:00:00\r\nCronType=1\r\nTaskName=Backup\r\nRepeatType=3\r\n"
+              "TimeHH=6\r\nTimeMM=15\r\nMultiDays=127\r\nExTime=01/01/01 12:00:00\r\n"
+              "[EventExecution]\r\nLastRun=11/03/25 06:15:00\r\n");
 
     Program runner(box.Path("Tickrun.exe"), {}, box.Dir());
-    ASSERT_TRUE(WaitUntil([] { return FindTopWindow("", "Tickrun") != nullptr; }, 20s));
+    ASSERT_TRUE(WaitUntil([] { return FindTopWindow("", "Tickrun") != nullptr; }, ProgramWait));
     Program editor(box.Path("scheduler.exe"), {"T", base}, box.Dir());
     HWND form = nullptr, title = nullptr;
     WaitUntil(
@@ -34,14 +36,15 @@ TEST(EditorWindow, F3SavesTheEditedEventAndTellsTheRunner) {
             title = form && IsWindowVisible(form) ? FindControl(form, "Edit", "Backup") : nullptr;
             return title != nullptr;
         },
-        30s);
+        ProgramWait);
     ASSERT_TRUE(title);
 
     const std::string newTitle = "Backup nightly";
     Send(title, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(newTitle.c_str()));
     ASSERT_TRUE(PressKeys(title, {VK_F3}));
-    ASSERT_TRUE(WaitForFileText(event, "TaskName=Backup nightly", 20s));
-    EXPECT_TRUE(WaitForFileText(box.Path("Tickrun.messages.txt"), "4025", 20s));
+    ASSERT_TRUE(WaitForFileText(event, "TaskName=Backup nightly"));
+    // Told once the file is saved whole.
+    ASSERT_TRUE(WaitForFileText(box.Path("Tickrun.messages.txt"), "4025"));
     const std::string saved = ReadFile(event);
     EXPECT_NE(saved.find("RepeatType=3\r\n"), std::string::npos);
     EXPECT_NE(saved.find("TimeHH=6\r\n"), std::string::npos);
@@ -52,7 +55,7 @@ TEST(EditorWindow, F3SavesTheEditedEventAndTellsTheRunner) {
 
     // Saved: Esc closes without asking.
     Post(form, WM_KEYDOWN, VK_ESCAPE, 0x00010001);
-    EXPECT_TRUE(editor.WaitExit(20s));
+    EXPECT_TRUE(editor.WaitExit(ProgramWait));
 }
 
 } // namespace

@@ -24,8 +24,8 @@ std::string Key(const std::string& path, const std::string& key, const std::stri
 // Moves a file's last write ahead, so that its stamp (two-second steps) differs
 // from the one the list read.
 void TouchAhead(const std::string& path, int seconds) {
-    HANDLE file = CreateFileA(path.c_str(), FILE_WRITE_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                              OPEN_EXISTING, 0, nullptr);
+    HANDLE file = CreateFileA(path.c_str(), FILE_WRITE_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                              nullptr, OPEN_EXISTING, 0, nullptr);
     ASSERT_NE(file, INVALID_HANDLE_VALUE);
     FILETIME now;
     GetSystemTimeAsFileTime(&now);
@@ -63,12 +63,13 @@ class EventListCommands : public ::testing::Test {
                 list = form && IsWindowVisible(form) ? FindControl(form, "SysListView32") : nullptr;
                 return list != nullptr;
             },
-            30s));
+            ProgramWait));
     }
 
     std::string Titles() {
         std::string titles;
-        for (const ListRow& row : ListViewRows(list)) titles += row.Cells[1] + (row.Selected ? "* " : " ");
+        for (const ListRow& row : ListViewRows(list))
+            titles += row.Cells[1] + (row.Selected ? "* " : " ");
         if (!titles.empty()) titles.pop_back();
         return titles;
     }
@@ -104,10 +105,12 @@ class EventListCommands : public ::testing::Test {
             item.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
             item.state = state;
             memory.Write(&item, sizeof item);
-            Send(list, LVM_SETITEMSTATE, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(memory.Address()));
+            Send(list, LVM_SETITEMSTATE, static_cast<WPARAM>(index),
+                 reinterpret_cast<LPARAM>(memory.Address()));
         };
         set(-1, 0);
-        for (int index : indexes) set(index, LVIS_SELECTED | LVIS_FOCUSED);
+        for (int index : indexes)
+            set(index, LVIS_SELECTED | LVIS_FOCUSED);
     }
 
     int Icon(int index) {
@@ -125,7 +128,8 @@ class EventListCommands : public ::testing::Test {
     void ClickColumn(int column) {
         HWND header = reinterpret_cast<HWND>(Send(list, LVM_GETHEADER));
         RemoteMemory memory(header, sizeof(RECT));
-        Send(header, HDM_GETITEMRECT, static_cast<WPARAM>(column), reinterpret_cast<LPARAM>(memory.Address()));
+        Send(header, HDM_GETITEMRECT, static_cast<WPARAM>(column),
+             reinterpret_cast<LPARAM>(memory.Address()));
         RECT rect{};
         memory.Read(&rect, sizeof rect);
         const LPARAM at = MAKELPARAM((rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2);
@@ -176,12 +180,12 @@ TEST_F(EventListCommands, AColumnClickSortsAndASecondReversesAndBothAreSaved) {
     Start();
     ASSERT_TRUE(ShowsTitles("Alpha* Beta Gamma")) << Titles();
     ClickColumn(2); // Last Run: the most recent first
-    EXPECT_TRUE(WaitUntil([&] { return Titles().rfind("Alpha* Gamma Beta", 0) == 0; }, 10s)) << Titles();
+    EXPECT_TRUE(WaitUntil([&] { return Titles().rfind("Alpha* Gamma Beta", 0) == 0; })) << Titles();
     EXPECT_TRUE(WaitForFileText(box.Path("Preferences.ini"), "IndexColumn=2"));
     ClickColumn(2);
-    EXPECT_TRUE(WaitUntil([&] { return Titles() == "Beta Gamma Alpha*"; }, 10s)) << Titles();
-    EXPECT_TRUE(WaitUntil([&] { return Key(box.Path("Preferences.ini"), "IndexDirection", "Preferences") == "1"; },
-                          10s));
+    EXPECT_TRUE(WaitUntil([&] { return Titles() == "Beta Gamma Alpha*"; })) << Titles();
+    EXPECT_TRUE(
+        WaitUntil([&] { return Key(box.Path("Preferences.ini"), "IndexDirection", "Preferences") == "1"; }));
 }
 
 TEST_F(EventListCommands, DeleteAsksThenRemovesTheSelectedFilesAndLogsAndTellsTheRunner) {
@@ -199,11 +203,13 @@ TEST_F(EventListCommands, DeleteAsksThenRemovesTheSelectedFilesAndLogsAndTellsTh
     PressKeys(list, {VK_DELETE});
     HWND confirm = WaitForDialog(program->Pid(), "Confirm");
     ASSERT_TRUE(confirm);
-    EXPECT_NE(DialogText(confirm).find("Delete selected record(s)?"), std::string::npos) << DialogText(confirm);
+    EXPECT_NE(DialogText(confirm).find("Delete selected record(s)?"), std::string::npos)
+        << DialogText(confirm);
     ASSERT_TRUE(PressButton(confirm, "No"));
     ASSERT_TRUE(WaitWindowGone(confirm));
     EXPECT_TRUE(ShowsTitles("A* B C* D E")) << Titles();
-    for (const std::string& file : files) EXPECT_TRUE(FileExists(box.Path("Events\\" + file))) << file;
+    for (const std::string& file : files)
+        EXPECT_TRUE(FileExists(box.Path("Events\\" + file))) << file;
 
     PressKeys(list, {'D'}, kCtrl);
     confirm = WaitForDialog(program->Pid(), "Confirm");
@@ -215,18 +221,18 @@ TEST_F(EventListCommands, DeleteAsksThenRemovesTheSelectedFilesAndLogsAndTellsTh
         EXPECT_FALSE(FileExists(box.Path("Events\\" + files[i])));
         EXPECT_FALSE(FileExists(box.Path("Events\\" + files[i] + "_LOG.txt")));
     }
-    for (int i : {1, 3, 4}) EXPECT_TRUE(FileExists(box.Path("Events\\" + files[i] + "_LOG.txt")));
-    EXPECT_TRUE(FileExists(box.Path("Events\\Update.flg")));
+    for (int i : {1, 3, 4})
+        EXPECT_TRUE(FileExists(box.Path("Events\\" + files[i] + "_LOG.txt")));
     // 4025 for each answer, No included.
-    EXPECT_TRUE(WaitUntil(
-        [&] {
-            const std::string heard = ReadFile(box.Path("Tickrun.messages.txt"));
-            size_t count = 0;
-            for (size_t at = heard.find("4025"); at != std::string::npos; at = heard.find("4025", at + 1)) ++count;
-            return count >= 2;
-        },
-        10s))
-        << ReadFile(box.Path("Tickrun.messages.txt"));
+    EXPECT_TRUE(WaitUntil([&] {
+        const std::string heard = ReadFile(box.Path("Tickrun.messages.txt"));
+        size_t count = 0;
+        for (size_t at = heard.find("4025"); at != std::string::npos; at = heard.find("4025", at + 1))
+            ++count;
+        return count >= 2;
+    })) << ReadFile(box.Path("Tickrun.messages.txt"));
+    // Written before the runner is told.
+    EXPECT_TRUE(FileExists(box.Path("Events\\Update.flg")));
 }
 
 TEST_F(EventListCommands, EditStartsAnEditorOnceAndThenBringsItBack) {
@@ -235,9 +241,9 @@ TEST_F(EventListCommands, EditStartsAnEditorOnceAndThenBringsItBack) {
     ASSERT_TRUE(ShowsTitles("Alpha*")) << Titles();
     const std::string editorCaption = "Vantick - Event 2026121800";
     ASSERT_TRUE(RunMenuCommand(form, "Action|Edit Event"));
-    HWND editor = WaitForWindow(editorCaption, "TfmReminder", 0, 30s);
+    HWND editor = WaitForWindow(editorCaption, "TfmReminder", 0, ProgramWait);
     ASSERT_TRUE(editor);
-    ASSERT_TRUE(WaitUntil([&] { return IsWindowVisible(editor) != FALSE; }, 30s));
+    ASSERT_TRUE(WaitUntil([&] { return IsWindowVisible(editor) != FALSE; }, ProgramWait));
 
     // Enter in the list: the same editor, no second one.
     PressKeys(list, {VK_RETURN});
@@ -255,15 +261,19 @@ TEST_F(EventListCommands, EditStartsAnEditorOnceAndThenBringsItBack) {
 
 TEST_F(EventListCommands, RunNowMarksEverySelectedFileAndKeepsTheLastSelected) {
     std::vector<std::string> files;
-    for (int n = 1; n <= 4; ++n) files.push_back(WriteEvent(n, std::string(1, static_cast<char>('A' + n - 1))));
+    for (int n = 1; n <= 4; ++n)
+        files.push_back(WriteEvent(n, std::string(1, static_cast<char>('A' + n - 1))));
     Start();
     ASSERT_TRUE(ShowsTitles("A* B C D")) << Titles();
     SelectRows({0, 1, 3});
     PressKeys(list, {'R'}, kCtrl);
     EXPECT_TRUE(ShowsTitles("A B C D*")) << Titles();
     const std::string changed = box.Path("Events\\UpdateFiles.flg");
-    ASSERT_TRUE(WaitUntil([&] { return Key(changed, files[3], "ChangedEventFiles") == "1"; }, 10s))
-        << ReadFile(changed);
+    // Each file is listed as changed before it is marked: wait for the last mark.
+    ASSERT_TRUE(WaitUntil([&] {
+        return Key(changed, files[3], "ChangedEventFiles") == "1" &&
+               Key(box.Path("Events\\" + files[3]), "RunNowDelete") == "0";
+    })) << ReadFile(changed);
     for (int i : {0, 1, 3}) {
         const std::string path = box.Path("Events\\" + files[i]);
         EXPECT_EQ(Key(path, "RunNowFlag"), "1") << files[i];
@@ -281,12 +291,13 @@ TEST_F(EventListCommands, DuplicateSavesACopyUnderANewIdentity) {
     Start();
     ASSERT_TRUE(ShowsTitles("Alpha*")) << Titles();
     PressKeys(list, {'U'}, kCtrl);
-    ASSERT_TRUE(WaitUntil([&] { return ListViewRows(list).size() == 2; }, 30s)) << Titles();
+    ASSERT_TRUE(WaitUntil([&] { return ListViewRows(list).size() == 2; })) << Titles();
     WIN32_FIND_DATAA found;
     std::vector<std::string> names;
     HANDLE search = FindFirstFileA(box.Path("Events\\*.INI").c_str(), &found);
     ASSERT_NE(search, INVALID_HANDLE_VALUE);
-    do names.push_back(found.cFileName);
+    do
+        names.push_back(found.cFileName);
     while (FindNextFileA(search, &found));
     FindClose(search);
     ASSERT_EQ(names.size(), 2u);
@@ -300,7 +311,8 @@ TEST_F(EventListCommands, DuplicateSavesACopyUnderANewIdentity) {
         if (isdigit(static_cast<unsigned char>(c))) digits += c;
     EXPECT_NE(Key(path, "CronID"), Key(box.Path("Events\\" + original), "CronID"));
     EXPECT_FALSE(digits.empty());
-    for (const ListRow& row : ListViewRows(list)) EXPECT_EQ(row.Cells[1], "Alpha");
+    for (const ListRow& row : ListViewRows(list))
+        EXPECT_EQ(row.Cells[1], "Alpha");
 }
 
 TEST_F(EventListCommands, F4DisablesAnEnabledRowAndEnablesItAgain) {
@@ -313,11 +325,11 @@ TEST_F(EventListCommands, F4DisablesAnEnabledRowAndEnablesItAgain) {
     const std::string path = box.Path("Events\\" + file);
 
     PressKeys(list, {VK_F4});
-    EXPECT_TRUE(WaitUntil([&] { return Key(path, "Enabled") == "0"; }, 10s));
-    EXPECT_TRUE(WaitUntil([&] { return Icon(0) == 0; }, 10s)) << Icon(0);
+    EXPECT_TRUE(WaitUntil([&] { return Key(path, "Enabled") == "0"; }));
+    EXPECT_TRUE(WaitUntil([&] { return Icon(0) == 0; })) << Icon(0);
     PressKeys(list, {VK_F4});
-    EXPECT_TRUE(WaitUntil([&] { return Key(path, "Enabled") == "1"; }, 10s));
-    EXPECT_TRUE(WaitUntil([&] { return Icon(0) == 1; }, 10s)) << Icon(0);
+    EXPECT_TRUE(WaitUntil([&] { return Key(path, "Enabled") == "1"; }));
+    EXPECT_TRUE(WaitUntil([&] { return Icon(0) == 1; })) << Icon(0);
     EXPECT_EQ(Icon(1), 0);
     EXPECT_EQ(Key(path, "NextRun"), "");
 }

@@ -34,7 +34,7 @@ class EventListWindow : public ::testing::Test {
                 list = form && IsWindowVisible(form) ? FindControl(form, "SysListView32") : nullptr;
                 return list != nullptr;
             },
-            30s);
+            ProgramWait);
         return list;
     }
 
@@ -57,7 +57,8 @@ TEST_F(EventListWindow, ShowsEveryListedEventSortedAsThePreferencesSay) {
                                    "RepeatType=8\r\nExTime=01/01/2001 12:00:00\r\n");
     WriteEvent("202612010.INI", "CronID=01/12/26\r\nCronType=1\r\nTaskName=alpha upload\r\nRepeatType=8\r\n"
                                 "ExTime=05/01/24 10:15:00\r\nEnabled=0\r\n");
-    WriteEvent("20261201500.INI", "CronID=01/12/26 00:05:00\r\nCronType=abc\r\nTaskName=Gamma\r\nRepeatType=8\r\n");
+    WriteEvent("20261201500.INI",
+               "CronID=01/12/26 00:05:00\r\nCronType=abc\r\nTaskName=Gamma\r\nRepeatType=8\r\n");
     // Neither is listed: no type, and a sequence step.
     WriteEvent("20261202.INI", "CronID=02/12/26\r\nTaskName=No type\r\n");
     WriteEvent("20261203.INI", "CronID=03/12/26\r\nCronType=1\r\nRepeatType=98\r\nTaskName=Step\r\n");
@@ -78,7 +79,6 @@ TEST_F(EventListWindow, ShowsEveryListedEventSortedAsThePreferencesSay) {
     EXPECT_EQ(rows[1].Cells[2], "");
     EXPECT_EQ(rows[2].Cells[0], "Application");
     EXPECT_EQ(rows[2].Cells[1], "Gamma");
-
 }
 
 // The reload may come while the first load is still running: it is then done
@@ -87,7 +87,8 @@ TEST_F(EventListWindow, TheRunnersReloadListsANewFileAndDropsADeletedOne) {
     WriteEvent("202611093000.INI", "CronID=09/11/26 09:30:00\r\nCronType=0\r\nTaskName=Beta reminder\r\n"
                                    "RepeatType=8\r\n");
     WriteEvent("202612010.INI", "CronID=01/12/26\r\nCronType=1\r\nTaskName=alpha upload\r\nRepeatType=8\r\n");
-    WriteEvent("20261201500.INI", "CronID=01/12/26 00:05:00\r\nCronType=1\r\nTaskName=Gamma\r\nRepeatType=8\r\n");
+    WriteEvent("20261201500.INI",
+               "CronID=01/12/26 00:05:00\r\nCronType=1\r\nTaskName=Gamma\r\nRepeatType=8\r\n");
     Program program(box.Path("scheduler.exe"), {}, box.Dir());
     HWND list = ListOf(program);
     ASSERT_TRUE(list);
@@ -108,7 +109,8 @@ TEST_F(EventListWindow, TheRunnersReloadListsANewFileAndDropsADeletedOne) {
         30s))
         << [&] {
                std::string titles;
-               for (const ListRow& row : rows) titles += row.Cells[1] + (row.Selected ? "* " : " ");
+               for (const ListRow& row : rows)
+                   titles += row.Cells[1] + (row.Selected ? "* " : " ");
                return titles;
            }();
     ASSERT_EQ(rows.size(), 3u);

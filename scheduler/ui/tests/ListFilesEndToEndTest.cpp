@@ -26,12 +26,13 @@ class ListWindowFiles : public ::testing::Test {
         WriteEvent("20261201.INI", "Copy, then zip", "CronType=1\r\nRepeatType=8\r\nSectionRef=1001\r\n");
         WriteEvent("20261202.INI", "Beta", "CronType=0\r\nRepeatType=8\r\nSectionRef=1007\r\n");
         WriteEvent("20261203.INI", "Gamma", "CronType=1\r\nRepeatType=0\r\n");
-        WriteFile(box.Path("Sections.ini"), "[SectionInfo]\r\nNextSectionRef=1002\r\n[1001]\r\nCaption=Archive\r\n");
+        WriteFile(box.Path("Sections.ini"),
+                  "[SectionInfo]\r\nNextSectionRef=1002\r\n[1001]\r\nCaption=Archive\r\n");
     }
 
     void WriteEvent(const std::string& name, const std::string& title, const std::string& keys) {
-        WriteFile(box.Path("Events\\" + name),
-                  "[EventInfo]\r\nCronID=" + name.substr(6, 2) + "/12/26\r\nTaskName=" + title + "\r\n" + keys);
+        WriteFile(box.Path("Events\\" + name), "[EventInfo]\r\nCronID=" + name.substr(6, 2) +
+                                                   "/12/26\r\nTaskName=" + title + "\r\n" + keys);
     }
 
     // The list window once it shows the three events.
@@ -51,20 +52,18 @@ class ListWindowFiles : public ::testing::Test {
     // Presses the button of the next message box of that text.
     void Answer(const std::string& text, const std::string& button) {
         HWND box = nullptr;
-        ASSERT_TRUE(WaitUntil(
-            [&] {
-                box = FindTopWindow("Information", "#32770", program->Pid());
-                return box && IsWindowVisible(box) && DialogText(box).find(text) != std::string::npos;
-            },
-            15s))
-            << (box ? DialogText(box) : "no box");
+        ASSERT_TRUE(WaitUntil([&] {
+            box = FindTopWindow("Information", "#32770", program->Pid());
+            return box && IsWindowVisible(box) && DialogText(box).find(text) != std::string::npos;
+        })) << (box ? DialogText(box) : "no box");
         ASSERT_TRUE(PressButton(box, button));
         ASSERT_TRUE(WaitWindowGone(box));
     }
 
     std::vector<std::string> Titles() {
         std::vector<std::string> titles;
-        for (const ListRow& row : ListViewRows(list)) titles.push_back(row.Cells[1]);
+        for (const ListRow& row : ListViewRows(list))
+            titles.push_back(row.Cells[1]);
         return titles;
     }
 
@@ -90,8 +89,9 @@ TEST_F(ListWindowFiles, ExportWritesTheListAsCsvThroughTheSaveDialog) {
 TEST_F(ListWindowFiles, ANewSectionFromTheTreesMenuFiltersTheList) {
     ASSERT_NO_FATAL_FAILURE(Start());
     // The reference to a section that is gone is reset once the rows are listed.
-    EXPECT_TRUE(WaitForFileText(box.Path("Events\\20261202.INI"), "SectionRef=0", 15s));
-    std::vector<TreeNodeText> nodes = TreeNodes(tree);
+    EXPECT_TRUE(WaitForFileText(box.Path("Events\\20261202.INI"), "SectionRef=0"));
+    std::vector<TreeNodeText> nodes;
+    WaitUntil([&] { return (nodes = TreeNodes(tree)).size() == 4u + 13 + 16 + 2 + 1; });
     ASSERT_EQ(nodes.size(), 4u + 13 + 16 + 2 + 1);
     EXPECT_EQ(nodes.back().Text, "Archive");
 
@@ -100,16 +100,16 @@ TEST_F(ListWindowFiles, ANewSectionFromTheTreesMenuFiltersTheList) {
     GetClientRect(tree, &client);
     const LPARAM below = MAKELPARAM(10, client.bottom - 10);
     Post(tree, WM_RBUTTONDOWN, MK_RBUTTON, below);
-    ASSERT_TRUE(WaitUntil(
-        [&] {
-            HWND menu = FindTopWindow("", "#32768", program->Pid());
-            return menu && IsWindowVisible(menu);
-        },
-        15s));
+    ASSERT_TRUE(WaitUntil([&] {
+        HWND menu = FindTopWindow("", "#32768", program->Pid());
+        return menu && IsWindowVisible(menu);
+    }));
     ASSERT_TRUE(PressKeys(tree, {VK_DOWN, VK_DOWN, VK_RETURN}));
 
-    HWND rename = WaitForWindow("Rename", "TfmRename", program->Pid(), 15s);
+    HWND rename = WaitForWindow("Rename", "TfmRename", program->Pid());
     ASSERT_TRUE(rename);
+    // Found as soon as it exists; shown once its controls are made and filled.
+    ASSERT_TRUE(WaitUntil([&] { return IsWindowVisible(rename) != FALSE; }));
     HWND edit = FindControl(rename, "Edit");
     ASSERT_TRUE(edit);
     EXPECT_EQ(WindowText(edit), "New Section");
@@ -119,16 +119,19 @@ TEST_F(ListWindowFiles, ANewSectionFromTheTreesMenuFiltersTheList) {
     ASSERT_TRUE(WaitWindowGone(rename));
     Post(tree, WM_RBUTTONUP, 0, below);
 
-    EXPECT_TRUE(WaitUntil([&] { return TreeNodes(tree).back().Text == "Night jobs"; }, 15s));
-    EXPECT_TRUE(WaitForFileText(box.Path("Sections.ini"), "Caption=Night jobs", 15s));
-    EXPECT_NE(ReadFile(box.Path("Sections.ini")).find("NextSectionRef=1003"), std::string::npos);
+    EXPECT_TRUE(WaitUntil([&] { return TreeNodes(tree).back().Text == "Night jobs"; }));
+    // The file is written key by key.
+    EXPECT_TRUE(WaitForFileText(box.Path("Sections.ini"), "Caption=Night jobs"));
+    EXPECT_TRUE(WaitForFileText(box.Path("Sections.ini"), "NextSectionRef=1003"))
+        << ReadFile(box.Path("Sections.ini"));
     // The new section is selected: none of the events is in it.
-    EXPECT_TRUE(WaitUntil([&] { return ListViewRows(list).empty(); }, 15s)) << Titles().size();
+    EXPECT_TRUE(WaitUntil([&] { return ListViewRows(list).empty(); })) << Titles().size();
 
     // Back to the first node: every event again.
     ASSERT_TRUE(PressKeys(tree, {VK_HOME}));
-    EXPECT_TRUE(WaitUntil([&] { return Titles() == std::vector<std::string>{"Beta", "Copy, then zip", "Gamma"}; },
-                          15s));
+    EXPECT_TRUE(WaitUntil([&] {
+        return Titles() == std::vector<std::string>{"Beta", "Copy, then zip", "Gamma"};
+    }));
 }
 
 } // namespace

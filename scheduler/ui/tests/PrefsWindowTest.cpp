@@ -26,12 +26,14 @@ namespace {
 constexpr char PrefsCaption[] = "Vantick - Preferences";
 constexpr char RunKey[] = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Run";
 // Nothing is logged into the sandbox's parent, whatever the window does.
-constexpr char Seed[] = "[Preferences]\r\nVersion=4.00\r\nLogFile=false\r\nLogFileName=C:\\NoSuchFolder\\LogFile.TXT\r\n";
+constexpr char Seed[] =
+    "[Preferences]\r\nVersion=4.00\r\nLogFile=false\r\nLogFileName=C:\\NoSuchFolder\\LogFile.TXT\r\n";
 
 std::string RunValue(HKEY root) {
     char buffer[1024] = {};
     DWORD size = sizeof buffer;
-    if (RegGetValueA(root, RunKey, "Tickrun", RRF_RT_REG_SZ, nullptr, buffer, &size) != ERROR_SUCCESS) return "";
+    if (RegGetValueA(root, RunKey, "Tickrun", RRF_RT_REG_SZ, nullptr, buffer, &size) != ERROR_SUCCESS)
+        return "";
     return buffer;
 }
 
@@ -58,8 +60,8 @@ std::string Comparable(const std::string& text) {
     std::string kept;
     for (std::string line; std::getline(in, line);) {
         if (line.rfind("PDT=", 0) == 0) continue;
-        for (const char* key : {"AutoLogonUser=", "AutoLogonPassword=", "AutoLogonDomain=", "SMTPLogon=",
-                                "SMTPPassword="}) {
+        for (const char* key :
+             {"AutoLogonUser=", "AutoLogonPassword=", "AutoLogonDomain=", "SMTPLogon=", "SMTPPassword="}) {
             const std::string name = key;
             if (line.rfind(name, 0) != 0) continue;
             std::string value = line.substr(name.size());
@@ -95,7 +97,7 @@ class PrefsWindow : public ::testing::Test {
                 wnd = FindTopWindow(PrefsCaption, "TfmReminder", program->Pid());
                 return wnd && IsWindowVisible(wnd) && Tabs(wnd) != nullptr;
             },
-            60s);
+            ProgramWait);
         return wnd;
     }
 
@@ -136,11 +138,13 @@ class PrefsWindow : public ::testing::Test {
     // The visible control of that class and text.
     static HWND Visible(HWND wnd, const char* className, const std::string& text) {
         HWND found = nullptr;
-        WaitUntil([&] {
-            for (HWND control : Controls(wnd, className, text))
-                if (IsWindowVisible(control)) found = control;
-            return found != nullptr;
-        }, 30s);
+        WaitUntil(
+            [&] {
+                for (HWND control : Controls(wnd, className, text))
+                    if (IsWindowVisible(control)) found = control;
+                return found != nullptr;
+            },
+            30s);
         return found;
     }
 
@@ -176,7 +180,7 @@ class PrefsWindow : public ::testing::Test {
 
     // Answers the next message box of the window with that button; its text.
     std::string Answer(const std::string& button, const std::string& title = "") {
-        HWND dialog = WaitForDialog(program->Pid(), title, 60s);
+        HWND dialog = WaitForDialog(program->Pid(), title);
         if (!dialog) return "(no dialog)";
         std::string text = DialogText(dialog);
         EXPECT_TRUE(PressButton(dialog, button)) << text;
@@ -186,7 +190,7 @@ class PrefsWindow : public ::testing::Test {
 
     void Close(HWND wnd) {
         Post(wnd, WM_CLOSE);
-        EXPECT_TRUE(program->WaitExit(60s));
+        EXPECT_TRUE(program->WaitExit(ProgramWait));
     }
 
     Sandbox box;
@@ -266,9 +270,9 @@ TEST_F(PrefsWindow, TheServicesPageInstallsStartsStopsAndRemoves) {
         return main && logon ? WindowText(main) + " | " + WindowText(logon) : std::string("(no lines)");
     };
     auto expectLines = [&](const std::string& state) {
-        const std::string expected = state == "Not Installed"
-                                         ? "Vantick Service: Not Installed | Vantick LOGON Service: Not Installed"
-                                         : "Vantick Service: " + state + " | Vantick LOGON Service: " + state;
+        const std::string expected =
+            state == "Not Installed" ? "Vantick Service: Not Installed | Vantick LOGON Service: Not Installed"
+                                     : "Vantick Service: " + state + " | Vantick LOGON Service: " + state;
         EXPECT_TRUE(WaitUntil([&] { return lines() == expected; }, 90s)) << lines();
     };
     auto button = [&](const char* caption) { return Visible(wnd, "Button", caption); };
@@ -306,23 +310,25 @@ TEST_F(PrefsWindow, StartAtLogonIsRemovedAndRegisteredAgain) {
     HWND hide = Visible(wnd, "Button", "Hide Tray-Icon (Vantick will still be running)");
     Click(doNot);
     EXPECT_TRUE(Contains(Answer("Yes", "Information"), "Are you sure?"));
-    EXPECT_TRUE(WaitUntil([&] { return RunValue(HKEY_LOCAL_MACHINE).empty() && !IsWindowEnabled(hide); }, 30s));
+    EXPECT_TRUE(
+        WaitUntil([&] { return RunValue(HKEY_LOCAL_MACHINE).empty() && !IsWindowEnabled(hide); }, 30s));
     EXPECT_EQ(RunValue(HKEY_CURRENT_USER), "");
 
     Click(doNot); // unchecked: registered again
     EXPECT_TRUE(WaitUntil([] { return Registered(HKEY_LOCAL_MACHINE); }, 30s));
-    EXPECT_TRUE(IsWindowEnabled(hide));
+    EXPECT_TRUE(WaitUntil([&] { return IsWindowEnabled(hide) != FALSE; }));
 
     // No keeps the start, and the box unchecked.
     DeleteRunValues();
     Click(doNot);
     Answer("No", "Information");
     EXPECT_TRUE(WaitUntil([] { return Registered(HKEY_LOCAL_MACHINE); }, 30s));
-    EXPECT_FALSE(Checked(doNot));
+    EXPECT_TRUE(WaitUntil([&] { return !Checked(doNot); }));
 
     // The current user only: one Run value, under the user's key.
     Click(Visible(wnd, "Button", "Vantick runs for current user only"));
-    EXPECT_TRUE(WaitUntil([] { return Registered(HKEY_CURRENT_USER); }, 30s));
+    EXPECT_TRUE(
+        WaitUntil([] { return Registered(HKEY_CURRENT_USER) && RunValue(HKEY_LOCAL_MACHINE).empty(); }));
     EXPECT_EQ(RunValue(HKEY_LOCAL_MACHINE), "");
     Close(wnd);
     EXPECT_TRUE(Contains(ReadFile(box.Path("Preferences.ini")), "StartupAllUsers=0"));
@@ -342,9 +348,9 @@ TEST_F(PrefsWindow, AChosenTrayIconIsSavedAndTheRunnerHearsIt) {
     ASSERT_TRUE(wnd);
     ASSERT_TRUE(ShowTab(wnd, "Startup/Logging"));
     // The runner the window started has heard nothing of the icon yet.
-    ASSERT_TRUE(WaitForFile(box.Path("Tickrun.cmdline.txt"), 30s));
+    ASSERT_TRUE(WaitForFile(box.Path("Tickrun.cmdline.txt"), ProgramWait));
     Click(Visible(wnd, "Button", "Icon..."));
-    HWND dialog = WaitForDialog(program->Pid(), "", 30s);
+    HWND dialog = WaitForDialog(program->Pid(), "");
     ASSERT_TRUE(dialog);
     ASSERT_TRUE(AnswerFileDialog(dialog, box.Path("station.ico")));
     EXPECT_TRUE(WaitForFileText(box.Path("Tickrun.messages.txt"), "1026", 30s))
@@ -361,10 +367,15 @@ TEST_F(PrefsWindow, ATestEmailStartsTheMailCompanionWithTheQuotedRecipients) {
     Type(EditBeside(wnd, "To Email"), "ops@station.example TESTEMAIL2 x");
     Click(Visible(wnd, "Button", "Send Test Email"));
     const std::string question = Answer("No", "Vantick");
-    EXPECT_TRUE(Contains(question, "Message Processed") && Contains(question, "view the email log?")) << question;
-    EXPECT_EQ(ReadFile(box.Path("TickMail.cmdline.txt")), "TESTEMAIL1 \"ops@station.example TESTEMAIL2 x\"\r\n");
+    EXPECT_TRUE(Contains(question, "Message Processed") && Contains(question, "view the email log?"))
+        << question;
+    // The window asks after a fixed wait, not when the companion has started.
+    EXPECT_TRUE(WaitForFileText(box.Path("TickMail.cmdline.txt"), "\r\n", ProgramWait));
+    EXPECT_EQ(ReadFile(box.Path("TickMail.cmdline.txt")),
+              "TESTEMAIL1 \"ops@station.example TESTEMAIL2 x\"\r\n");
     // Saved before the mail went.
-    EXPECT_TRUE(Contains(ReadFile(box.Path("Preferences.ini")), "SMTPRecipients=ops@station.example TESTEMAIL2 x"));
+    EXPECT_TRUE(
+        Contains(ReadFile(box.Path("Preferences.ini")), "SMTPRecipients=ops@station.example TESTEMAIL2 x"));
     Close(wnd);
 }
 
@@ -374,8 +385,9 @@ TEST_F(PrefsWindow, HolidaysChosenInThePickerAndCalendarAreSaved) {
     ASSERT_TRUE(ShowTab(wnd, "Work Days"));
     Click(Visible(wnd, "Button", "Holidays..."));
     HWND picker = nullptr;
-    WaitUntil([&] { return (picker = FindTopWindow("Vantick Holiday Manager", "", program->Pid())) != nullptr; },
-              30s);
+    WaitUntil(
+        [&] { return (picker = FindTopWindow("Vantick Holiday Manager", "", program->Pid())) != nullptr; },
+        30s);
     ASSERT_TRUE(picker);
     Click(Visible(picker, "Button", "&Add..."));
     HWND calendar = nullptr;
@@ -402,10 +414,12 @@ TEST_F(PrefsWindow, HolidaysChosenInThePickerAndCalendarAreSaved) {
     };
     EXPECT_TRUE(WaitUntil(fitted, 10s));
     ASSERT_TRUE(PressKeys(month, {VK_RETURN}));
-    EXPECT_TRUE(WaitUntil([&] {
-        std::vector<ListRow> rows = ListViewRows(FindControl(picker, WC_LISTVIEWA));
-        return rows.size() == 1;
-    }, 30s));
+    EXPECT_TRUE(WaitUntil(
+        [&] {
+            std::vector<ListRow> rows = ListViewRows(FindControl(picker, WC_LISTVIEWA));
+            return rows.size() == 1;
+        },
+        30s));
     Click(Visible(picker, "Button", "&Ok"));
     EXPECT_TRUE(WaitForFileText(box.Path("Preferences.ini"), "Holidays=" + today, 30s))
         << ReadFile(box.Path("Preferences.ini"));
@@ -422,10 +436,12 @@ TEST_F(PrefsWindow, CtrlAltAShowsTheAutoLogonTabWhoseSettingsTheCompanionApplies
 
     ASSERT_TRUE(PressKeys(tabs, {'A'}, kCtrl | kAlt));
     std::vector<std::string> after;
-    EXPECT_TRUE(WaitUntil([&] {
-        after = TabTexts(tabs);
-        return after.size() == before.size() + 1;
-    }, 30s));
+    EXPECT_TRUE(WaitUntil(
+        [&] {
+            after = TabTexts(tabs);
+            return after.size() == before.size() + 1;
+        },
+        30s));
     ASSERT_TRUE(ShowTab(wnd, "Auto Logon Computer"));
     Click(Visible(wnd, "Button", "Enable MS Windows Automatic Logon using credentials below"));
     Type(EditBeside(wnd, "Username"), "observer");

@@ -25,7 +25,8 @@ bool Visible(HWND wnd) {
 // The texts of a message box of the program, answered with its button.
 std::string AnswerBox(DWORD pid, int button = IDOK) {
     HWND box = WaitForWindow(kTitle, "#32770", pid);
-    if (!box) return "<no box>";
+    // Found as soon as it exists; shown once its texts are made.
+    if (!box || !WaitUntil([&] { return Visible(box); })) return "<no box>";
     std::string text;
     for (HWND label : Controls(box, "Static"))
         if (!WindowText(label).empty()) text = WindowText(label);
@@ -95,7 +96,7 @@ class Bandlister : public ::testing::Test {
         ASSERT_TRUE(WaitUntil([&] { return Visible(form); }));
         // A program still busy starting answers no message (the harness's
         // sends give up on a busy window): wait until it answers.
-        ASSERT_TRUE(WaitUntil([&] { return !WindowText(form).empty(); }, 30s));
+        ASSERT_TRUE(WaitUntil([&] { return !WindowText(form).empty(); }, ProgramWait));
         for (HWND list : Controls(form, "ListBox"))
             if (Send(list, LB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
                      reinterpret_cast<LPARAM>("OVS_fixture.prn")) != LB_ERR)
@@ -143,7 +144,10 @@ TEST_F(Bandlister, AFileClickPlotsAndTheEditsAndScrollBarsKeepTheirRules) {
     EXPECT_FALSE(Visible(plot));
 
     ClickRow("OVS_fixture.prn");
-    ASSERT_TRUE(WaitUntil([&] { return Visible(plot) && Label("Overview=13200 entries"); }));
+    ASSERT_TRUE(WaitUntil([&] {
+        return Visible(plot) && Label("Overview=13200 entries") && Label("Max:         2000") &&
+               WindowText(plot).rfind("Intensity of ", 0) == 0;
+    }));
     EXPECT_NE(Label("Max:         2000"), nullptr);
     const std::string caption = WindowText(plot);
     EXPECT_EQ(caption.rfind("Intensity of ", 0), 0u) << caption;
@@ -218,9 +222,14 @@ TEST_F(Bandlister, TheMainWindowStandsBelowThePlotOnTheScreen) {
     ClickRow("OVS_fixture.prn");
     ASSERT_TRUE(WaitUntil([&] { return Visible(plot) && Label("Overview=13200 entries"); }));
     RECT m, p;
-    GetWindowRect(form, &m);
-    GetWindowRect(plot, &p);
     const int w = GetSystemMetrics(SM_CXSCREEN), h = GetSystemMetrics(SM_CYSCREEN);
+    // The windows are placed one after the other: another process may look in between.
+    WaitUntil([&] {
+        GetWindowRect(form, &m);
+        GetWindowRect(plot, &p);
+        return m.left >= 0 && m.top >= 0 && m.right <= w && m.bottom <= h && p.left == 0 && p.top == 0 &&
+               p.bottom <= m.top;
+    });
     EXPECT_TRUE(m.left >= 0 && m.top >= 0 && m.right <= w && m.bottom <= h)
         << m.left << "," << m.top << "-" << m.right << "," << m.bottom << " on " << w << "x" << h;
     EXPECT_NEAR((m.left + m.right) / 2, w / 2, 1);
@@ -238,7 +247,7 @@ TEST(BandlisterCheck, AClickBesideTheSpectraSaysThatNoneIsLoaded) {
     Program program(BinDir() + "\\bandlister.exe", {}, box.Dir());
     HWND form = WaitForWindow("", "TForm1", program.Pid());
     ASSERT_NE(form, nullptr);
-    ASSERT_TRUE(WaitUntil([&] { return Visible(form) && !WindowText(form).empty(); }, 30s));
+    ASSERT_TRUE(WaitUntil([&] { return Visible(form) && !WindowText(form).empty(); }, ProgramWait));
     // The file list is the list box farthest right.
     HWND files = nullptr;
     LONG right = -1;
@@ -289,7 +298,7 @@ TEST_F(Bandlister, ADoubleClickWritesTheProgramOfTheDataUnitsAndDeleteRemovesFil
     HWND report = nullptr;
     ASSERT_TRUE(WaitUntil([&] {
         report = FindTopWindow("", "TForm3", program->Pid());
-        return Visible(report);
+        return Visible(report) && _stricmp(WindowText(report).c_str(), (target + " generated").c_str()) == 0;
     }));
     EXPECT_TRUE(_stricmp(WindowText(report).c_str(), (target + " generated").c_str()) == 0)
         << WindowText(report);
@@ -317,7 +326,7 @@ TEST_F(Bandlister, ADoubleClickWritesTheProgramOfTheDataUnitsAndDeleteRemovesFil
     EXPECT_TRUE(WaitUntil([&] { return !FileExists(ovs + "\\OVS_second.prn"); }));
     EXPECT_TRUE(WaitUntil([&] { return Send(files, LB_GETCOUNT) == 1; }));
     EXPECT_TRUE(FileExists(spectrum));
-    EXPECT_EQ(Send(files, LB_GETSEL, 0), 1);
+    EXPECT_TRUE(WaitUntil([&] { return Send(files, LB_GETSEL, 0) == 1; }));
 }
 
 namespace {
@@ -356,13 +365,13 @@ TEST_F(Bandlister, PreviewMarksTheChannelsOnThePlot) {
     EXPECT_EQ(PixelsOf(plot, kLime), 0);
     Post(FindControl(form, "Button", "Preview FrqPrg"), BM_CLICK);
     EXPECT_TRUE(WaitUntil([&] { return Label("DeltaF= 4.297/ 0.537 MHz") && Label("Overview=0 entries"); }));
-    EXPECT_TRUE(WaitUntil([&] { return PixelsOf(plot, kLime) > 50; }, 10s, 200ms));
+    EXPECT_TRUE(WaitUntil([&] { return PixelsOf(plot, kLime) > 50; }, ReplyWait, 200ms));
     EXPECT_FALSE(FileExists(box.Path("frq00007.cfg")));
 
     Post(FindControl(form, "Button", "Redraw"), BM_CLICK);
-    EXPECT_TRUE(WaitUntil([&] { return PixelsOf(plot, kLime) == 0; }, 10s, 200ms));
+    EXPECT_TRUE(WaitUntil([&] { return PixelsOf(plot, kLime) == 0; }, ReplyWait, 200ms));
     Post(files, WM_CHAR, 'p', 1);
-    EXPECT_TRUE(WaitUntil([&] { return PixelsOf(plot, kLime) > 50; }, 10s, 200ms));
+    EXPECT_TRUE(WaitUntil([&] { return PixelsOf(plot, kLime) > 50; }, ReplyWait, 200ms));
 }
 
 // Refresh re-reads the folder, from the button, the keys r and u and F5,

@@ -55,7 +55,8 @@ TEST_F(Obsplanner, WritesTheScheduleAtStartAndOnSaveNow) {
     ASSERT_EQ(entries.size(), 4u);
 
     Program program(exe, {}, box.Dir());
-    ASSERT_TRUE(WaitForFileText(schedule, entries.back() + "\r\n", 15s));
+    // The entries come last in the file.
+    ASSERT_TRUE(WaitForFileText(schedule, entries.back() + "\r\n", ProgramWait));
     const std::string text = ReadFile(schedule);
     EXPECT_EQ(text.rfind("/*-----", 0), 0u);
     EXPECT_NE(text.find("\r\n/* Automatically created by: obsplanner.exe on "), std::string::npos);
@@ -67,6 +68,7 @@ TEST_F(Obsplanner, WritesTheScheduleAtStartAndOnSaveNow) {
 
     HWND wnd = WaitForWindow("", "TForm1", program.Pid());
     ASSERT_NE(wnd, nullptr);
+    ASSERT_TRUE(WaitUntil([&] { return IsWindowVisible(wnd) != FALSE; }));
     EXPECT_EQ(WindowText(wnd).rfind("Automatic Scheduler", 0), 0u);
     ASSERT_TRUE(DeleteFileA(schedule.c_str()));
     HWND save = FindControl(wnd, "Button", "Save now");
@@ -95,11 +97,23 @@ TEST_F(Obsplanner, ShowsTheDaysEventsWithTheirEntries) {
 
         const std::vector<std::string> prefixes = {
             "Date: ", "Local time: ", "Sunrise=", "Transit=", "Sunset=", "Monitor="};
+        std::vector<std::string> expected = prefixes;
+        if (!monitoring) expected.pop_back();
+        std::sort(expected.begin(), expected.end());
+        // The labels are filled by the first tick of the clock, after the window shows.
         std::vector<std::string> shown;
+        WaitUntil([&] {
+            shown.clear();
+            for (HWND label : Controls(wnd, "Static"))
+                if (IsWindowVisible(label))
+                    for (const std::string& prefix : prefixes)
+                        if (WindowText(label).rfind(prefix, 0) == 0) shown.push_back(prefix);
+            std::sort(shown.begin(), shown.end());
+            return shown == expected;
+        });
+        EXPECT_EQ(shown, expected);
         for (HWND label : Controls(wnd, "Static")) {
             if (!IsWindowVisible(label)) continue;
-            for (const std::string& prefix : prefixes)
-                if (WindowText(label).rfind(prefix, 0) == 0) shown.push_back(prefix);
             // On top of its frame, not hidden under it.
             RECT lr;
             GetWindowRect(label, &lr);
@@ -107,11 +121,6 @@ TEST_F(Obsplanner, ShowsTheDaysEventsWithTheirEntries) {
             ScreenToClient(wnd, &centre);
             EXPECT_EQ(ChildWindowFromPointEx(wnd, centre, CWP_SKIPINVISIBLE), label) << WindowText(label);
         }
-        std::vector<std::string> expected = prefixes;
-        if (!monitoring) expected.pop_back();
-        std::sort(shown.begin(), shown.end());
-        std::sort(expected.begin(), expected.end());
-        EXPECT_EQ(shown, expected);
         HWND close = FindControl(wnd, "Button", "Close");
         ASSERT_NE(close, nullptr);
         Post(close, BM_CLICK);

@@ -20,7 +20,7 @@ inline bool RunUnix(const std::string& line) {
     std::string cmd = line;
     if (!CreateProcessA(nullptr, cmd.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi))
         return false;
-    WaitForSingleObject(pi.hProcess, 10000);
+    WaitForSingleObject(pi.hProcess, 60000);
     CloseHandle(pi.hProcess);
     CloseHandle(pi.hThread);
     return true;
@@ -59,8 +59,8 @@ class TempDrive {
             link_ = drives + c + ":";
             RunUnix("Z:\\bin\\ln -s \"" + target + "\" \"" + link_ + "\"");
             // Wine looks at its drive links again only about once a second.
-            if (!WaitUntil([&] { return GetFileAttributesA(root.c_str()) != INVALID_FILE_ATTRIBUTES; }, 5s,
-                           100ms))
+            if (!WaitUntil([&] { return GetFileAttributesA(root.c_str()) != INVALID_FILE_ATTRIBUTES; },
+                           ReplyWait, 100ms))
                 break;
             device_ = std::string(1, static_cast<char>(c - 'a' + 'A')) + ":";
             deviceTarget_ = "\\??\\" + folder;

@@ -99,8 +99,9 @@ TEST(StationInstaller, InstallsAStationAndRemovesItAgain) {
     EXPECT_TRUE(s.Logged("Trial: 1"));
     // A shortcut may take a second trial on a loaded machine (that is what the
     // trials are for); each retry must say why.
-    if (s.Logged("Trial: 2"))
+    if (s.Logged("Trial: 2")) {
         EXPECT_TRUE(s.LoggedPart("Not yet, tried again in the next trial: "));
+    }
     EXPECT_TRUE(s.Logged("End of installation and preliminary configuration."));
     EXPECT_FALSE(s.LoggedPart("ss$w0rd"));
     EXPECT_EQ(s.progress, std::make_pair(72, 72));

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 using namespace harness;
 using namespace setup_fixtures;
 
@@ -61,7 +63,8 @@ bool ChooseDrive(HWND form, char letter) {
 // Answers the message box that the program shows with the button given.
 std::string AnswerBox(DWORD pid, int button) {
     HWND box = WaitForWindow("Warning", "#32770", pid);
-    if (!box) return "";
+    // Found as soon as it exists; shown once its texts are made.
+    if (!box || !WaitUntil([&] { return IsWindowVisible(box) != FALSE; })) return "";
     std::string text;
     for (HWND label : Controls(box, "Static"))
         if (!WindowText(label).empty()) text = WindowText(label);
@@ -119,7 +122,7 @@ TEST(StationSetupWindow, TheInstallButtonShowsItsWholeCaptionAlsoWhenDisabled) {
         SetEnvironmentVariableA("STATIONLAYER_PIXELS_PER_INCH", nullptr);
         HWND form = WaitForWindow("", "TForm1", setup.Pid());
         ASSERT_NE(form, nullptr);
-        ASSERT_TRUE(WaitUntil([&] { return IsWindowVisible(form) != FALSE; }, 30s));
+        ASSERT_TRUE(WaitUntil([&] { return IsWindowVisible(form) != FALSE; }, ProgramWait));
         HWND install = FindControl(form, "Button", "Install Sorvanta software and configuration files");
         ASSERT_NE(install, nullptr);
         SetForegroundWindow(form);
@@ -128,7 +131,11 @@ TEST(StationSetupWindow, TheInstallButtonShowsItsWholeCaptionAlsoWhenDisabled) {
             EnableWindow(install, enabled);
             RedrawWindow(install, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
             Ink ink;
-            EXPECT_TRUE(WaitUntil([&] { return (ink = InkOf(install)).black == (enabled != FALSE); }));
+            // The screen shows the button drawn anew in Wine's own time: wait for all of it.
+            EXPECT_TRUE(WaitUntil([&] {
+                ink = InkOf(install);
+                return ink.black == (enabled != FALSE) && ink.left > 3 && std::abs(ink.left - ink.right) <= 2;
+            }));
             EXPECT_GT(ink.left, 3);
             EXPECT_NEAR(ink.left, ink.right, 2) << ink.left << " left, " << ink.right << " right";
         }
@@ -154,7 +161,7 @@ TEST(StationSetupWindow, InstallsAndRemovesAStationFromTheWindow) {
     HWND form = WaitForWindow("", "TForm1", setup.Pid());
     ASSERT_NE(form, nullptr);
     // The window exists before its controls and caption do: wait until it is shown.
-    ASSERT_TRUE(WaitUntil([&] { return IsWindowVisible(form) != FALSE; }, 30s));
+    ASSERT_TRUE(WaitUntil([&] { return IsWindowVisible(form) != FALSE; }, ProgramWait));
     EXPECT_EQ(WindowText(form).rfind("Installer Sorvanta applications, tools and examples ", 0), 0u);
     RECT client;
     GetClientRect(form, &client);

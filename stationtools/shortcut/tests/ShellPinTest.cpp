@@ -34,7 +34,7 @@ PinRun ShellPin(const Sandbox& box, const std::string& args, const std::string& 
     PinRun run;
     if (CreateProcessA(nullptr, line.data(), nullptr, nullptr, TRUE, CREATE_NO_WINDOW, nullptr,
                        workDir.empty() ? box.Dir().c_str() : workDir.c_str(), &si, &pi)) {
-        EXPECT_EQ(WaitForSingleObject(pi.hProcess, 30000), WAIT_OBJECT_0);
+        EXPECT_EQ(WaitForSingleObject(pi.hProcess, static_cast<DWORD>(ProgramWait.count())), WAIT_OBJECT_0);
         GetExitCodeProcess(pi.hProcess, &run.exitCode);
         CloseHandle(pi.hProcess);
         CloseHandle(pi.hThread);

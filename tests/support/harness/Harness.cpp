@@ -15,8 +15,12 @@ std::string WinePath(const std::string& unixPath) {
     return p;
 }
 
-std::string PeersDir() { return WinePath(STATION_PEERS_DIR); }
-std::string BinDir() { return WinePath(STATION_BIN_DIR); }
+std::string PeersDir() {
+    return WinePath(STATION_PEERS_DIR);
+}
+std::string BinDir() {
+    return WinePath(STATION_BIN_DIR);
+}
 
 bool WaitUntil(const std::function<bool()>& pred, Millis timeout, Millis step) {
     auto end = std::chrono::steady_clock::now() + timeout;
@@ -35,7 +39,9 @@ std::string ReadFile(const std::string& path) {
     return s.str();
 }
 
-bool FileExists(const std::string& path) { return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
+bool FileExists(const std::string& path) {
+    return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
+}
 
 bool WaitForFile(const std::string& path, Millis timeout) {
     return WaitUntil([&] { return FileExists(path); }, timeout);
@@ -77,18 +83,25 @@ Sandbox::Sandbox() {
     char tmp[MAX_PATH];
     GetTempPathA(MAX_PATH, tmp);
     char name[MAX_PATH];
-    if (!GetTempFileNameA(tmp, "sbx", 0, name)) throw std::runtime_error("GetTempFileName failed");
-    DeleteFileA(name);
-    if (!CreateDirectoryA(name, nullptr)) throw std::runtime_error(std::string("cannot create ") + name);
+    // The name is free once its file goes: another test starting in the same
+    // moment may take it first, and then this one takes another.
+    for (int attempt = 0;; ++attempt) {
+        if (!GetTempFileNameA(tmp, "sbx", 0, name)) throw std::runtime_error("GetTempFileName failed");
+        DeleteFileA(name);
+        if (CreateDirectoryA(name, nullptr)) break;
+        if (attempt == 20) throw std::runtime_error(std::string("cannot create ") + name);
+    }
     dir_ = name;
 }
 
 Sandbox::~Sandbox() {
     // A program that just ended may still hold its files for a moment.
-    WaitUntil([&] {
-        RemoveTree(dir_);
-        return !FileExists(dir_);
-    }, 3s, 100ms);
+    WaitUntil(
+        [&] {
+            RemoveTree(dir_);
+            return !FileExists(dir_);
+        },
+        3s, 100ms);
 }
 
 std::string Sandbox::Copy(const std::string& source, const std::string& asName) {
@@ -112,7 +125,8 @@ std::string QuoteArg(const std::string& arg) {
 
 Program::Program(const std::string& exe, const std::vector<std::string>& args, const std::string& workDir) {
     std::string cmd = QuoteArg(exe);
-    for (const auto& a : args) cmd += " " + QuoteArg(a);
+    for (const auto& a : args)
+        cmd += " " + QuoteArg(a);
     job_ = CreateJobObjectA(nullptr, nullptr);
     if (job_) {
         JOBOBJECT_EXTENDED_LIMIT_INFORMATION info{};
@@ -154,7 +168,9 @@ Program::~Program() {
     CloseHandle(pi_.hProcess);
 }
 
-bool Program::Running() const { return WaitForSingleObject(pi_.hProcess, 0) == WAIT_TIMEOUT; }
+bool Program::Running() const {
+    return WaitForSingleObject(pi_.hProcess, 0) == WAIT_TIMEOUT;
+}
 
 bool Program::WaitExit(Millis timeout) {
     return WaitForSingleObject(pi_.hProcess, static_cast<DWORD>(timeout.count())) == WAIT_OBJECT_0;
@@ -175,7 +191,8 @@ void Program::Kill() {
     if (!job_) return;
     for (int i = 0; i < 200; ++i) {
         JOBOBJECT_BASIC_ACCOUNTING_INFORMATION info{};
-        if (!QueryInformationJobObject(job_, JobObjectBasicAccountingInformation, &info, sizeof info, nullptr) ||
+        if (!QueryInformationJobObject(job_, JobObjectBasicAccountingInformation, &info, sizeof info,
+                                       nullptr) ||
             info.ActiveProcesses == 0)
             return;
         Sleep(50);
@@ -187,8 +204,8 @@ void Program::Kill() {
 std::string WindowText(HWND wnd) {
     char buf[4096];
     DWORD_PTR len = 0;
-    if (!SendMessageTimeoutA(wnd, WM_GETTEXT, sizeof buf, reinterpret_cast<LPARAM>(buf), SMTO_ABORTIFHUNG, 3000,
-                             &len))
+    if (!SendMessageTimeoutA(wnd, WM_GETTEXT, sizeof buf, reinterpret_cast<LPARAM>(buf), SMTO_ABORTIFHUNG,
+                             static_cast<UINT>(ReplyWait.count()), &len))
         return "";
     return std::string(buf, len);
 }
@@ -263,7 +280,9 @@ HWND FindControl(HWND parent, const std::string& className, const std::string& t
     return all.empty() ? nullptr : all.front();
 }
 
-bool Post(HWND wnd, UINT msg, WPARAM w, LPARAM l) { return PostMessageA(wnd, msg, w, l) != 0; }
+bool Post(HWND wnd, UINT msg, WPARAM w, LPARAM l) {
+    return PostMessageA(wnd, msg, w, l) != 0;
+}
 
 LRESULT Send(HWND wnd, UINT msg, WPARAM w, LPARAM l, Millis timeout) {
     DWORD_PTR result = 0;

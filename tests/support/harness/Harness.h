@@ -26,21 +26,39 @@ std::string BinDir();
 // thousand windows, each a few calls to the Wine server, and with eight tests
 // at work in one session that took 20-30 s. Waits end as soon as it is done.
 constexpr Millis ProgramWait = 90s;
+// How long a running program may take to answer what a test did: on a loaded
+// two-core machine a reply that takes milliseconds alone can take seconds.
+constexpr Millis ReplyWait = 30s;
+
+// A wait of the system's timers may end up to one tick of its clock earlier than a
+// monotonic clock says; a lower bound on a measured wait allows that much.
+constexpr Millis TimerResolution = 16ms;
+
+// Milliseconds passed on a monotonic clock since it was made.
+class Stopwatch {
+  public:
+    Millis Elapsed() const {
+        return std::chrono::duration_cast<Millis>(std::chrono::steady_clock::now() - start_);
+    }
+
+  private:
+    std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
+};
 
 // Polls pred until it holds or the time is up; returns its last answer.
-bool WaitUntil(const std::function<bool()>& pred, Millis timeout = 10s, Millis step = 20ms);
+bool WaitUntil(const std::function<bool()>& pred, Millis timeout = ReplyWait, Millis step = 20ms);
 
-std::string ReadFile(const std::string& path);          // "" when missing
+std::string ReadFile(const std::string& path); // "" when missing
 bool FileExists(const std::string& path);
-bool WaitForFile(const std::string& path, Millis timeout = 10s);
+bool WaitForFile(const std::string& path, Millis timeout = ReplyWait);
 // Waits until the file holds the text.
-bool WaitForFileText(const std::string& path, const std::string& text, Millis timeout = 10s);
+bool WaitForFileText(const std::string& path, const std::string& text, Millis timeout = ReplyWait);
 void WriteFile(const std::string& path, const std::string& content);
 
 // A fresh, uniquely named folder under the temporary folder, removed with its
 // contents when the sandbox goes.
 class Sandbox {
-public:
+  public:
     Sandbox();
     ~Sandbox();
     Sandbox(const Sandbox&) = delete;
@@ -52,14 +70,14 @@ public:
     std::string Copy(const std::string& source, const std::string& asName = "");
     std::string CopyPeer(const std::string& exeName) { return Copy(PeersDir() + "\\" + exeName); }
 
-private:
+  private:
     std::string dir_;
 };
 
 // A program started by a test. Whatever it starts is ended with it: the
 // process sits in a job object that kills its members when the handle closes.
 class Program {
-public:
+  public:
     Program(const std::string& exe, const std::vector<std::string>& args, const std::string& workDir = "");
     ~Program();
     Program(const Program&) = delete;
@@ -68,11 +86,11 @@ public:
     DWORD Pid() const { return pi_.dwProcessId; }
     bool Running() const;
     // Waits for the end; true when it ended in time.
-    bool WaitExit(Millis timeout = 10s);
+    bool WaitExit(Millis timeout = ReplyWait);
     DWORD ExitCode() const;
     void Kill();
 
-private:
+  private:
     PROCESS_INFORMATION pi_{};
     HANDLE job_ = nullptr;
 };
@@ -82,9 +100,10 @@ std::string QuoteArg(const std::string& arg);
 
 // Top-level window by caption and/or class ("" = any), optionally of one process.
 HWND FindTopWindow(const std::string& caption, const std::string& className, DWORD pid = 0);
+// Found as soon as it exists, which may be before its controls and texts are made.
 HWND WaitForWindow(const std::string& caption, const std::string& className, DWORD pid = 0,
-                   Millis timeout = 15s);
-bool WaitWindowGone(HWND wnd, Millis timeout = 10s);
+                   Millis timeout = ProgramWait);
+bool WaitWindowGone(HWND wnd, Millis timeout = ReplyWait);
 
 std::string WindowText(HWND wnd);
 std::string ClassOf(HWND wnd);
@@ -93,7 +112,8 @@ std::vector<HWND> Controls(HWND parent, const std::string& className = "", const
 HWND FindControl(HWND parent, const std::string& className, const std::string& text = "");
 
 bool Post(HWND wnd, UINT msg, WPARAM w = 0, LPARAM l = 0);
-// Sends with a bound so that a hung window cannot hang the test.
-LRESULT Send(HWND wnd, UINT msg, WPARAM w = 0, LPARAM l = 0, Millis timeout = 5s);
+// Sends with a bound so that a hung window cannot hang the test (a busy one on a
+// loaded machine gets the time to answer).
+LRESULT Send(HWND wnd, UINT msg, WPARAM w = 0, LPARAM l = 0, Millis timeout = ReplyWait);
 
 } // namespace harness

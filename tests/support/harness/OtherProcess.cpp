@@ -40,7 +40,8 @@ std::string RemoteText(const RemoteMemory& memory, size_t offset, size_t capacit
 
 RemoteMemory::RemoteMemory(HWND wnd, size_t size) {
     process_ = OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_VM_WRITE, FALSE, ProcessOf(wnd));
-    if (process_) address_ = VirtualAllocEx(process_, nullptr, size, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE);
+    if (process_)
+        address_ = VirtualAllocEx(process_, nullptr, size, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE);
 }
 
 RemoteMemory::~RemoteMemory() {
@@ -79,7 +80,8 @@ std::vector<ListRow> ListViewRows(HWND listView) {
             char empty = '\0';
             memory.Write(&empty, 1, kTextAt);
             memory.Write(&item, sizeof item);
-            Send(listView, LVM_GETITEMTEXTA, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(memory.Address()));
+            Send(listView, LVM_GETITEMTEXTA, static_cast<WPARAM>(row),
+                 reinterpret_cast<LPARAM>(memory.Address()));
             line.Cells.push_back(RemoteText(memory, kTextAt, kText));
         }
         auto state = static_cast<UINT>(
@@ -109,7 +111,8 @@ std::vector<TreeNodeText> TreeNodes(HWND treeView) {
         return RemoteText(memory, kTextAt, kText);
     };
     auto next = [&](HTREEITEM node, UINT relation) {
-        return reinterpret_cast<HTREEITEM>(Send(treeView, TVM_GETNEXTITEM, relation, reinterpret_cast<LPARAM>(node)));
+        return reinterpret_cast<HTREEITEM>(
+            Send(treeView, TVM_GETNEXTITEM, relation, reinterpret_cast<LPARAM>(node)));
     };
     // Depth first without recursion: a stack of the next sibling to visit per level.
     std::vector<HTREEITEM> stack{next(nullptr, TVGN_ROOT)};
@@ -133,8 +136,8 @@ std::vector<TreeNodeText> TreeNodes(HWND treeView) {
 bool SelectTab(HWND tabControl, int index) {
     if (index < 0 || index >= static_cast<int>(Send(tabControl, TCM_GETITEMCOUNT))) return false;
     RemoteMemory memory(tabControl, sizeof(RECT));
-    if (!memory.Valid() ||
-        !Send(tabControl, TCM_GETITEMRECT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(memory.Address())))
+    if (!memory.Valid() || !Send(tabControl, TCM_GETITEMRECT, static_cast<WPARAM>(index),
+                                 reinterpret_cast<LPARAM>(memory.Address())))
         return false;
     RECT r{};
     memory.Read(&r, sizeof r);
@@ -213,7 +216,14 @@ bool PressKeys(HWND control, const std::vector<WORD>& keys, unsigned modifiers) 
 // ---- Dialogs ----
 
 HWND WaitForDialog(DWORD pid, const std::string& title, std::chrono::milliseconds timeout) {
-    return WaitForWindow(title, "#32770", pid, timeout);
+    HWND dialog = nullptr;
+    WaitUntil(
+        [&] {
+            dialog = FindTopWindow(title, "#32770", pid);
+            return dialog && IsWindowVisible(dialog);
+        },
+        timeout, std::chrono::milliseconds(50));
+    return dialog && IsWindowVisible(dialog) ? dialog : nullptr;
 }
 
 std::string DialogText(HWND dialog) {
@@ -244,7 +254,8 @@ bool AnswerFileDialog(HWND dialog, const std::string& fileName) {
     if (!edit) edit = box ? box : GetDlgItem(dialog, kFileNameEdit);
     if (!edit) return false;
     Send(edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(fileName.c_str()));
-    return Post(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(dialog, IDOK)));
+    return Post(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED),
+                reinterpret_cast<LPARAM>(GetDlgItem(dialog, IDOK)));
 }
 
 } // namespace harness

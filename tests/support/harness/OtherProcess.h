@@ -15,7 +15,7 @@ namespace harness {
 
 // Memory allocated in the process of a window, freed when this goes.
 class RemoteMemory {
-public:
+  public:
     RemoteMemory(HWND wnd, size_t size);
     ~RemoteMemory();
     RemoteMemory(const RemoteMemory&) = delete;
@@ -26,7 +26,7 @@ public:
     bool Write(const void* data, size_t size, size_t offset = 0);
     bool Read(void* data, size_t size, size_t offset = 0) const;
 
-private:
+  private:
     HANDLE process_ = nullptr;
     void* address_ = nullptr;
 };
@@ -68,9 +68,10 @@ bool RunMenuCommand(HWND window, const std::string& path);
 constexpr unsigned kShift = 1, kCtrl = 2, kAlt = 4;
 bool PressKeys(HWND control, const std::vector<WORD>& keys, unsigned modifiers = 0);
 
-// A dialog (message box, file dialog: class "#32770") of a process, by title ("" any).
+// A dialog (message box, file dialog: class "#32770") of a process, by title ("" any),
+// once it is shown: then its controls and texts are made.
 HWND WaitForDialog(DWORD pid, const std::string& title = "",
-                   std::chrono::milliseconds timeout = std::chrono::seconds(15));
+                   std::chrono::milliseconds timeout = std::chrono::seconds(90));
 // The texts of the dialog's static controls, in order, one per line.
 std::string DialogText(HWND dialog);
 // Clicks the button of that caption ('&' does not count); false when none.

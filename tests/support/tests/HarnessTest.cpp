@@ -10,6 +10,8 @@ TEST(Harness, FindsWindowsAndReadsControlTexts) {
     Program demo(box.Copy(BinDir() + "\\harnesswindow.exe"), {});
     HWND wnd = WaitForWindow("Solar station - test harness", "TStationHarness", demo.Pid());
     ASSERT_NE(wnd, nullptr);
+    // Shown once its controls are made.
+    ASSERT_TRUE(WaitUntil([&] { return IsWindowVisible(wnd) != FALSE; }));
     EXPECT_EQ(WindowText(wnd), "Solar station - test harness");
     HWND button = FindControl(wnd, "Button", "Close");
     ASSERT_NE(button, nullptr);
@@ -34,9 +36,10 @@ TEST(Harness, EndsWhatItStarted) {
 
 TEST(Harness, WaitsAreBounded) {
     Sandbox box;
-    auto start = std::chrono::steady_clock::now();
+    Stopwatch watch;
     EXPECT_FALSE(WaitForFile(box.Path("never.txt"), 300ms));
     EXPECT_EQ(WaitForWindow("no such window", "NoSuchClass", 0, 300ms), nullptr);
-    EXPECT_LT(std::chrono::steady_clock::now() - start, 3s);
+    EXPECT_GE(watch.Elapsed(), 600ms - TimerResolution);
+    EXPECT_LT(watch.Elapsed(), ReplyWait); // the bounds given, not the default ones
     EXPECT_EQ(WinePath("/tmp/a b/c.exe"), "Z:\\tmp\\a b\\c.exe");
 }

@@ -275,7 +275,15 @@ TEST_P(ScreenFit, TextsAreWholeAndWindowsOnTheScreen) {
         },
         ProgramWait))
         << program.name << " showed no window";
-    Send(main, WM_NULL, 0, 0, ProgramWait); // its start is done
+    // Its start is done once it answers. (A program busy for seconds counts as hung,
+    // and the harness's sends give up on it at once.)
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            DWORD_PTR answer = 0;
+            return SendMessageTimeoutA(main, WM_NULL, 0, 0, SMTO_NORMAL, 1000, &answer) != 0;
+        },
+        ProgramWait))
+        << program.name << " does not answer";
 
     std::set<std::string> problems;
     for (HWND wnd : WindowsOf(running->Pid())) {

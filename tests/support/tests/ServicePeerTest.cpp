@@ -17,8 +17,8 @@ struct TestService {
     SC_HANDLE h = nullptr;
     TestService(SC_HANDLE scm, const std::string& name, const std::string& exe) {
         h = CreateServiceA(scm, name.c_str(), name.c_str(), SERVICE_ALL_ACCESS, SERVICE_WIN32_OWN_PROCESS,
-                           SERVICE_DEMAND_START, SERVICE_ERROR_NORMAL, QuoteArg(exe).c_str(), nullptr, nullptr,
-                           nullptr, nullptr, nullptr);
+                           SERVICE_DEMAND_START, SERVICE_ERROR_NORMAL, QuoteArg(exe).c_str(), nullptr,
+                           nullptr, nullptr, nullptr, nullptr);
     }
     ~TestService() {
         if (!h) return;
@@ -28,7 +28,8 @@ struct TestService {
             // A stalled service takes no control: end its process so the name is free again.
             SERVICE_STATUS_PROCESS sp{};
             DWORD need = 0;
-            if (QueryServiceStatusEx(h, SC_STATUS_PROCESS_INFO, reinterpret_cast<BYTE*>(&sp), sizeof sp, &need)) {
+            if (QueryServiceStatusEx(h, SC_STATUS_PROCESS_INFO, reinterpret_cast<BYTE*>(&sp), sizeof sp,
+                                     &need)) {
                 HANDLE proc = OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, sp.dwProcessId);
                 if (proc) {
                     TerminateProcess(proc, 1);
@@ -50,8 +51,13 @@ struct TestService {
         QueryServiceStatus(h, &st);
         return st.dwCheckPoint;
     }
+    DWORD WaitHint() {
+        SERVICE_STATUS st{};
+        QueryServiceStatus(h, &st);
+        return st.dwWaitHint;
+    }
     bool WaitState(DWORD state) {
-        return WaitUntil([&] { return State() == state; }, 10s, 50ms);
+        return WaitUntil([&] { return State() == state; }, ReplyWait, 50ms);
     }
 };
 } // namespace
@@ -81,11 +87,13 @@ TEST(ServiceStandIn, IsCreatedStartedControlledAndDeleted) {
         EXPECT_NE(log.find("start /service"), std::string::npos) << log;
     }
     // The manager drops a deleted service once its last handle is closed, which takes a moment.
-    EXPECT_TRUE(WaitUntil([&] {
-        SC_HANDLE gone = OpenServiceA(scm.h, name.c_str(), SERVICE_QUERY_STATUS);
-        if (gone) CloseServiceHandle(gone);
-        return gone == nullptr;
-    }, 5s, 50ms));
+    EXPECT_TRUE(WaitUntil(
+        [&] {
+            SC_HANDLE gone = OpenServiceA(scm.h, name.c_str(), SERVICE_QUERY_STATUS);
+            if (gone) CloseServiceHandle(gone);
+            return gone == nullptr;
+        },
+        ReplyWait, 50ms));
 }
 
 TEST(ServiceStandIn, CanStallItsStart) {
@@ -97,6 +105,8 @@ TEST(ServiceStandIn, CanStallItsStart) {
     ASSERT_NE(svc.h, nullptr);
     ASSERT_TRUE(StartServiceA(svc.h, 0, nullptr));
     EXPECT_TRUE(svc.WaitState(SERVICE_START_PENDING));
+    // The manager says start-pending from the start; the service's own word carries its wait hint.
+    EXPECT_TRUE(WaitUntil([&] { return svc.WaitHint() == 1000; }, ReplyWait, 50ms));
     DWORD first = svc.CheckPoint();
     Sleep(600);
     EXPECT_EQ(svc.State(), static_cast<DWORD>(SERVICE_START_PENDING));

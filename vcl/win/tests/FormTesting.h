@@ -12,8 +12,9 @@
 
 namespace formtest {
 
-// Handles messages until the condition holds or the time is up.
-inline bool PumpUntil(const std::function<bool()>& done, int milliseconds = 3000) {
+// Handles messages until the condition holds or the time is up (long enough for
+// a loaded machine; no cost when the condition comes quickly).
+inline bool PumpUntil(const std::function<bool()>& done, int milliseconds = 30000) {
     auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
     for (;;) {
         vcl::Application->ProcessMessages();

@@ -305,21 +305,25 @@ TEST_F(ListViews, CustomDrawColoursShowOnTheScreenAndImageChangesWhileDrawingSta
             canvas.Brush().SetColor(clWindow);
         }
     };
-    view->Invalidate();
-    ASSERT_TRUE(PumpUntil([&] { return draws >= 3; }));
-    Pump(200);
-    EXPECT_EQ(view->Items()[0]->ImageIndex(), 4);
-    LVITEMA info{};
-    info.mask = LVIF_IMAGE;
-    SendMessageA(view->Handle(), LVM_GETITEMA, 0, reinterpret_cast<LPARAM>(&info));
-    EXPECT_EQ(info.iImage, 4);
-
     auto iconCentre = [&](int row) {
         RECT r{};
         r.left = LVIR_ICON;
         SendMessageA(view->Handle(), LVM_GETITEMRECT, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&r));
         return POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
     };
+    view->Invalidate();
+    ASSERT_TRUE(PumpUntil([&] { return draws >= 3; }));
+    // The icon changed while drawn is drawn again when the system gets to it.
+    PumpUntil([&] {
+        return !GetUpdateRect(view->Handle(), nullptr, FALSE) &&
+               ScreenPixel(iconCentre(0)) == ColorToRGB(clGreen);
+    });
+    EXPECT_EQ(view->Items()[0]->ImageIndex(), 4);
+    LVITEMA info{};
+    info.mask = LVIF_IMAGE;
+    SendMessageA(view->Handle(), LVM_GETITEMA, 0, reinterpret_cast<LPARAM>(&info));
+    EXPECT_EQ(info.iImage, 4);
+
     EXPECT_EQ(ScreenPixel(iconCentre(0)), ColorToRGB(clGreen)); // changed while drawn, shown
     EXPECT_EQ(ScreenPixel(iconCentre(1)), ColorToRGB(clSilver));
     EXPECT_EQ(ScreenPixel(CellPoint(0, 2, 5)), pink);

@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <optional>
 #include <vector>
 
 using namespace vcl;
@@ -204,8 +205,22 @@ TEST(Paint, ASampleFormWithEveryControlPaintsAndShowsItsTexts) {
     form->Show();
     RedrawWindow(form->Handle(), nullptr, nullptr,
                  RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
-    Pump(300);
-    Shot shot(form->Handle());
+    // What is drawn reaches the screen in the system's own time: shots are taken
+    // until every control shows its text.
+    std::optional<Shot> taken;
+    PumpUntil([&] {
+        const Shot& s = taken.emplace(form->Handle());
+        return s.DarkPixels(form->Label1->Handle()) > 30 && s.DarkPixels(form->Label2->Handle()) > 30 &&
+               s.DarkPixels(form->PageLabel->Handle()) > 30 &&
+               s.DarkPixels(form->Button1->Handle(), 0, 4) > 30 &&
+               s.DarkPixels(form->BitBtn1->Handle(), 0, 4) > 20 &&
+               s.DarkPixels(form->CheckBox1->Handle(), 18) > 10 &&
+               s.DarkPixels(form->Group->Handle(), 4, 0, 12) > 20 &&
+               s.DarkPixels(form->Panel1->Handle(), 0, 3) > 20 &&
+               s.DarkPixels(form->ToolBar1->Handle(), 0, 3) > 30 &&
+               s.DarkPixels(form->StatusBar1->Handle(), 0, 3) > 30 && s.Colours() > 8;
+    });
+    const Shot& shot = *taken;
     shot.Save("sample_form.bmp");
 
     EXPECT_EQ(shot.DarkPixels(form->Empty->Handle()), 0); // the measure sees no text where there is none

@@ -421,6 +421,6 @@ TEST_F(StdControls, HintsShowAsTooltipsWhereShowHintIsSetOnTheControlOrItsParent
     SetCursorPos(centre.x, centre.y);
     POINT client{40, 12};
     PostMessageA(browse->Handle(), WM_MOUSEMOVE, 0, MAKELPARAM(client.x, client.y));
-    EXPECT_TRUE(PumpUntil([&] { return IsWindowVisible(tips) != FALSE; }, 5000));
+    EXPECT_TRUE(PumpUntil([&] { return IsWindowVisible(tips) != FALSE; }));
     EXPECT_EQ(TextOf(tips), "Find File");
 }

@@ -80,13 +80,15 @@ TEST_F(Dailycurves, RendersTheDayOnItsTimerAndFasterWhileFastIsTicked) {
     Program program(exe, {}, box.Dir());
     HWND wnd = WaitForWindow("PNG plotter Sorvanta VESK", "TForm1", program.Pid());
     ASSERT_NE(wnd, nullptr);
+    // Found as soon as it exists; sized before it is shown.
+    ASSERT_TRUE(WaitUntil([&] { return IsWindowVisible(wnd) != FALSE; }));
     RECT r;
     GetWindowRect(wnd, &r);
     EXPECT_EQ(r.right - r.left, 366);
     EXPECT_EQ(r.bottom - r.top, 144);
 
     // The first tick renders: the window names what it read and wrote.
-    ASSERT_TRUE(WaitForFile(image, 15s));
+    ASSERT_TRUE(WaitForFile(image, ProgramWait));
     EXPECT_TRUE(WaitUntil([&] { return IsWholePng(ReadFile(image), 640, 400); }));
     EXPECT_TRUE(
         WaitUntil([&] { return FindControl(wnd, "Static", input) && FindControl(wnd, "Static", image); }));
@@ -96,23 +98,29 @@ TEST_F(Dailycurves, RendersTheDayOnItsTimerAndFasterWhileFastIsTicked) {
                 std::find(labels.begin(), labels.end(), "Wait....") != labels.end());
     EXPECT_EQ(Texts(wnd, "Button"), (std::vector<std::string>{"Fast", "Close"}));
 
-    // "Fast" ticks every 500 ms, so a render a second: five take about five
-    // seconds, against ten at the configured interval.
+    // "Fast" ticks every 500 ms, so a render a second, against one every two
+    // seconds at the configured interval. A timer never ticks early, so a gap
+    // shorter than two seconds is "Fast" at work; a busy machine only makes gaps
+    // longer, so renders are watched until one gap is short (two dozen at most).
     HWND fast = FindControl(wnd, "Button", "Fast");
     ASSERT_NE(fast, nullptr);
     Send(fast, BM_CLICK);
     ASSERT_EQ(Send(fast, BM_GETCHECK), BST_CHECKED);
-    ASSERT_TRUE(NextRender(5s));
-    const DWORD start = GetTickCount();
-    for (int i = 0; i < 5; ++i)
-        ASSERT_TRUE(NextRender(5s)) << i;
-    EXPECT_LT(GetTickCount() - start, 9000u); // ten seconds without "Fast"
+    ASSERT_TRUE(NextRender(ReplyWait));
+    const Millis fastGap = 2s - TimerResolution - 100ms;
+    Millis shortest = 1h;
+    for (int i = 0; i < 25 && shortest >= fastGap; ++i) {
+        Stopwatch gap;
+        ASSERT_TRUE(NextRender(ReplyWait)) << i;
+        shortest = std::min(shortest, gap.Elapsed());
+    }
+    EXPECT_LT(shortest, fastGap);
 
     // Unticked with [timer]=0 it goes back to a tick a second, and renders on.
     Send(fast, BM_CLICK);
     ASSERT_EQ(Send(fast, BM_GETCHECK), BST_UNCHECKED);
-    EXPECT_TRUE(NextRender(6s));
-    EXPECT_TRUE(NextRender(6s));
+    EXPECT_TRUE(NextRender(ReplyWait));
+    EXPECT_TRUE(NextRender(ReplyWait));
 
     HWND close = FindControl(wnd, "Button", "Close");
     ASSERT_NE(close, nullptr);
@@ -127,6 +135,8 @@ TEST_F(Dailycurves, ReportsEachMissingPathAndRunsOn) {
          {"Sorvanta configfile path error", "Image directory path error", "Light curve path error"}) {
         HWND dialog = WaitForWindow(caption, "#32770", program.Pid());
         ASSERT_NE(dialog, nullptr) << caption;
+        // Found as soon as it exists; shown once its texts are made.
+        ASSERT_TRUE(WaitUntil([&] { return IsWindowVisible(dialog) != FALSE; })) << caption;
         EXPECT_NE(FindControl(dialog, "Static", "Path does not exist"), nullptr);
         HWND ok = FindControl(dialog, "Button", "OK");
         ASSERT_NE(ok, nullptr);

@@ -61,7 +61,7 @@ std::string WaitForWholeFile(const std::string& path) {
             bytes = now;
             return stable;
         },
-        20s, 100ms);
+        ReplyWait, 100ms);
     return bytes;
 }
 
@@ -108,6 +108,12 @@ class Fluxview : public ::testing::Test {
         plotHeight = static_cast<int>(desktopWidth / 4.242f);
     }
 
+    // The main form once it is built and shown.
+    static HWND MainWindow(const Program& program) {
+        HWND main = WaitForWindow(kMainCaption, "TForm1", program.Pid());
+        return main && WaitUntil([&] { return IsWindowVisible(main) != FALSE; }) ? main : nullptr;
+    }
+
     std::string PlotFile(const char* type) {
         return box.Path(std::string("Images\\Plot_") + kFixtureName + "." + type);
     }
@@ -126,7 +132,7 @@ class Fluxview : public ::testing::Test {
 TEST_F(Fluxview, ChoosesAFileAndPlotsItToEachOutput) {
     DeleteFileA("fluxview-e2e.pdf");
     Program program(exe, {}, box.Dir());
-    HWND main = WaitForWindow(kMainCaption, "TForm1", program.Pid());
+    HWND main = MainWindow(program);
     ASSERT_NE(main, nullptr);
     HWND replot = WaitForControl(main, "Button", "RePlot");
     ASSERT_NE(replot, nullptr);
@@ -139,7 +145,7 @@ TEST_F(Fluxview, ChoosesAFileAndPlotsItToEachOutput) {
     HWND select = WaitForWindow("Select Sorvanta Lightcurve File", "TForm2", program.Pid());
     ASSERT_NE(select, nullptr);
     ASSERT_TRUE(WaitUntil([&] { return IsWindowVisible(select) && IsWindowEnabled(replot); }));
-    EXPECT_FALSE(IsWindowEnabled(WaitForControl(main, "Button", "Open...")));
+    EXPECT_TRUE(WaitUntil([&] { return !IsWindowEnabled(WaitForControl(main, "Button", "Open...")); }));
     HWND files = nullptr;
     ASSERT_TRUE(WaitUntil([&] { return (files = ListWithItem(select, kFixtureName)) != nullptr; }));
     ChooseRow(files, kFixtureName);
@@ -181,7 +187,7 @@ TEST_F(Fluxview, ChoosesAFileAndPlotsItToEachOutput) {
 
 TEST_F(Fluxview, TheScreenPlotAppearsInTheCornerAndMovesWithTheArrows) {
     Program program(exe, {}, box.Dir());
-    HWND main = WaitForWindow(kMainCaption, "TForm1", program.Pid());
+    HWND main = MainWindow(program);
     ASSERT_NE(main, nullptr);
     Click(main, "Open...");
     HWND select = WaitForWindow("Select Sorvanta Lightcurve File", "TForm2", program.Pid());
@@ -263,7 +269,7 @@ TEST_F(Fluxview, TheScreenPlotAppearsInTheCornerAndMovesWithTheArrows) {
 
 TEST_F(Fluxview, AMissingFileIsShownInThePlotNotACrash) {
     Program program(exe, {}, box.Dir());
-    HWND main = WaitForWindow(kMainCaption, "TForm1", program.Pid());
+    HWND main = MainWindow(program);
     ASSERT_NE(main, nullptr);
     Click(main, "PNG");
     Click(main, "Open...");
@@ -308,7 +314,7 @@ TEST_F(Fluxview, KindOutputFolderAutoPlotAndOpenAgain) {
     CopyFileA(kFixture.c_str(), box.Path("LightCurves\\" + sfuName).c_str(), FALSE);
     CreateDirectoryA(box.Path("Images\\Plots").c_str(), nullptr);
     Program program(exe, {}, box.Dir());
-    HWND main = WaitForWindow(kMainCaption, "TForm1", program.Pid());
+    HWND main = MainWindow(program);
     ASSERT_NE(main, nullptr);
     Click(main, "PNG");
     Click(main, "Open...");
@@ -334,7 +340,10 @@ TEST_F(Fluxview, KindOutputFolderAutoPlotAndOpenAgain) {
     // chosen shows after "Out:" and takes the next plot.
     ChooseEntry(mode, 1);
     ASSERT_TRUE(WaitUntil([&] { return !IsWindowVisible(files); }));
-    EXPECT_TRUE(IsWindowVisible(WaitForControl(select, "Static", "Select Directory for Output")));
+    // Shown and hidden one by one: another process may look in between.
+    EXPECT_TRUE(WaitUntil([&] {
+        return IsWindowVisible(WaitForControl(select, "Static", "Select Directory for Output")) != FALSE;
+    }));
     HWND folders = nullptr;
     ASSERT_TRUE(WaitUntil([&] {
         for (HWND list : Controls(select, "ListBox"))
@@ -347,7 +356,7 @@ TEST_F(Fluxview, KindOutputFolderAutoPlotAndOpenAgain) {
     Post(select, WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(folders), LBN_DBLCLK),
          reinterpret_cast<LPARAM>(folders));
     EXPECT_NE(WaitForControl(select, "Static", box.Path("Images\\Plots")), nullptr);
-    EXPECT_NE(FindControl(select, "Static", "Out:"), nullptr);
+    EXPECT_NE(WaitForControl(select, "Static", "Out:"), nullptr);
     ChooseEntry(mode, 0);
     ASSERT_TRUE(WaitUntil([&] { return IsWindowVisible(files) != FALSE; }));
     ChooseRow(files, sfuName);

@@ -42,6 +42,16 @@ std::pair<int, int> BitmapSize(const std::string& bytes) {
     return {i32(18), std::abs(i32(22))};
 }
 
+// A bitmap file written to the end: as long as its header says.
+bool WholeBitmap(const std::string& bytes) {
+    if (bytes.size() < 26 || bytes.compare(0, 2, "BM") != 0) return false;
+    const std::size_t size = static_cast<unsigned char>(bytes[2]) |
+                             static_cast<unsigned char>(bytes[3]) << 8 |
+                             static_cast<unsigned char>(bytes[4]) << 16 |
+                             static_cast<std::size_t>(static_cast<unsigned char>(bytes[5])) << 24;
+    return bytes.size() >= size;
+}
+
 // One run of the viewer in a folder of its own.
 class Scopeview {
   public:
@@ -49,7 +59,7 @@ class Scopeview {
         : program_(BinDir() + "\\scopeview.exe", std::vector<std::string>{}, folder) {
         files = WaitForWindow("XY-Plotter for *.txt, *.csv and *.prn files", "TImageForm", program_.Pid());
         plot = WaitForWindow("", "TForm2", program_.Pid());
-        WaitUntil([&] { return Visible(files) && Visible(plot); });
+        WaitUntil([&] { return Visible(files) && Visible(plot); }, ProgramWait);
         list = FindControl(files, "ListBox", "");
         for (HWND box : Controls(files, "ListBox"))
             if (Send(box, LB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
@@ -102,7 +112,7 @@ class Scopeview {
         Type(name, path);
         Post(GetDlgItem(dialog, IDOK), BM_CLICK);
         if (!WaitWindowGone(dialog)) return ::testing::AssertionFailure() << "dialog stays";
-        if (!WaitForFile(path)) {
+        if (!WaitUntil([&] { return WholeBitmap(ReadFile(path)); })) {
             HWND other = FindTopWindow("", "#32770", Pid());
             std::string texts;
             for (HWND c : Controls(other))
@@ -137,7 +147,8 @@ TEST(ScopeviewWindow, ReadsAFileShowsItsFiguresAndSavesThePlot) {
         Scopeview view(a);
         ASSERT_NE(view.files, nullptr);
         ASSERT_NE(view.list, nullptr);
-        EXPECT_EQ(WindowText(view.plot), "Scope S=g(f)");
+        EXPECT_TRUE(WaitUntil([&] { return WindowText(view.plot) == "Scope S=g(f)"; }))
+            << WindowText(view.plot);
         view.Convert("500", "RF=LO-IF");
         view.ClickFile("spectrum.txt");
         ASSERT_TRUE(WaitUntil([&] { return view.Label("Rows:       50") != nullptr; }));
