@@ -71,9 +71,13 @@ fetch() { # package [pinned versions...]
   find "$work" -maxdepth 1 -type d -name "$pkg-*" | head -n1
 }
 
-# The library source package names differ from their directory names.
+# The library source package names differ from their directory names. Both
+# targets' builds may start together: one fetches and unpacks at a time.
+exec 8>"$work/.fetch.lock"
+flock 8
 png_src=$(fetch libpng1.6 1.6.39-2+deb12u5 1.6.39-2)
 gd_src=$(fetch libgd2 2.3.3-9)
+flock -u 8
 
 tc=$root/cmake/toolchain-$target.cmake
 common=(-G Ninja -DCMAKE_TOOLCHAIN_FILE="$tc" -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$prefix"

@@ -121,8 +121,8 @@ bool TEventList::FillEventRows(bool all) {
         TEventInfo& row = EventRows[index];
         if (row.Current) continue;
         try {
+            // A file gone since the search reads as empty: no CronType, no row.
             const std::string path = folder + row.FileName;
-            if (!vcl::FileExists(path)) continue;
             const TEventFileReader file(path);
             auto read = [&](const std::string& key, const std::string& def) { return file.Read(key, def); };
             std::string cronID = read("CronID", "0");

@@ -41,42 +41,62 @@ std::string DateTimeSortKey(vcl::TDateTime value) {
     }
 }
 
-int CompareListRows(const TListSortFields& a, const TListSortFields& b, int column, int direction) {
-    int result = 0;
+TListSortKey ListSortKey(const TListSortFields& fields, int column) {
+    TListSortKey key;
     switch (column) {
     case -1:
-        result = Ordinal(Upper(a.Position), Upper(b.Position));
+        key.Key = Upper(fields.Position);
         break;
     case 0:
-        result = Ordinal(Upper(a.TypeName), Upper(b.TypeName));
+        key.Key = Upper(fields.TypeName);
         break;
     case 1:
-        result = Ordinal(Upper(a.Title), Upper(b.Title));
+        key.Key = Upper(fields.Title);
         break;
     case 2:
     case 3: {
         const bool next = column == 3;
-        const char* none = next ? "9999" : "#";
-        std::string ka = next ? a.NextRun : a.LastRun, kb = next ? b.NextRun : b.LastRun;
-        if (ka.empty()) ka = none;
-        if (kb.empty()) kb = none;
+        std::string text = next ? fields.NextRun : fields.LastRun;
+        if (text.empty()) text = next ? "9999" : "#";
         try {
-            ka = Upper(DateKey(ka));
-            kb = Upper(DateKey(kb));
+            key.Key = Upper(DateKey(text));
         } catch (...) {
-            return 0;
+            key.Failed = true;
         }
-        result = Ordinal(ka, kb);
+        break;
+    }
+    default:
+        break;
+    }
+    return key;
+}
+
+int CompareListSortKeys(const TListSortKey& a, const TListSortKey& b, int column, int direction) {
+    switch (column) {
+    case -1:
+    case 0:
+    case 1: {
+        const int result = Ordinal(a.Key, b.Key);
+        return direction == 1 ? -result : result;
+    }
+    case 2:
+    case 3: {
+        if (a.Failed || b.Failed) return 0;
+        const bool next = column == 3;
+        int result = Ordinal(a.Key, b.Key);
         // Last Run: direction 0 puts the most recent run first.
         if (!next) result = -result;
         if (direction == 1) result = -result;
-        if (next && (ka[0] == '>' || kb[0] == '>')) result = 0;
+        if (next && ((!a.Key.empty() && a.Key[0] == '>') || (!b.Key.empty() && b.Key[0] == '>'))) result = 0;
         return result;
     }
     default:
         return 0;
     }
-    return direction == 1 ? -result : result;
+}
+
+int CompareListRows(const TListSortFields& a, const TListSortFields& b, int column, int direction) {
+    return CompareListSortKeys(ListSortKey(a, column), ListSortKey(b, column), column, direction);
 }
 
 int NewRowIcon(const std::string& enabled, bool highlight) {

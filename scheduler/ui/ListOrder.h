@@ -27,6 +27,16 @@ struct TListSortFields {
 // first. Next-run markers beginning with ">" compare equal to every row.
 int CompareListRows(const TListSortFields& a, const TListSortFields& b, int column, int direction);
 
+// What CompareListRows looks at in one row, made once per row for a sort of
+// many rows (a date is parsed once, not at every comparison).
+struct TListSortKey {
+    std::string Key;
+    bool Failed = false; // a date that does not parse: equal to every row
+};
+TListSortKey ListSortKey(const TListSortFields& fields, int column);
+// CompareListRows of the rows the keys were made from.
+int CompareListSortKeys(const TListSortKey& a, const TListSortKey& b, int column, int direction);
+
 // Row icons of ImageList3.
 enum TListIcon { liDisabled = 0, liEnabled = 1, liDisabledPlain = 2, liDisabledFailed = 3, liEnabledFailed = 4 };
 // The icon a new row gets from its Enabled text.

@@ -156,6 +156,8 @@ void TfmReminder::CreateListView() {
     if (ImageList3->Count() == 0) DrawRowIcons(ImageList3);
 
     ListView1 = new TListView(TabSheet4);
+    // Thousands of events: the rows stay here and the control asks for what it shows.
+    ListView1->SetOwnerData(true);
     ListView1->SetAlign(alClient);
     ListView1->SetViewStyle(vsReport);
     ListView1->SetMultiSelect(true);
@@ -230,7 +232,22 @@ int TfmReminder::ListView1Compare(TListItem* a, TListItem* b) const {
 }
 
 void TfmReminder::SortEventList() {
-    ListView1->CustomSort([this](TListItem* a, TListItem* b) { return ListView1Compare(a, b); });
+    // Each row's key once: thousands of rows are compared many times each.
+    TListItems& items = ListView1->Items();
+    std::vector<scheduler::TListSortKey> keys(static_cast<size_t>(items.Count()));
+    for (int i = 0; i < items.Count(); ++i) {
+        TListItem* item = items[i];
+        keys[static_cast<size_t>(i)] =
+            scheduler::ListSortKey({item->Caption(), Sub(item, siTitle), Sub(item, siLastRun),
+                                    Sub(item, siNextRun), Sub(item, siPosition)},
+                                   FSortColumn);
+    }
+    // The items keep their places (Index) while the sort compares them.
+    ListView1->CustomSort([&](TListItem* a, TListItem* b) {
+        return scheduler::CompareListSortKeys(keys[static_cast<size_t>(a->Index())],
+                                              keys[static_cast<size_t>(b->Index())], FSortColumn,
+                                              FSortDirection);
+    });
 }
 
 void TfmReminder::ListView1ColumnClick(TObject*, TListColumn* column) {
@@ -444,7 +461,27 @@ bool TfmReminder::RefreshEventListOnce(bool loadAll, bool rereadAll) {
         Application->ProcessMessages();
         list.Closing = FClosing;
         list.EventRows.clear();
-        list.FindAllEventFiles();
+        {
+            // The window repaints and answers while the folder is read. The
+            // search keeps its matches apart: a command run among those
+            // messages may search the folder too, and a refresh asked for then
+            // waits for this one (FRefreshPending).
+            scheduler::TEventList search;
+            search.EventsDir = list.EventsDir;
+            search.Closing = FClosing;
+            DWORD lastPump = GetTickCount();
+            search.FileFind1.ProcessMessages = [&] {
+                // Often enough to stay alive; a message check for every file
+                // would cost more than the search itself under Wine.
+                if (GetTickCount() - lastPump < 30) return;
+                Application->ProcessMessages();
+                lastPump = GetTickCount();
+                search.Closing = FClosing;
+            };
+            search.FindAllEventFiles();
+            list.FoundFiles = std::move(search.FoundFiles);
+            list.Closing = FClosing;
+        }
         list.EventRows.reserve(list.FoundFiles.size());
         for (std::string& line : list.FoundFiles) {
             std::string path, stamp;

@@ -179,10 +179,11 @@ void TfmReminder::DeleteListEvents() {
 void TfmReminder::DeleteAll1Click(TObject*) {
     if (scheduler::ShowInfoMessage("Delete ALL Scheduled Tasks/Reminders?", "Confirm", MB_YESNO, Handle()) != IDYES)
         return;
-    scheduler::TEventList& list = *FEventList;
+    // A search of its own: a refresh may be in the middle of one.
+    scheduler::TEventList list;
+    list.EventsDir = FEventsDir;
     list.FindAllEventFiles();
     std::vector<std::string> found = std::move(list.FoundFiles);
-    list.FoundFiles.clear();
     std::vector<std::string> failed;
     for (const std::string& line : found) {
         std::string path, stamp;

@@ -9,13 +9,26 @@
 #include <windowsx.h>
 
 #include <algorithm>
+#include <mutex>
 #include <set>
+#include <unordered_map>
 
 namespace vcl {
 
 namespace {
 
-const char* const kControlProp = "vcl.TControl";
+// The control of each window of the process. A window property would do, but
+// under Wine every property read is a call to the server, and the lookup runs
+// for every message.
+std::unordered_map<HWND, TControl*>& ControlOfWindow() {
+    static auto* map = new std::unordered_map<HWND, TControl*>(); // outlives every control
+    return *map;
+}
+
+std::mutex& ControlMapLock() {
+    static auto* lock = new std::mutex();
+    return *lock;
+}
 
 MSG& Preprocessed() {
     static MSG message{};
@@ -85,6 +98,8 @@ LRESULT CALLBACK ControlProc(HWND wnd, UINT message, WPARAM wParam, LPARAM lPara
         if (message == WM_NCDESTROY) control->Detach();
         return result;
     }
+    if (message >= WM_MOUSEFIRST && message <= WM_MBUTTONDBLCLK)
+        control->RelayToHints(message, wParam, lParam);
     try {
         return control->WndProc(message, wParam, lParam);
     } catch (...) {
@@ -161,8 +176,44 @@ HWND TControl::Handle() {
     return hwnd_;
 }
 
+void TControl::DeferHandle() {
+    // On a form already on the screen the window is made at once.
+    if (!form_ || form_ == this || (form_->HandleAllocated() && IsWindowVisible(form_->hwnd_))) {
+        CreateHandle();
+        return;
+    }
+    deferred_ = true;
+}
+
+void TControl::HandleNeeded() {
+    if (!deferred_ || hwnd_) return;
+    deferred_ = false;
+    CreateHandle();
+    // In the place among its siblings that it was made in.
+    if (parent_) {
+        HWND after = nullptr;
+        for (TControl* sibling : parent_->children_) {
+            if (sibling == this) break;
+            if (sibling->hwnd_) after = sibling->hwnd_;
+        }
+        SetWindowPos(hwnd_, after ? after : HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+        KeepBehindOnesBehind();
+    }
+    AfterDeferredCreate();
+}
+
+void TControl::CreateDeferredHandles() {
+    if (deferred_) HandleNeeded();
+    for (TControl* child : children_)
+        child->CreateDeferredHandles();
+}
+
 TControl* TControl::FromHandle(HWND wnd) {
-    return wnd ? static_cast<TControl*>(GetPropA(wnd, kControlProp)) : nullptr;
+    if (!wnd) return nullptr;
+    std::lock_guard<std::mutex> hold(ControlMapLock());
+    auto& map = ControlOfWindow();
+    auto found = map.find(wnd);
+    return found == map.end() ? nullptr : found->second;
 }
 
 TControl* TControl::FindControl(HWND wnd) {
@@ -173,7 +224,10 @@ TControl* TControl::FindControl(HWND wnd) {
 
 void TControl::Attach(HWND wnd, bool subclass) {
     hwnd_ = wnd;
-    SetPropA(wnd, kControlProp, this);
+    {
+        std::lock_guard<std::mutex> hold(ControlMapLock());
+        ControlOfWindow()[wnd] = this;
+    }
     if (subclass)
         original_ = reinterpret_cast<WNDPROC>(
             SetWindowLongPtrA(wnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&ControlProc)));
@@ -181,7 +235,12 @@ void TControl::Attach(HWND wnd, bool subclass) {
 
 void TControl::Detach() {
     if (!hwnd_) return;
-    RemovePropA(hwnd_, kControlProp);
+    {
+        std::lock_guard<std::mutex> hold(ControlMapLock());
+        auto& map = ControlOfWindow();
+        auto found = map.find(hwnd_);
+        if (found != map.end() && found->second == this) map.erase(found);
+    }
     if (original_ && GetWindowLongPtrA(hwnd_, GWLP_WNDPROC) == reinterpret_cast<LONG_PTR>(&ControlProc))
         SetWindowLongPtrA(hwnd_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(original_));
     original_ = nullptr;
@@ -419,6 +478,14 @@ LRESULT TControl::WndProc(UINT message, WPARAM wParam, LPARAM lParam) {
     return DefaultHandler(message, wParam, lParam);
 }
 
+// The form's tooltips see the mouse over every control (their tools do not
+// subclass the controls).
+void TControl::RelayToHints(UINT message, WPARAM wParam, LPARAM lParam) {
+    if (!form_ || !form_->tips_) return;
+    MSG relayed{hwnd_, message, wParam, lParam, static_cast<DWORD>(GetMessageTime()), {}};
+    SendMessageA(form_->tips_, TTM_RELAYEVENT, 0, reinterpret_cast<LPARAM>(&relayed));
+}
+
 bool TControl::DoMouse(UINT message, WPARAM wParam, LPARAM lParam) {
     int x = GET_X_LPARAM(lParam), y = GET_Y_LPARAM(lParam);
     TShiftState shift = KeyboardShift();
@@ -585,11 +652,14 @@ int TControl::Height() const {
 }
 
 void TControl::SetBounds(int left, int top, int width, int height) {
+    // A window already in place is not moved again: every move is a call to the
+    // server under Wine, and layouts set the same bounds often.
+    const bool moved = !hwnd_ || left != Left() || top != Top() || width != Width() || height != Height();
     left_ = left;
     top_ = top;
     width_ = width;
     height_ = height;
-    if (hwnd_) SetWindowPos(hwnd_, nullptr, left, top, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
+    if (hwnd_ && moved) SetWindowPos(hwnd_, nullptr, left, top, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
     RememberAnchors();
     if (align_ != alNone) RequestParentAlign();
 }
@@ -687,7 +757,11 @@ void TControl::SetParentFont(bool parentFont) {
 }
 
 void TControl::ApplyFont() {
-    if (hwnd_) SendMessageA(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(font_.Handle()), TRUE);
+    // A window not on the screen has nothing to redraw (and asking costs a
+    // server call under Wine).
+    if (hwnd_)
+        SendMessageA(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(font_.Handle()),
+                     IsWindowVisible(hwnd_) ? TRUE : FALSE);
 }
 
 TColor TControl::EffectiveColor() const {

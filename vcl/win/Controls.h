@@ -169,7 +169,14 @@ class TControl : public TComponent {
     void RecreateWnd();
     virtual void BeforeRecreate() {}
     virtual void AfterRecreate() {}
-    virtual void HandleNeeded() {}
+    virtual void HandleNeeded();
+    // A control whose window a later setting would make again (a combo box's
+    // style) waits for its window until it is first needed or its form shows.
+    void DeferHandle();
+    virtual void AfterDeferredCreate() {}
+    bool deferred_ = false;
+    // Makes the windows still waiting, of this control and every descendant.
+    void CreateDeferredHandles();
 
     virtual LRESULT WndProc(UINT message, WPARAM wParam, LPARAM lParam);
     LRESULT DefaultHandler(UINT message, WPARAM wParam, LPARAM lParam);
@@ -237,6 +244,7 @@ class TControl : public TComponent {
     void KeepBehindOnesBehind();
     void RememberAnchors();
     bool DoMouse(UINT message, WPARAM wParam, LPARAM lParam);
+    void RelayToHints(UINT message, WPARAM wParam, LPARAM lParam);
     bool DoKeyUp(WORD& key);
     bool DoKeyPress(UINT message, char& key);
     void CollectControls(std::vector<TControl*>& list);

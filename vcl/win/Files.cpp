@@ -8,12 +8,20 @@ namespace {
 
 constexpr int faSpecial = faHidden | faSysFile | faVolumeID | faDirectory;
 
+// The time zone with its daylight saving rules, read once: asked for each time,
+// it is read from the registry for every file of a search.
+const TIME_ZONE_INFORMATION* TimeZone() {
+    static TIME_ZONE_INFORMATION zone{};
+    static const bool known = GetTimeZoneInformation(&zone) != TIME_ZONE_ID_INVALID;
+    return known ? &zone : nullptr;
+}
+
 int PackedLocalTime(const FILETIME& utc) {
     SYSTEMTIME universal, local;
     FILETIME localFile;
     WORD date, time;
     if (!FileTimeToSystemTime(&utc, &universal) ||
-        !SystemTimeToTzSpecificLocalTime(nullptr, &universal, &local) ||
+        !SystemTimeToTzSpecificLocalTime(TimeZone(), &universal, &local) ||
         !SystemTimeToFileTime(&local, &localFile) || !FileTimeToDosDateTime(&localFile, &date, &time))
         return 0;
     return static_cast<int>((static_cast<DWORD>(date) << 16) | time);

@@ -330,6 +330,7 @@ void TForm::ApplyPosition() {
 void TForm::SetVisible(bool visible) {
     if (visible) {
         Handle();
+        CreateDeferredHandles();
         if (visible_ && IsWindowVisible(hwnd_)) {
             BringToFront();
             return;
@@ -484,7 +485,10 @@ void TForm::AddHintTool(TControl* control) {
     if (!tips_ || !control->hwnd_) return;
     TOOLINFOA tool{};
     tool.cbSize = TTTOOLINFOA_V1_SIZE;
-    tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
+    // The controls relay their mouse messages (ControlProc): a subclassing
+    // tool would put a window-property read (a server call under Wine) in front
+    // of every message of every control.
+    tool.uFlags = TTF_IDISHWND;
     tool.hwnd = hwnd_;
     tool.uId = reinterpret_cast<UINT_PTR>(control->hwnd_);
     tool.lpszText = LPSTR_TEXTCALLBACKA;

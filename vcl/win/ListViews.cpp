@@ -176,12 +176,29 @@ void TListItem::SetImageIndex(int index) {
 }
 
 bool TListItem::Selected() const {
+    if (view_.remap_.active) {
+        const auto& set = view_.remap_.selected;
+        return std::find(set.begin(), set.end(), this) != set.end();
+    }
     return view_.hwnd_ &&
            (SendMessageA(view_.hwnd_, LVM_GETITEMSTATE, static_cast<WPARAM>(index_), LVIS_SELECTED) &
             LVIS_SELECTED);
 }
 
 void TListItem::SetSelected(bool selected) {
+    if (view_.remap_.active) {
+        const bool was = Selected();
+        if (was == selected) return;
+        auto& set = view_.remap_.selected;
+        if (selected) {
+            if (!view_.multiSelect_) set.clear();
+            set.push_back(this);
+        } else {
+            set.erase(std::remove(set.begin(), set.end(), this), set.end());
+        }
+        view_.FireStateChange(this, was, selected);
+        return;
+    }
     LVITEMA state{};
     state.stateMask = LVIS_SELECTED;
     state.state = selected ? LVIS_SELECTED : 0;
@@ -190,12 +207,19 @@ void TListItem::SetSelected(bool selected) {
 }
 
 bool TListItem::Focused() const {
+    if (view_.remap_.active) return view_.remap_.focused == this;
     return view_.hwnd_ &&
            (SendMessageA(view_.hwnd_, LVM_GETITEMSTATE, static_cast<WPARAM>(index_), LVIS_FOCUSED) &
             LVIS_FOCUSED);
 }
 
 void TListItem::SetFocused(bool focused) {
+    if (view_.remap_.active) {
+        if (focused == Focused()) return;
+        view_.remap_.focused = focused ? this : nullptr;
+        Changed(ctState);
+        return;
+    }
     LVITEMA state{};
     state.stateMask = LVIS_FOCUSED;
     state.state = focused ? LVIS_FOCUSED : 0;
@@ -219,6 +243,7 @@ void TListItem::SetChecked(bool checked) {
 }
 
 void TListItem::MakeVisible(bool partialOk) {
+    view_.CommitRemap();
     SendMessageA(view_.Handle(), LVM_ENSUREVISIBLE, static_cast<WPARAM>(index_), partialOk);
 }
 
@@ -238,6 +263,13 @@ TListItem* TListItems::Insert(int index) {
         throw EStringListError("List index out of bounds (" + std::to_string(index) + ")");
     auto owned = std::unique_ptr<TListItem>(new TListItem(view_));
     TListItem* item = owned.get();
+    if (view_.ownerData_) {
+        view_.BeginRemap();
+        items_.insert(items_.begin() + index, std::move(owned));
+        Renumber(static_cast<size_t>(index));
+        view_.EndRemap();
+        return item;
+    }
     items_.insert(items_.begin() + index, std::move(owned));
     Renumber(static_cast<size_t>(index));
     LVITEMA info{};
@@ -257,6 +289,21 @@ TListItem* TListItems::Insert(int index) {
 void TListItems::Delete(int index) {
     if (index < 0 || index >= Count())
         throw EStringListError("List index out of bounds (" + std::to_string(index) + ")");
+    if (view_.ownerData_) {
+        view_.BeginRemap();
+        TListItem* item = items_[static_cast<size_t>(index)].get();
+        // As the control does for its own rows: the row is unselected before it goes.
+        const bool wasSelected = item->Selected(), wasFocused = item->Focused();
+        auto& set = view_.remap_.selected;
+        set.erase(std::remove(set.begin(), set.end(), item), set.end());
+        if (wasFocused) view_.remap_.focused = nullptr;
+        if (wasSelected || wasFocused) view_.FireStateChange(item, wasSelected, false);
+        items_.erase(
+            std::find_if(items_.begin(), items_.end(), [item](const auto& p) { return p.get() == item; }));
+        Renumber(0);
+        view_.EndRemap();
+        return;
+    }
     SendMessageA(view_.Handle(), LVM_DELETEITEM, static_cast<WPARAM>(index), 0);
     items_.erase(items_.begin() + index);
     Renumber(static_cast<size_t>(index));
@@ -264,7 +311,15 @@ void TListItems::Delete(int index) {
 
 void TListItems::Clear() {
     view_.changingItems_ = true;
-    SendMessageA(view_.Handle(), LVM_DELETEALLITEMS, 0, 0);
+    if (view_.ownerData_) {
+        view_.remap_.active = false;
+        view_.remap_.selected.clear();
+        view_.remap_.focused = nullptr;
+        view_.SetControlState(-1, LVIS_SELECTED | LVIS_FOCUSED, 0);
+        SendMessageA(view_.Handle(), LVM_SETITEMCOUNT, 0, 0);
+    } else {
+        SendMessageA(view_.Handle(), LVM_DELETEALLITEMS, 0, 0);
+    }
     view_.changingItems_ = false;
     items_.clear();
 }
@@ -281,6 +336,7 @@ void TListItems::BeginUpdate() {
 
 void TListItems::EndUpdate() {
     if (updating_ == 0 || --updating_ > 0) return;
+    view_.CommitRemap();
     SendMessageA(view_.Handle(), WM_SETREDRAW, TRUE, 0);
     InvalidateRect(view_.Handle(), nullptr, TRUE);
 }
@@ -306,9 +362,9 @@ void TListView::CreateParams(TCreateParams& params) {
     params.WinClassName = WC_LISTVIEWA;
     params.SystemClass = true;
     static const DWORD styles[] = {LVS_ICON, LVS_SMALLICON, LVS_LIST, LVS_REPORT};
-    params.Style |= styles[viewStyle_] | LVS_SHAREIMAGELISTS | (multiSelect_ ? 0 : LVS_SINGLESEL) |
-                    (hideSelection_ ? 0 : LVS_SHOWSELALWAYS) | (columnClick_ ? 0 : LVS_NOSORTHEADER) |
-                    (showColumnHeaders_ ? 0 : LVS_NOCOLUMNHEADER);
+    params.Style |= styles[viewStyle_] | LVS_SHAREIMAGELISTS | (ownerData_ ? LVS_OWNERDATA : 0) |
+                    (multiSelect_ ? 0 : LVS_SINGLESEL) | (hideSelection_ ? 0 : LVS_SHOWSELALWAYS) |
+                    (columnClick_ ? 0 : LVS_NOSORTHEADER) | (showColumnHeaders_ ? 0 : LVS_NOCOLUMNHEADER);
     params.ExStyle |= WS_EX_CLIENTEDGE;
 }
 
@@ -329,6 +385,134 @@ void TListView::ApplyExtendedStyle() {
     DWORD value = (rowSelect_ ? LVS_EX_FULLROWSELECT : 0) | (checkboxes_ ? LVS_EX_CHECKBOXES : 0) |
                   (gridLines_ ? LVS_EX_GRIDLINES : 0);
     SendMessageA(hwnd_, LVM_SETEXTENDEDLISTVIEWSTYLE, mask, value);
+}
+
+void TListView::SetOwnerData(bool value) {
+    if (value == ownerData_) return;
+    ownerData_ = value;
+    remap_.active = false;
+    RecreateWnd();
+}
+
+// The new window gets everything the old one had.
+void TListView::AfterRecreate() {
+    ApplyExtendedStyle();
+    if (smallImages_) SetSmallImages(smallImages_);
+    for (const auto& column : columns_.columns_) {
+        LVCOLUMNA info{};
+        info.mask = LVCF_TEXT | LVCF_WIDTH | LVCF_FMT;
+        info.pszText = const_cast<char*>(column->caption_.c_str());
+        info.cx = column->width_;
+        info.fmt = column->alignment_ == taRightJustify ? LVCFMT_RIGHT
+                   : column->alignment_ == taCenter     ? LVCFMT_CENTER
+                                                        : LVCFMT_LEFT;
+        SendMessageA(hwnd_, LVM_INSERTCOLUMNA, static_cast<WPARAM>(column->index_),
+                     reinterpret_cast<LPARAM>(&info));
+    }
+    if (ownerData_) {
+        SendMessageA(hwnd_, LVM_SETITEMCOUNT, static_cast<WPARAM>(items_.Count()), 0);
+        return;
+    }
+    for (const auto& item : items_.items_) {
+        LVITEMA info{};
+        info.mask = LVIF_TEXT | LVIF_IMAGE | LVIF_PARAM;
+        info.iItem = item->index_;
+        info.pszText = LPSTR_TEXTCALLBACKA;
+        info.iImage = I_IMAGECALLBACK;
+        info.lParam = reinterpret_cast<LPARAM>(item.get());
+        SendMessageA(hwnd_, LVM_INSERTITEMA, 0, reinterpret_cast<LPARAM>(&info));
+    }
+}
+
+void TListView::SetControlState(int index, UINT mask, UINT state) {
+    LVITEMA info{};
+    info.stateMask = mask;
+    info.state = state;
+    SendMessageA(Handle(), LVM_SETITEMSTATE, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&info));
+}
+
+std::vector<TListItem*> TListView::SelectedItems() const {
+    std::vector<TListItem*> list;
+    if (remap_.active) {
+        list = remap_.selected;
+        std::sort(list.begin(), list.end(), [](TListItem* a, TListItem* b) { return a->index_ < b->index_; });
+        return list;
+    }
+    if (!hwnd_) return list;
+    for (int i = -1;;) {
+        i = static_cast<int>(SendMessageA(hwnd_, LVM_GETNEXTITEM, static_cast<WPARAM>(i), LVNI_SELECTED));
+        if (i < 0 || i >= items_.Count()) break;
+        list.push_back(items_.items_[static_cast<size_t>(i)].get());
+    }
+    return list;
+}
+
+void TListView::FireStateChange(TListItem* item, bool wasSelected, bool selected) {
+    item->knownSelected_ = selected;
+    if (changingItems_) return;
+    if (OnSelectItem && wasSelected != selected) OnSelectItem(this, item, selected);
+    item->Changed(ctState);
+}
+
+// Owner data: the control reported a change of many rows at once (the user's
+// move to another row unselects the others); each row that changed is told.
+void TListView::ReportSelectionChanges() {
+    std::vector<char> now(items_.items_.size());
+    for (TListItem* item : SelectedItems()) now[static_cast<size_t>(item->index_)] = 1;
+    for (size_t i = 0; i < now.size() && i < items_.items_.size(); ++i) {
+        TListItem* item = items_.items_[i].get();
+        if (item->knownSelected_ != (now[i] != 0)) FireStateChange(item, item->knownSelected_, now[i] != 0);
+    }
+}
+
+void TListView::BeginRemap() {
+    if (remap_.active) return;
+    remap_.selected = SelectedItems();
+    remap_.focused = nullptr;
+    if (hwnd_) {
+        int i = static_cast<int>(SendMessageA(hwnd_, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_FOCUSED));
+        if (i >= 0 && i < items_.Count()) remap_.focused = items_.items_[static_cast<size_t>(i)].get();
+    }
+    remap_.active = true;
+}
+
+void TListView::EndRemap() {
+    if (!items_.updating_) CommitRemap();
+}
+
+void TListView::CommitRemap() {
+    if (!remap_.active) return;
+    remap_.active = false;
+    const bool changing = changingItems_;
+    changingItems_ = true; // the rows keep their states: nothing to report
+    SetControlState(-1, LVIS_SELECTED | LVIS_FOCUSED, 0);
+    SendMessageA(Handle(), LVM_SETITEMCOUNT, static_cast<WPARAM>(items_.Count()), LVSICF_NOSCROLL);
+    for (TListItem* item : remap_.selected)
+        SetControlState(item->index_, LVIS_SELECTED, LVIS_SELECTED);
+    if (remap_.focused) SetControlState(remap_.focused->index_, LVIS_FOCUSED, LVIS_FOCUSED);
+    changingItems_ = changing;
+    remap_.selected.clear();
+    remap_.focused = nullptr;
+    if (!items_.updating_) InvalidateRect(hwnd_, nullptr, TRUE);
+}
+
+// Typing a row's first letters (the control asks the owner of its rows).
+LRESULT TListView::FindItem(const NMLVFINDITEMA& find) {
+    if (!(find.lvfi.flags & (LVFI_STRING | LVFI_PARTIAL)) || !find.lvfi.psz) return -1;
+    const std::string wanted = AnsiUpperCase(find.lvfi.psz);
+    const int count = items_.Count();
+    for (int k = 0; k < count; ++k) {
+        int i = find.iStart + k;
+        if (i >= count) {
+            if (!(find.lvfi.flags & LVFI_WRAP)) break;
+            i -= count;
+        }
+        const std::string caption = AnsiUpperCase(items_.items_[static_cast<size_t>(i)]->caption_);
+        const bool match = (find.lvfi.flags & LVFI_PARTIAL) ? caption.compare(0, wanted.size(), wanted) == 0
+                                                            : caption == wanted;
+        if (match) return i;
+    }
+    return -1;
 }
 
 void TListView::SetViewStyle(TViewStyle style) {
@@ -396,6 +580,10 @@ TListItem* TListView::ItemOf(int index, LPARAM lParam) const {
 }
 
 TListItem* TListView::Selected() const {
+    if (remap_.active) {
+        std::vector<TListItem*> list = SelectedItems();
+        return list.empty() ? nullptr : list.front();
+    }
     if (!hwnd_) return nullptr;
     int index =
         static_cast<int>(SendMessageA(hwnd_, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED));
@@ -403,10 +591,12 @@ TListItem* TListView::Selected() const {
 }
 
 int TListView::SelCount() const {
+    if (remap_.active) return static_cast<int>(remap_.selected.size());
     return hwnd_ ? static_cast<int>(SendMessageA(hwnd_, LVM_GETSELECTEDCOUNT, 0, 0)) : 0;
 }
 
 TListItem* TListView::ItemFocused() const {
+    if (remap_.active) return remap_.focused;
     if (!hwnd_) return nullptr;
     int index = static_cast<int>(SendMessageA(hwnd_, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_FOCUSED));
     return index >= 0 && index < items_.Count() ? items_.Item(index) : nullptr;
@@ -422,20 +612,42 @@ void TListView::SetItemFocused(TListItem* item) {
 
 void TListView::SelectAll() {
     if (!multiSelect_) return;
-    LVITEMA state{};
-    state.stateMask = LVIS_SELECTED;
-    state.state = LVIS_SELECTED;
-    SendMessageA(Handle(), LVM_SETITEMSTATE, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(&state));
+    if (!ownerData_) {
+        SetControlState(-1, LVIS_SELECTED, LVIS_SELECTED);
+        return;
+    }
+    // The control reports a change of every row as one: each row is told here.
+    CommitRemap();
+    std::vector<bool> was(static_cast<size_t>(items_.Count()));
+    for (TListItem* item : SelectedItems())
+        was[static_cast<size_t>(item->index_)] = true;
+    changingItems_ = true;
+    SetControlState(-1, LVIS_SELECTED, LVIS_SELECTED);
+    changingItems_ = false;
+    for (size_t i = 0; i < was.size() && i < items_.items_.size(); ++i)
+        if (!was[i]) FireStateChange(items_.items_[i].get(), false, true);
 }
 
 void TListView::ClearSelection() {
-    LVITEMA state{};
-    state.stateMask = LVIS_SELECTED;
-    SendMessageA(Handle(), LVM_SETITEMSTATE, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(&state));
+    if (!ownerData_) {
+        SetControlState(-1, LVIS_SELECTED, 0);
+        return;
+    }
+    if (remap_.active) {
+        for (TListItem* item : SelectedItems())
+            item->SetSelected(false);
+        return;
+    }
+    const std::vector<TListItem*> was = SelectedItems();
+    changingItems_ = true;
+    SetControlState(-1, LVIS_SELECTED, 0);
+    changingItems_ = false;
+    for (TListItem* item : was)
+        FireStateChange(item, true, false);
 }
 
 TListItem* TListView::GetItemAt(int x, int y) const {
-    if (!hwnd_) return nullptr;
+    if (!hwnd_ || remap_.active) return nullptr;
     LVHITTESTINFO hit{};
     hit.pt = POINT{x, y};
     int index = static_cast<int>(SendMessageA(hwnd_, LVM_HITTEST, 0, reinterpret_cast<LPARAM>(&hit)));
@@ -443,7 +655,7 @@ TListItem* TListView::GetItemAt(int x, int y) const {
 }
 
 TListItem* TListView::TopItem() const {
-    if (!hwnd_ || items_.Count() == 0) return nullptr;
+    if (!hwnd_ || items_.Count() == 0 || remap_.active) return nullptr;
     int index = static_cast<int>(SendMessageA(hwnd_, LVM_GETTOPINDEX, 0, 0));
     return index >= 0 && index < items_.Count() ? items_.Item(index) : nullptr;
 }
@@ -461,6 +673,7 @@ void TListView::AlphaSort() {
 }
 
 void TListView::CustomSort(const std::function<int(TListItem*, TListItem*)>& compare) {
+    if (ownerData_) BeginRemap();
     auto& items = items_.items_;
     std::vector<size_t> order(items.size());
     for (size_t i = 0; i < order.size(); ++i)
@@ -472,6 +685,10 @@ void TListView::CustomSort(const std::function<int(TListItem*, TListItem*)>& com
         sorted.push_back(std::move(items[i]));
     items.swap(sorted);
     items_.Renumber(0);
+    if (ownerData_) {
+        EndRemap();
+        return;
+    }
     // The control takes the same order; comparing positions is a proper order.
     SendMessageA(Handle(), LVM_SORTITEMS, 0, reinterpret_cast<LPARAM>(&CompareByIndex));
 }
@@ -532,12 +749,42 @@ bool TListView::Notify(UINT message, WPARAM, LPARAM lParam, LRESULT& result) {
         if ((info->item.mask & LVIF_IMAGE) && info->item.iSubItem == 0) info->item.iImage = item->imageIndex_;
         return true;
     }
+    case LVN_ODSTATECHANGED: {
+        // Owner data: a range of rows changed state at once (Shift+click).
+        auto* change = reinterpret_cast<NMLVODSTATECHANGE*>(lParam);
+        if (changingItems_ || remap_.active || change->uNewState == change->uOldState) return true;
+        const bool selected = (change->uNewState & LVIS_SELECTED) != 0;
+        const bool selectionChanged = ((change->uNewState ^ change->uOldState) & LVIS_SELECTED) != 0;
+        for (int i = std::max(change->iFrom, 0); i <= change->iTo && i < items_.Count(); ++i)
+            FireStateChange(items_.items_[static_cast<size_t>(i)].get(),
+                            selectionChanged ? !selected : selected, selected);
+        return true;
+    }
+    case LVN_ODFINDITEMA:
+        result = FindItem(*reinterpret_cast<NMLVFINDITEMA*>(lParam));
+        return true;
+    case LVN_ODFINDITEMW: {
+        auto find = *reinterpret_cast<NMLVFINDITEMA*>(lParam);
+        const auto* wide = reinterpret_cast<NMLVFINDITEMW*>(lParam)->lvfi.psz;
+        char text[256] = {};
+        if (wide) WideCharToMultiByte(CP_ACP, 0, wide, -1, text, sizeof text - 1, nullptr, nullptr);
+        find.lvfi.psz = wide ? text : nullptr;
+        result = FindItem(find);
+        return true;
+    }
+    case LVN_ODCACHEHINT:
+        return true;
     case LVN_ITEMCHANGED: {
         auto* change = reinterpret_cast<NMLISTVIEW*>(lParam);
-        if (changingItems_ || !(change->uChanged & LVIF_STATE) || change->uNewState == change->uOldState)
+        if (!(change->uChanged & LVIF_STATE)) return true;
+        if (ownerData_ && change->iItem < 0) {
+            if (!changingItems_ && !remap_.active) ReportSelectionChanges();
             return true;
+        }
         TListItem* item = ItemOf(change->iItem, change->lParam);
-        if (!item) return true;
+        if (ownerData_ && item && ((change->uNewState ^ change->uOldState) & LVIS_SELECTED))
+            item->knownSelected_ = (change->uNewState & LVIS_SELECTED) != 0;
+        if (changingItems_ || change->uNewState == change->uOldState || !item) return true;
         if (OnSelectItem && ((change->uNewState ^ change->uOldState) & LVIS_SELECTED))
             OnSelectItem(this, item, (change->uNewState & LVIS_SELECTED) != 0);
         item->Changed(ctState);

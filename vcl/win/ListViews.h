@@ -3,7 +3,9 @@
 // Every item keeps its caption, sub-items and image index itself; the control
 // asks for them when it draws, so an item may hold more sub-items than there
 // are columns (the hidden ones are data), and an image index changed while the
-// row is being drawn shows at once.
+// row is being drawn shows at once. With OwnerData the control holds no rows at
+// all, only their count and which are selected: thousands of rows come at the
+// cost of one count (check boxes are not offered then).
 #pragma once
 
 #include "win/Canvas.h"
@@ -33,6 +35,7 @@ class TListColumn {
 
   private:
     friend class TListColumns;
+    friend class TListView;
     TListColumn(TListView& view, int index) : view_(view), index_(index) {}
     void Apply();
 
@@ -105,6 +108,7 @@ class TListItem {
     std::unique_ptr<TStrings> subItems_;
     int imageIndex_ = -1;
     int index_ = 0;
+    bool knownSelected_ = false; // owner data: as last reported
 };
 
 class TListItems {
@@ -180,6 +184,10 @@ class TListView : public TControl {
     void SetColumnClick(bool value);
     bool ShowColumnHeaders() const { return showColumnHeaders_; }
     void SetShowColumnHeaders(bool value);
+    // Rows kept only here, the control told their count (set before the first
+    // row; the window is made again).
+    bool OwnerData() const { return ownerData_; }
+    void SetOwnerData(bool value);
     TSortType SortType() const { return sortType_; }
     void SetSortType(TSortType type);
     TImageList* SmallImages() const { return smallImages_; }
@@ -203,6 +211,8 @@ class TListView : public TControl {
     // compare equal keep their order; a comparison that contradicts itself gives
     // some order of the same items, never anything worse.
     void AlphaSort();
+    // The items keep their Index() while compare runs (a caller may look up
+    // keys it made beforehand by it).
     void CustomSort(const std::function<int(TListItem*, TListItem*)>& compare);
     // Starts dragging the selected items (dmAutomatic does it by itself).
     void BeginDrag();
@@ -218,6 +228,7 @@ class TListView : public TControl {
 
   protected:
     void CreateParams(TCreateParams& params) override;
+    void AfterRecreate() override;
     bool Notify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) override;
     LRESULT WndProc(UINT message, WPARAM wParam, LPARAM lParam) override;
     bool WantsChars() const override { return true; }
@@ -233,6 +244,17 @@ class TListView : public TControl {
     LRESULT CustomDraw(NMLVCUSTOMDRAW& draw);
     void DragTo(POINT screen, bool drop);
     void EndDrag();
+    // Owner data: rows come, go or move while the control's selection stays at
+    // its indices; the selected and focused items are taken out before and
+    // given back at their new places after (at EndUpdate inside an update).
+    void BeginRemap();
+    void EndRemap();
+    void CommitRemap();
+    void SetControlState(int index, UINT mask, UINT state);
+    std::vector<TListItem*> SelectedItems() const;
+    void FireStateChange(TListItem* item, bool wasSelected, bool selected);
+    void ReportSelectionChanges();
+    LRESULT FindItem(const NMLVFINDITEMA& find);
 
     TListColumns columns_;
     TListItems items_;
@@ -247,6 +269,12 @@ class TListView : public TControl {
     TControl* dragTarget_ = nullptr;
     bool dragAccepted_ = false;
     bool changingItems_ = false;
+    bool ownerData_ = false;
+    struct {
+        bool active = false;
+        std::vector<TListItem*> selected;
+        TListItem* focused = nullptr;
+    } remap_;
 };
 
 } // namespace vcl

@@ -79,7 +79,8 @@ class TListItems : public TStrings {
 
   private:
     LRESULT Send(UINT message, WPARAM wParam = 0, LPARAM lParam = 0) const {
-        return control_.HandleAllocated() ? SendMessageA(control_.Handle(), message, wParam, lParam) : 0;
+        HWND wnd = control_.Handle(); // a control that waits for its window gets it now
+        return wnd ? SendMessageA(wnd, message, wParam, lParam) : 0;
     }
 
     TControl& control_;
@@ -166,7 +167,9 @@ TLabel::TLabel(TControl* parent) : TControl(parent, parent) {
     mouseClicks_ = true;
     width_ = 65;
     height_ = 13;
-    CreateHandle();
+    // Labels measure their text without a window: theirs is made with its
+    // final text and place, when first needed or when the form shows.
+    DeferHandle();
     AdjustSize();
 }
 
@@ -189,12 +192,14 @@ void TLabel::CreateParams(TCreateParams& params) {
 }
 
 void TLabel::UpdateStyle() {
-    if (!hwnd_) return;
-    TCreateParams params;
-    CreateParams(params);
-    LONG_PTR style = GetWindowLongPtrA(hwnd_, GWL_STYLE) & ~static_cast<LONG_PTR>(SS_TYPEMASK | SS_NOPREFIX);
-    SetWindowLongPtrA(hwnd_, GWL_STYLE, style | (params.Style & (SS_TYPEMASK | SS_NOPREFIX)));
-    Invalidate();
+    if (hwnd_) {
+        TCreateParams params;
+        CreateParams(params);
+        LONG_PTR style =
+            GetWindowLongPtrA(hwnd_, GWL_STYLE) & ~static_cast<LONG_PTR>(SS_TYPEMASK | SS_NOPREFIX);
+        SetWindowLongPtrA(hwnd_, GWL_STYLE, style | (params.Style & (SS_TYPEMASK | SS_NOPREFIX)));
+        Invalidate();
+    }
     AdjustSize();
 }
 
@@ -223,9 +228,16 @@ void TLabel::SetShowAccelChar(bool value) {
     UpdateStyle();
 }
 
+// One memory device for measuring texts: a window's device costs a call to the
+// server under Wine each time, and labels measure themselves at every change.
+static HDC MeasuringDC() {
+    static HDC dc = CreateCompatibleDC(nullptr);
+    return dc;
+}
+
 void TLabel::AdjustSize() {
-    if (!autoSize_ || !hwnd_) return;
-    HDC dc = GetDC(hwnd_);
+    if (!autoSize_) return;
+    HDC dc = MeasuringDC();
     HGDIOBJ old = SelectObject(dc, Font().Handle());
     std::string text = Text();
     RECT r{0, 0, wordWrap_ ? Width() : 0, 0};
@@ -238,7 +250,6 @@ void TLabel::AdjustSize() {
         DrawTextA(dc, text.c_str(), -1, &r, flags);
     }
     SelectObject(dc, old);
-    ReleaseDC(hwnd_, dc);
     int width = wordWrap_ ? Width() : static_cast<int>(r.right - r.left);
     int left = Left();
     if (alignment_ == taRightJustify && !wordWrap_) left += Width() - width;
@@ -606,10 +617,15 @@ TComboBox::TComboBox(TControl* parent)
     tabStop_ = true;
     parentColor_ = false;
     color_ = clWindow;
-    CreateHandle();
+    // Programs set the style (or sorting) next, which would make the window again.
+    DeferHandle();
 }
 
 TComboBox::~TComboBox() = default;
+
+void TComboBox::AfterDeferredCreate() {
+    SetWindowPos(hwnd_, nullptr, 0, 0, Width(), DroppedHeight(), SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
 
 int TComboBox::DroppedHeight() const {
     int item = hwnd_ ? static_cast<int>(SendMessageA(hwnd_, CB_GETITEMHEIGHT, 0, 0)) : 14;
@@ -627,9 +643,10 @@ void TComboBox::CreateParams(TCreateParams& params) {
 }
 
 void TComboBox::SetBounds(int left, int top, int width, int height) {
-    TControl::SetBounds(left, top, width, height);
     height_ = height;
-    if (hwnd_) SetWindowPos(hwnd_, nullptr, left, top, width, DroppedHeight(), SWP_NOZORDER | SWP_NOACTIVATE);
+    // The window's height is that of the list dropped down.
+    TControl::SetBounds(left, top, width, hwnd_ ? DroppedHeight() : height);
+    height_ = height;
 }
 
 void TComboBox::SetDropDownCount(int count) {
@@ -644,7 +661,8 @@ int TComboBox::ItemIndex() const {
 }
 
 void TComboBox::SetItemIndex(int index) {
-    if (hwnd_) SendMessageA(hwnd_, CB_SETCURSEL, static_cast<WPARAM>(index), 0);
+    if (!hwnd_ && index < 0) return; // a window still to be made shows no item anyway
+    if (HWND wnd = Handle()) SendMessageA(wnd, CB_SETCURSEL, static_cast<WPARAM>(index), 0);
 }
 
 std::string TComboBox::Text() const {

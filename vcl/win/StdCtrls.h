@@ -237,6 +237,7 @@ class TComboBox : public TControl {
     bool WantsChars() const override { return true; }
     void BeforeRecreate() override;
     void AfterRecreate() override;
+    void AfterDeferredCreate() override;
 
   private:
     int DroppedHeight() const;

@@ -18,13 +18,16 @@ namespace {
 
 using Texts = std::vector<std::string>;
 
-class ListViews : public ::testing::Test {
+// Each test runs on a list view holding its rows and on one whose rows stay in
+// the items (owner data), which must look and behave the same.
+class ListViews : public ::testing::TestWithParam<bool> {
   protected:
     void SetUp() override {
         form = MakeForm<TForm>(nullptr, "TfmListViews");
         form->SetClientWidth(520);
         form->SetClientHeight(300);
         view = new TListView(form.get());
+        view->SetOwnerData(GetParam());
         view->SetBounds(8, 8, 500, 280);
         view->SetViewStyle(vsReport);
         for (auto [caption, width] :
@@ -82,9 +85,15 @@ class ListViews : public ::testing::Test {
     TListView* view = nullptr;
 };
 
+// Check boxes are offered only where the control holds the rows.
+using CheckBoxListViews = ListViews;
+
 } // namespace
 
-TEST_F(ListViews, ItemsKeepTheirSubItemsBeyondTheColumnsAndShowTheVisibleOnes) {
+INSTANTIATE_TEST_SUITE_P(RowsInTheControlAndOwnerData, ListViews, ::testing::Bool());
+INSTANTIATE_TEST_SUITE_P(RowsInTheControl, CheckBoxListViews, ::testing::Values(false));
+
+TEST_P(ListViews, ItemsKeepTheirSubItemsBeyondTheColumnsAndShowTheVisibleOnes) {
     EXPECT_EQ(view->Columns().Count(), 4);
     EXPECT_EQ(view->Columns()[1]->Caption(), "Title");
     EXPECT_EQ(view->Columns()[1]->Width(), 155);
@@ -117,7 +126,7 @@ TEST_F(ListViews, ItemsKeepTheirSubItemsBeyondTheColumnsAndShowTheVisibleOnes) {
     EXPECT_EQ(SendMessageA(view->Handle(), LVM_GETITEMCOUNT, 0, 0), 0);
 }
 
-TEST_F(ListViews, SortingKeepsEqualItemsInOrderAndSurvivesComparisonsThatContradictThemselves) {
+TEST_P(ListViews, SortingKeepsEqualItemsInOrderAndSurvivesComparisonsThatContradictThemselves) {
     for (const char* caption : {"Sequence", "application", "Reminder", "Backup", "reminder", "File Watcher"})
         AddRow(caption);
     view->AlphaSort();
@@ -171,7 +180,7 @@ TEST_F(ListViews, SortingKeepsEqualItemsInOrderAndSurvivesComparisonsThatContrad
     EXPECT_EQ(clicked, std::vector<int>{2});
 }
 
-TEST_F(ListViews, SelectionInListOrderWithEventsKeysAndClicks) {
+TEST_P(ListViews, SelectionInListOrderWithEventsKeysAndClicks) {
     view->SetMultiSelect(true);
     view->SetHideSelection(false);
     view->SetRowSelect(true);
@@ -230,7 +239,57 @@ TEST_F(ListViews, SelectionInListOrderWithEventsKeysAndClicks) {
     EXPECT_TRUE(PumpUntil([&] { return doubleClicks == 1; }));
 }
 
-TEST_F(ListViews, CheckBoxesKeepTheirStatePerItem) {
+TEST_P(ListViews, SelectionStaysWithItsRowsWhenRowsComeGoAndMove) {
+    view->SetMultiSelect(true);
+    for (const char* caption : {"d", "b", "e", "a"})
+        AddRow(caption);
+    TListItem* b = view->Items()[1];
+    TListItem* e = view->Items()[2];
+    b->SetSelected(true);
+    e->SetSelected(true);
+    e->SetFocused(true);
+    // The rows the control itself reports as selected.
+    auto controlSelection = [&] {
+        std::vector<int> rows;
+        for (int i = -1;
+             (i = static_cast<int>(SendMessageA(view->Handle(), LVM_GETNEXTITEM, i, LVNI_SELECTED))) >= 0;)
+            rows.push_back(i);
+        return rows;
+    };
+    view->Items().Insert(0)->SetCaption("c");
+    EXPECT_TRUE(b->Selected());
+    EXPECT_TRUE(e->Selected());
+    EXPECT_FALSE(view->Items()[0]->Selected());
+    EXPECT_EQ(view->ItemFocused(), e);
+    view->AlphaSort();
+    EXPECT_EQ(Captions(), (Texts{"a", "b", "c", "d", "e"}));
+    EXPECT_EQ(view->Selected(), b);
+    EXPECT_EQ(controlSelection(), (std::vector<int>{1, 4}));
+
+    // Many changes in one update: the selection is where its rows are at the end.
+    view->Items().BeginUpdate();
+    view->Items().Delete(0);
+    for (int i = 0; i < 2000; ++i)
+        AddRow("z" + std::to_string(i));
+    EXPECT_EQ(view->Selected(), b);
+    view->Items()[2]->SetSelected(true);
+    view->Items().EndUpdate();
+    EXPECT_EQ(SendMessageA(view->Handle(), LVM_GETITEMCOUNT, 0, 0), 2004);
+    EXPECT_EQ(controlSelection(), (std::vector<int>{0, 2, 3}));
+    EXPECT_EQ(Cell(2003, 0), "z1999");
+
+    // A selected row that goes is unselected first, as the control does it.
+    Texts events;
+    view->OnSelectItem = [&](TObject*, TListItem* item, bool selected) {
+        events.push_back(item->Caption() + (selected ? "+" : "-"));
+    };
+    b->Delete();
+    EXPECT_EQ(events, (Texts{"b-"}));
+    EXPECT_EQ(controlSelection(), (std::vector<int>{1, 2}));
+    EXPECT_EQ(view->ItemFocused(), e);
+}
+
+TEST_P(CheckBoxListViews, CheckBoxesKeepTheirStatePerItem) {
     view->SetCheckboxes(true);
     TListItem* a = AddRow("a");
     TListItem* b = AddRow("b");
@@ -242,7 +301,7 @@ TEST_F(ListViews, CheckBoxesKeepTheirStatePerItem) {
     EXPECT_FALSE(b->Checked());
 }
 
-TEST_F(ListViews, OnChangeReportsEveryChangeOfARowAlsoTheUsersCheckBox) {
+TEST_P(CheckBoxListViews, OnChangeReportsEveryChangeOfARowAlsoTheUsersCheckBox) {
     view->SetCheckboxes(true);
     TListItem* a = AddRow("C:", {"\\\\server\\share"});
     TListItem* b = AddRow("D:");
@@ -275,7 +334,7 @@ TEST_F(ListViews, OnChangeReportsEveryChangeOfARowAlsoTheUsersCheckBox) {
     EXPECT_EQ(changes, Texts{});
 }
 
-TEST_F(ListViews, CustomDrawColoursShowOnTheScreenAndImageChangesWhileDrawingStay) {
+TEST_P(ListViews, CustomDrawColoursShowOnTheScreenAndImageChangesWhileDrawingStay) {
     const COLORREF pink = RGB(0xE1, 0xB7, 0xBA), greyBlue = RGB(0x73, 0x74, 0x85);
     // Pictures of one colour each, so the screen tells which one a row shows.
     const TColor pictures[] = {clSilver, clBlack, clRed, clNavy, clGreen};
