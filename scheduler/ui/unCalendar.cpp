@@ -33,6 +33,11 @@ TfmCalendar::TfmCalendar(vcl::TComponent* owner) : TForm(owner, "TfmCalendar") {
         Calendar971AfterNewMonth(s, f, l);
     };
     SetActiveControl(Calendar971);
+    // The calendar settles its size on its first painting, after showing:
+    // the window follows it there too.
+    Calendar971->OnResize = [this](vcl::TObject*) {
+        if (Visible()) FitToCalendar();
+    };
     OnShow = vcl::Bind(this, &TfmCalendar::FormShow);
     OnDeactivate = vcl::Bind(this, &TfmCalendar::FormDeactivate);
 }
@@ -71,9 +76,13 @@ void TfmCalendar::FormShow(vcl::TObject*) {
     ColourDays();
     Calendar971->SetBounds(1, 1, Calendar971->Width(), Calendar971->Height());
     Calendar971->SetCloseBox(true);
+    FitToCalendar();
+    SetModalResult(vcl::mrNone);
+}
+
+void TfmCalendar::FitToCalendar() {
     SetClientWidth(Calendar971->Width() + 2);
     SetClientHeight(Calendar971->Height() + 2);
-    SetModalResult(vcl::mrNone);
 }
 
 void TfmCalendar::Calendar971BeforeNewMonth(vcl::TObject*, vcl::TDateTime, vcl::TDateTime) {

@@ -14,6 +14,8 @@ class TfmCalendar : public vcl::TForm {
     ~TfmCalendar() override;
 
     void FormShow(vcl::TObject* sender);
+    // The window: the calendar and one pixel round it.
+    void FitToCalendar();
     void FormDeactivate(vcl::TObject* sender);
     void Calendar971KeyEnter(vcl::TObject* sender);
     void Calendar971KeyCancel(vcl::TObject* sender);

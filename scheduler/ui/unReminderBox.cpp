@@ -64,22 +64,28 @@ void TfmReminderBox::FormCreate(vcl::TObject*) {}
 
 void TfmReminderBox::FormShow(vcl::TObject*) {
     vcl::Application->SetTitle(Label1->Caption());
+    // Measured as the memo writes: its own font, and the width its frame and
+    // margins take from the text, so that no line wraps.
     vcl::TBitmap measure(1, 1);
-    measure.Canvas().Font().Assign(Font());
+    measure.Canvas().Font().Assign(colormemo1->Font());
     const int h = measure.Canvas().TextHeight("M");
     auto& lines = colormemo1->Lines();
     int w = 0;
     for (int i = 0; i < std::min(lines.Count(), 11); ++i) w = std::max(w, measure.Canvas().TextWidth(lines[i]));
-    colormemo1->SetWidth(w + 1);
+    RECT text{};
+    SendMessageA(colormemo1->Handle(), EM_GETRECT, 0, reinterpret_cast<LPARAM>(&text));
+    const int frame = std::max(0, colormemo1->Width() - static_cast<int>(text.right - text.left));
+    colormemo1->SetWidth(w + 1 + frame);
     colormemo1->SetLeft(Width() / 2 - colormemo1->Width() / 2);
     if (lines.Count() > 9) {
         colormemo1->SetHeight(11 * h);
         colormemo1->SetScrollBars(vcl::ssVertical);
-        colormemo1->SetWidth(w + 20);
+        colormemo1->SetWidth(w + 20 + frame);
     } else {
         colormemo1->SetHeight(h * (lines.Count() + 1));
     }
     Label1->SetBounds(1, Label1->Top(), Width() - 2, Label1->Height());
+    Image1->BringToFront(); // the title's band spans the picture
     const int top = colormemo1->Top() + colormemo1->Height() + 20;
     for (vcl::TButton* b : {Button1, Button2, Button3}) b->SetTop(top);
     SetHeight(top + Button1->Height() + 50);

@@ -56,7 +56,9 @@ TfmMainNew::TfmMainNew(TComponent* owner, bool sizeable) : TForm(owner, "TfmRemi
 void TfmMainNew::CreateParams(TCreateParams& params) {
     TForm::CreateParams(params);
     params.Style |= WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
+    // Only the list window sizes; the others keep their designed size.
     if (sizeable_) params.Style |= WS_THICKFRAME | WS_MAXIMIZEBOX;
+    else params.Style &= ~static_cast<DWORD>(WS_THICKFRAME | WS_MAXIMIZEBOX);
 }
 
 TfmReminder::TfmReminder(TComponent* owner, const TStartRequest& request)
@@ -74,6 +76,7 @@ TfmReminder::TfmReminder(TComponent* owner, const TStartRequest& request)
     CreateListPage();
     CreatePrefsPage();
     BindPrintCommands();
+    for (TTabSheet* page : {TabSheet1, TabSheet3, TabSheet6}) page->SetPopupMenu(PopupMenu2);
 
     Timer1 = new TTimer(this);
     Timer1->SetInterval(500);
@@ -215,7 +218,7 @@ void TfmReminder::FormShow(TObject*) {
     }
     if (Top() + Height() > Screen->Height()) SetTop(10);
 
-    // 4., 10.-13. The editor pages; 6. what this version of Windows cannot do.
+    // 4., 6., 10.-13. The editor pages and what this version of Windows cannot do there.
     PrepareEditorOnShow();
     PreparePrefsOnShow();
     FRecordChanged = false;
@@ -235,7 +238,6 @@ void TfmReminder::FormShow(TObject*) {
     RemoveServicesOnFlag();
 
     // 14.
-    FUserName = scheduler::CurrentUserName();
     FRecordChanged = false;
     FPrefsChanged = false;
     FPrefs.AutoLogonChanged = false;

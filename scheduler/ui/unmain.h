@@ -577,6 +577,11 @@ class TfmReminder : public TfmMainNew {
     vcl::TMenuItem* OnlineFAQ1;
     vcl::TMenuItem* N8;
     vcl::TMenuItem* About1;
+    // The editor pages' pop-up menu
+    vcl::TPopupMenu* PopupMenu2;
+    vcl::TMenuItem* ShowAllEvents1;  // "Show &All Events"
+    vcl::TMenuItem* DeleteandExit1;  // "&Delete and Exit"
+    vcl::TMenuItem* Help3;           // "Help..."
     // The invisible menu of keyboard-only commands
     vcl::TMenuItem* HiddenMenu1;
     vcl::TMenuItem* oggleAutoLogonTab2; // "Toggle Auto Logon Tab" Ctrl+Alt+A
@@ -1137,7 +1142,9 @@ class TfmReminder : public TfmMainNew {
     // Selects, focuses and shows that row alone and remembers its CronID.
     void SelectListItem(vcl::TListItem* item); // unmainList.cpp
 
-    // Creation and show-time steps that belong to a page, each in its page's file.
+  public:
+    // Creation and show-time steps that belong to a page, each in its page's file
+    // (tests run them on a form that is not shown).
     // Editor combos on their first items, pickers today, start time a minute ago.
     void InitEditorControls();                    // unmainEditor.cpp
     // When shown: type 9 shown as 8, the watcher fields, empty type panel and
@@ -1152,6 +1159,10 @@ class TfmReminder : public TfmMainNew {
     // Whether a confirm-password edit of the event page keeps the window open
     // (and reports the mismatch).
     bool PasswordMismatchRefusesClose();          // unmainEditor.cpp
+    // The menu items that the window's role leaves out when it shows.
+    void ApplyRoleMenusOnShow();                  // unmainRoles.cpp
+
+  private:
 
     // unmain.cpp
     void ScaleForScreen();
@@ -1163,7 +1174,6 @@ class TfmReminder : public TfmMainNew {
     void OfferSnoozedSourceEdit();   // unmainAdvanced.cpp: after showing
     // unmainRoles.cpp
     void ApplyRole();
-    void ApplyRoleMenusOnShow();
     void SelectEventTypeOfLetter();
     // unmainFrame.cpp
     void LoadToolGlyphs();

@@ -248,9 +248,10 @@ void TfmReminder::CreateAdvancedPage() {
     FDriveConnection = QueryDriveConnection;
 
     // "On Shutdown Settings", shown by the Schedule page for its schedule type.
-    GroupBox13 = new TGroupBox(TabSheet3);
+    // On the schedule groups' panel, under the help text, where the page shows it.
+    GroupBox13 = new TGroupBox(Panel4);
     GroupBox13->SetText("On Shutdown Settings");
-    GroupBox13->SetBounds(8, 150, 650, 130);
+    GroupBox13->SetBounds(8, 118, 650, 130);
     GroupBox13->SetVisible(false);
     CheckBox91 = NewCheckBox(GroupBox13, "Prompt before running event", 16, 22, 300);
     CheckBox92 = NewCheckBox(GroupBox13, "Continue Windows Shutdown after x Seconds", 16, 46, 290);

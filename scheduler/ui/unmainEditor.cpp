@@ -4,6 +4,7 @@
 #include "unmain.h"
 
 #include "core/AppGlobalWin.h"
+#include "core/Processes.h"
 #include "core/EventTexts.h"
 #include "core/ScheduleTypes.h"
 #include "core/Startup.h"
@@ -73,12 +74,24 @@ void TfmReminder::InitEditorControls() {
 void TfmReminder::PrepareEditorOnShow() {
     // A one-shot reminder shows as not scheduled; saving keeps its code.
     if (FSchedule.RepeatType == scheduler::rtOneShotReminder) SelectScheduleType(scheduler::rtNotScheduled);
-    if (IsListWindow()) return;
-    // Windows 9x has no services: an event cannot wait for one to start.
+    // What this version of Windows cannot do is offered greyed.
     if (!scheduler::IsNtFamily()) {
+        RadioButton16->SetEnabled(false);
+        // Windows 9x has no services: an event cannot wait for one to start.
         const int item = ComboBox9->Items().IndexOf(scheduler::RepeatTypeEditorItem(scheduler::rtOnServiceStart));
         if (item >= 0 && item != ComboBox9->ItemIndex()) ComboBox9->Items().Delete(item);
     }
+    CheckBox104->SetVisible(false);
+    if (scheduler::OsVersionCode >= 60) {
+        // A service cannot type into the logon box of these versions.
+        RadioButton22->SetCaption("Unlock Computer (Not available on this version of Windows)");
+        RadioButton20->SetCaption("Logon Computer (Not available on this version of Windows)");
+        RadioButton22->SetEnabled(false);
+        RadioButton20->SetEnabled(false);
+    }
+    FUserName = scheduler::CurrentUserName();
+    if (Edit35->Text().empty()) Edit35->SetText(FUserName);
+    if (IsListWindow()) return;
     if (ComboBox8->ItemIndex() < 0) ShowTypePanel(nullptr);
     if (ComboBox9->ItemIndex() < 0) HideScheduleGroups();
 }

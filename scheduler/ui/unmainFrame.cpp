@@ -71,6 +71,9 @@ void TfmReminder::CreateFrame() {
     ListAllEvents1->SetRadioItem(true);
     ListCurrentUserEvents1 = View1->Add("List Current User Events");
     ListCurrentUserEvents1->SetRadioItem(true);
+    // Kept for their handlers; the section browser filters the list.
+    ListAllEvents1->SetVisible(false);
+    ListCurrentUserEvents1->SetVisible(false);
     View1->Add("-");
     EventInformation1 = View1->Add("Event Information");
     EventCategoriesList1 = View1->Add("Event Section Browser");
@@ -89,6 +92,13 @@ void TfmReminder::CreateFrame() {
     OnlineFAQ1 = Help1->Add("Online FAQ");
     N8 = Help1->Add("-");
     About1 = Help1->Add("A&bout...", scNone, Bind(this, &TfmReminder::ToolButton13Click));
+
+    // A right click on an editor page; its pages take it when they are made.
+    PopupMenu2 = new TPopupMenu(this);
+    DeleteandExit1 = PopupMenu2->Items()->Add("&Delete and Exit", scNone, Bind(this, &TfmReminder::ToolButton4Click));
+    ShowAllEvents1 = PopupMenu2->Items()->Add("Show &All Events", scNone, Bind(this, &TfmReminder::ToolButton8Click));
+    PopupMenu2->Items()->Add("-");
+    Help3 = PopupMenu2->Items()->Add("Help...", scNone, Bind(this, &TfmReminder::ToolButton14Click));
 
     HiddenMenu1 = items->Add("Hidden Menu");
     HiddenMenu1->SetVisible(false);

@@ -117,6 +117,7 @@ void TfmReminder::CreateListPage() {
     Panel8 = new TPanel(this);
     Panel8->SetBounds(614, PageControl1->Top() + 1, 64, 18);
     Panel8->SetBevelOuter(bvLowered);
+    Panel8->BringToFront(); // over the page control's tab row
     BitBtn4 = new TBitBtn(this);
     BitBtn4->SetCaption("Save Event Order");
     BitBtn4->SetBounds(613, PageControl1->Top() + 1, 16, 16);
@@ -607,7 +608,8 @@ void TfmReminder::LayoutListColumns() {
         BitBtn4->SetLeft(layout.Right - 69);
         SpeedButton8->SetLeft(layout.Right - 53);
         SpeedButton9->SetLeft(layout.Right - 37);
-        Panel8->SetLeft(layout.Right - Panel8->Width());
+        // The clock stays inside the window, whose frame the form's width counts.
+        Panel8->SetLeft(std::min(layout.Right, ClientWidth()) - Panel8->Width());
         StatusBar1->Repaint();
     } catch (...) {
         // The layout is cosmetic: a failure leaves the columns as they were.

@@ -420,6 +420,8 @@ void TfmReminder::PreferencesToControls() {
         CheckBox73Click(CheckBox73);
         CheckBox84Click(CheckBox84);
         if (FPrefs.TrayIcon.empty() || !ShowTrayIcon(FPrefs.TrayIcon)) Image1->Clear();
+        // The run-as tab names the account the service runs under.
+        CheckBox69->SetCaption(scheduler::ServiceAccountCaption(FPrefs.ServiceAccount));
     } catch (...) {
         FLoadingPrefs = false;
         throw;

@@ -16,6 +16,26 @@ void ShowTabs(std::initializer_list<TTabSheet*> shown, std::initializer_list<TTa
     for (TTabSheet* sheet : shown) sheet->SetTabVisible(true);
 }
 
+// Hides each shown separator that would open or close the menu or follow
+// another one once the role's items are hidden; hides no other item.
+void HideLooseSeparators(TMenuItem* menu) {
+    TMenuItem* pending = nullptr;
+    bool content = false;
+    for (int i = 0; i < menu->Count(); ++i) {
+        TMenuItem* item = menu->Items(i);
+        if (!item->Visible()) continue;
+        if (item->Caption() != "-") {
+            pending = nullptr;
+            content = true;
+        } else if (!content || pending) {
+            item->SetVisible(false);
+        } else {
+            pending = item;
+        }
+    }
+    if (pending) pending->SetVisible(false);
+}
+
 } // namespace
 
 bool TfmReminder::IsListWindow() const {
@@ -74,6 +94,7 @@ void TfmReminder::ApplyRole() {
         break;
     case TWindowRole::AllPages:
         ShowTabs({TabSheet1, TabSheet6, TabSheet3, TabSheet4, TabSheet5}, {});
+        ComboBox8Change(ComboBox8); // the page of the type the combo shows
         PageControl1->SetActivePage(TabSheet1);
         SetActiveControl(Edit1);
         SetCaption(FTitle);
@@ -123,4 +144,5 @@ void TfmReminder::ApplyRoleMenusOnShow() {
     } else {
         EventCategoriesList1->SetVisible(false);
     }
+    for (TMenuItem* menu : {Action1, View1, Help1}) HideLooseSeparators(menu);
 }

@@ -298,8 +298,11 @@ void TfmReminder::CreateSchedulePage() {
 
     // The trigger types: a help text and, for some, one setting.
     GroupBox32 = MakeGroup(Panel4, "", 8, 30, 658, 80);
+    // A label sized to its text's own extent loses a letter where a line
+    // breaks: the text wraps within the group's width instead.
     Label64 = new TLabel(GroupBox32);
-    Label64->SetBounds(12, 16, 634, 56);
+    Label64->SetAutoSize(false);
+    Label64->SetBounds(12, 16, 630, 60);
     Label64->SetWordWrap(true);
     GroupBox49 = MakeGroup(Panel4, "Delay launch for x seconds", 8, 118, 300, 52);
     SpinEdit7 = MakeSpin(GroupBox49, 12, 20, 70, 0, 3600);

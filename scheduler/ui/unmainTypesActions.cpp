@@ -119,9 +119,9 @@ void CreateLogonPanel(TfmReminder& f) {
     TPanel* p = f.Panel13 = TypePanel(f.TabSheet1);
     f.GroupBox20 = new TGroupBox(p);
     f.GroupBox20->SetCaption("Computer");
-    f.GroupBox20->SetBounds(8, 4, 320, 70);
-    f.RadioButton19 = AddRadio(f, f.GroupBox20, "Logoff Computer", 12, 20, 290);
-    f.RadioButton20 = AddRadio(f, f.GroupBox20, "Logon Computer", 12, 42, 290);
+    f.GroupBox20->SetBounds(8, 4, 420, 70);
+    f.RadioButton19 = AddRadio(f, f.GroupBox20, "Logoff Computer", 12, 20, 400);
+    f.RadioButton20 = AddRadio(f, f.GroupBox20, "Logon Computer", 12, 42, 400);
     f.RadioButton19->SetChecked(true);
     f.RadioButton19->OnClick = Bind(&f, &TfmReminder::RadioButton19Click);
     f.RadioButton20->OnClick = Bind(&f, &TfmReminder::RadioButton20Click);
@@ -142,9 +142,9 @@ void CreateLockPanel(TfmReminder& f) {
     TPanel* p = f.Panel17 = TypePanel(f.TabSheet1);
     f.GroupBox21 = new TGroupBox(p);
     f.GroupBox21->SetCaption("Computer");
-    f.GroupBox21->SetBounds(8, 4, 320, 70);
-    f.RadioButton21 = AddRadio(f, f.GroupBox21, "Lock Computer", 12, 20, 290);
-    f.RadioButton22 = AddRadio(f, f.GroupBox21, "Unlock Computer", 12, 42, 290);
+    f.GroupBox21->SetBounds(8, 4, 420, 70);
+    f.RadioButton21 = AddRadio(f, f.GroupBox21, "Lock Computer", 12, 20, 400);
+    f.RadioButton22 = AddRadio(f, f.GroupBox21, "Unlock Computer", 12, 42, 400);
     f.RadioButton21->SetChecked(true);
     f.RadioButton21->OnClick = Bind(&f, &TfmReminder::RadioButton21Click);
     f.RadioButton22->OnClick = Bind(&f, &TfmReminder::RadioButton22Click);

@@ -77,6 +77,7 @@ TfmTaskList::TfmTaskList(vcl::TComponent* owner) : TForm(owner, "TfmTaskList") {
     Panel5 = makePanel();
     Label1 = new vcl::TLabel(Panel5);
     Label1->SetCaption("How many Seconds to wait:");
+    Label1->SetAutoSize(false); // a label cut to its measured text loses its colon
     Label1->SetBounds(10, 12, 200, 13);
     SpinEdit7 = new vcl::TSpinEdit(Panel5);
     SpinEdit7->SetBounds(10, 32, 80, 21);

@@ -8,6 +8,7 @@
 
 #include "core/AppGlobal.h"
 #include "core/AppGlobalWin.h"
+#include "core/Processes.h"
 #include "core/Runner.h"
 #include "core/ScheduleTypes.h"
 #include "core/StoredForms.h"
@@ -37,13 +38,13 @@ class AdvancedTabs : public ::testing::Test {
 // The process's Windows version, from figures of the version seam.
 class OsVersionAs {
   public:
-    explicit OsVersionAs(int major, int minor) {
+    explicit OsVersionAs(int major, int minor, DWORD platform = VER_PLATFORM_WIN32_NT) {
         previous_ = scheduler::SetOsVersionQuery([=] {
             scheduler::TOsVersion v;
             v.HasRtl = v.HasEx = true;
             v.RtlMajor = v.Major = major;
             v.RtlMinor = v.Minor = minor;
-            v.Platform = VER_PLATFORM_WIN32_NT;
+            v.Platform = platform;
             return v;
         });
         scheduler::InitOsVersion();
@@ -464,6 +465,60 @@ TEST_F(AdvancedTabs, ASnoozedCopyOffersItsOriginal) {
     }
     DestroyWindow(other);
     UnregisterClassA(cls.lpszClassName, cls.hInstance);
+}
+
+// What a window offers at showing, by the version of Windows: greyed options
+// of what the system cannot do, the run-as user filled in.
+TEST_F(AdvancedTabs, ShowingOffersOnlyWhatThisVersionOfWindowsCanDo) {
+    struct Case {
+        const char* Name;
+        int Major, Minor;
+        DWORD Platform;
+        bool Nt, FromVista;
+    };
+    const Case cases[] = {{"98", 4, 10, VER_PLATFORM_WIN32_WINDOWS, false, false},
+                          {"XP", 5, 1, VER_PLATFORM_WIN32_NT, true, false},
+                          {"Vista", 6, 0, VER_PLATFORM_WIN32_NT, true, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        OsVersionAs version(c.Major, c.Minor, c.Platform);
+        auto form = Make({"6", "1.INI"});
+        form->PrepareEditorOnShow();
+        form->PreparePrefsOnShow();
+        // Services, remote computers and the logon keys exist on NT only.
+        EXPECT_EQ(form->TabSheet13->TabVisible(), c.Nt);
+        EXPECT_EQ(form->TabSheet16->TabVisible(), c.Nt);
+        EXPECT_EQ(form->RadioButton16->Enabled(), c.Nt);
+        EXPECT_EQ(form->CheckBox49->Enabled(), c.Nt);
+        EXPECT_EQ(form->CheckBox80->Enabled(), c.Nt);
+        EXPECT_EQ(form->ComboBox9->Items().IndexOf("On Service Start") >= 0, c.Nt);
+        EXPECT_EQ(form->CheckBox74->Enabled(), !c.Nt);
+        // From Vista on nothing types into the logon box.
+        EXPECT_EQ(form->RadioButton22->Caption(), c.FromVista
+                                                      ? "Unlock Computer (Not available on this version of Windows)"
+                                                      : "Unlock Computer");
+        EXPECT_EQ(form->RadioButton20->Caption(), c.FromVista
+                                                      ? "Logon Computer (Not available on this version of Windows)"
+                                                      : "Logon Computer");
+        EXPECT_EQ(form->RadioButton22->Enabled(), !c.FromVista);
+        EXPECT_EQ(form->RadioButton20->Enabled(), !c.FromVista);
+        EXPECT_EQ(form->TabSheet12->TabVisible(), !c.FromVista);
+        if (c.FromVista) EXPECT_TRUE(form->CheckBox48->Enabled());
+        EXPECT_FALSE(form->CheckBox104->Visible());
+        EXPECT_EQ(form->Edit35->Text(), scheduler::CurrentUserName());
+        EXPECT_EQ(form->FUserName, scheduler::CurrentUserName());
+    }
+}
+
+TEST_F(AdvancedTabs, TheServiceAccountOfThePreferencesNamesItselfOnTheRunAsTab) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"", "Always use Service Credentials, even if a user is logged in"},
+        {"SYSTEM", "Always use Service Credentials (LocalSystem), even if a user is logged in"},
+        {".\\station", "Always use Service Credentials (.\\station), even if a user is logged in"}};
+    for (auto [account, caption] : cases) {
+        harness::WriteFile(box.Path("Preferences.ini"), std::string("[Preferences]\r\nServiceAccount=") + account + "\r\n");
+        EXPECT_EQ(Make({"T", "1.INI"})->CheckBox69->Caption(), caption);
+    }
 }
 
 } // namespace

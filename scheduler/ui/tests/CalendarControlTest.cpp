@@ -150,7 +150,11 @@ TEST(DatePicker, AClickedDateAnswersOkAndEscapeCancels) {
     EXPECT_EQ(picker->Popup(100, 100, date), mrOk);
     EXPECT_EQ(date, EncodeDate(2024, 9, 11));
     EXPECT_FALSE(picker->Visible());
-    EXPECT_EQ(picker->ClientWidth(), cal->Width() + 2);
+    // The window is the calendar and its one-pixel margin, no blank band.
+    RECT client{};
+    GetClientRect(picker->Handle(), &client);
+    EXPECT_EQ(client.right, cal->Width() + 2);
+    EXPECT_EQ(client.bottom, cal->Height() + 2);
     EXPECT_EQ(cal->Left(), 1);
     EXPECT_TRUE(cal->ShowCloseBox());
     // Saturdays and Sundays in blue.

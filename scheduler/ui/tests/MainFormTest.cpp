@@ -5,6 +5,7 @@
 
 #include "Harness.h"
 
+#include "helprouter/HelpRouter.h"
 #include "win/MessageBox.h"
 
 #include <gtest/gtest.h>
@@ -115,6 +116,74 @@ TEST_F(MainForm, APreferencesFileThatWasNotReadIsNeverSavedOver) {
     prefs->FPrefsChanged = true;
     EXPECT_FALSE(prefs->SavePreferences());
     EXPECT_EQ(harness::ReadFile(file), "[Preferences]\r\nSnooze=12\r\n");
+}
+
+
+// Every menu as each role shows it: no separator opens or closes a menu or
+// follows another, and the list filter's two items stay hidden.
+TEST_F(MainForm, NoMenuOfAnyRoleBeginsOrEndsWithASeparator) {
+    for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+             {"0"}, {"T", "1.INI"}, {"N"}, {"P"}, {"A"}, {"R", "1.INI"}}) {
+        auto form = Make(args);
+        form->ApplyRoleMenusOnShow();
+        SCOPED_TRACE(form->Caption());
+        for (TMenuItem* menu : {form->Action1, form->View1, form->Help1}) {
+            std::string shown;
+            for (int i = 0; i < menu->Count(); ++i)
+                if (menu->Items(i)->Visible()) shown += menu->Items(i)->Caption() == "-" ? '-' : 'x';
+            EXPECT_NE(shown.front(), '-') << menu->Caption() << " " << shown;
+            EXPECT_NE(shown.back(), '-') << menu->Caption() << " " << shown;
+            EXPECT_EQ(shown.find("--"), std::string::npos) << menu->Caption() << " " << shown;
+        }
+        EXPECT_FALSE(form->ListAllEvents1->Visible());
+        EXPECT_FALSE(form->ListCurrentUserEvents1->Visible());
+    }
+}
+
+LRESULT CALLBACK RecordingWindowProc(HWND wnd, UINT message, WPARAM w, LPARAM l) {
+    return DefWindowProcA(wnd, message, w, l);
+}
+
+// The editor pages' pop-up menu: "Show &All Events" brings the list window,
+// "Help..." shows the page's topic, "&Delete and Exit" asks first.
+TEST_F(MainForm, TheEditorPagesPopUpMenuRunsItsCommands) {
+    harness::WriteFile(box.Path("Tickrun.CHM"), "help");
+    harness::WriteFile(box.Path("Tickrun.HLP"), "help");
+    auto editor = Make({"6", "1.INI"});
+    for (TTabSheet* page : {editor->TabSheet1, editor->TabSheet3, editor->TabSheet6})
+        EXPECT_EQ(page->PopupMenu(), editor->PopupMenu2);
+
+    WNDCLASSA wc{};
+    wc.lpfnWndProc = RecordingWindowProc;
+    wc.hInstance = GetModuleHandleA(nullptr);
+    wc.lpszClassName = "MainFormTestListWindow";
+    RegisterClassA(&wc);
+    HWND list = CreateWindowA(wc.lpszClassName, "Vantick - List", WS_OVERLAPPED, 0, 0, 10, 10, nullptr, nullptr,
+                              wc.hInstance, nullptr);
+    ASSERT_TRUE(list);
+    editor->ShowAllEvents1->Click();
+    MSG message{};
+    EXPECT_TRUE(PeekMessageA(&message, list, 2025, 2025, PM_REMOVE));
+    DestroyWindow(list);
+
+    std::string topic;
+    const HelpSystem previous = SetHelpSystem({[&](HWND, const std::string& file, UINT, DWORD_PTR) {
+                                                   topic = file;
+                                                   return HWND(1);
+                                               },
+                                               [&](HWND, const std::string&, UINT, ULONG_PTR data) {
+                                                   topic = reinterpret_cast<const char*>(data);
+                                                   return true;
+                                               }});
+    editor->Help3->Click();
+    SetHelpSystem(previous);
+    EXPECT_NE(topic.find("Lockunlock"), std::string::npos) << topic;
+
+    editor->Edit1->SetText("Unlock");
+    ScriptedMessageBoxes boxes({IDNO});
+    editor->DeleteandExit1->Click();
+    ASSERT_EQ(boxes.Calls().size(), 1u);
+    EXPECT_EQ(boxes.Calls()[0].Text, "Delete current record? Unlock");
 }
 
 } // namespace

@@ -402,6 +402,17 @@ TEST_F(PrefsWindow, HolidaysChosenInThePickerAndCalendarAreSaved) {
     const std::string today = vcl::IntToStr(static_cast<int>(vcl::Date()));
     HWND month = FindControl(calendar, "TCalendar97");
     ASSERT_TRUE(month);
+    // Painted: the calendar has its final size, and the window is the calendar
+    // with one pixel round it, no blank band.
+    RedrawWindow(month, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+    Send(month, WM_NULL);
+    const auto fitted = [&] {
+        RECT outer{}, inner{};
+        GetClientRect(calendar, &outer);
+        GetClientRect(month, &inner);
+        return outer.right == inner.right + 2 && outer.bottom == inner.bottom + 2;
+    };
+    EXPECT_TRUE(WaitUntil(fitted, 10s));
     ASSERT_TRUE(PressKeys(month, {VK_RETURN}));
     EXPECT_TRUE(WaitUntil(
         [&] {

@@ -334,9 +334,13 @@ TEST(TaskListModes, ChoosingACommandShowsItsPanel) {
     picker->Mode = tlCommands;
     ShowWith(*picker, [](TfmTaskList& p) {
         EXPECT_EQ(p.ListView1->Selected()->Caption(), "Wait for x Seconds");
+        EXPECT_EQ(p.Label1->Caption(), "How many Seconds to wait:");
         p.ListView1->Items()[1]->SetSelected(true); // minutes
         EXPECT_TRUE(p.Panel5->Visible());
         EXPECT_EQ(p.Label1->Caption(), "How many Minutes to wait:");
+        // The label keeps its room: one cut to its text's extent loses its
+        // last letter on the screen.
+        EXPECT_EQ(p.Label1->Width(), 200);
         p.SpinEdit7->SetValue(12);
         p.ListView1DblClick(&p); // closes with Ok
         EXPECT_EQ(p.ModalResult(), mrOk);

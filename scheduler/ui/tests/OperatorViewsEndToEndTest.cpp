@@ -1,0 +1,170 @@
+// What an operator sees of scheduler.exe's windows, read from the outside: the
+// list's clock, the reminder box's lines and picture, an editor's fixed frame,
+// what this version of Windows cannot do, the schedule's extra group, and the
+// page of the type that a window with all pages shows.
+#include "Harness.h"
+#include "OtherProcess.h"
+
+#include <commctrl.h>
+#include <gtest/gtest.h>
+
+#include <cctype>
+
+using namespace harness;
+
+namespace {
+
+class OperatorViews : public ::testing::Test {
+  protected:
+    OperatorViews() {
+        box.Copy(BinDir() + "\\scheduler.exe");
+        box.CopyPeer("Tickrun.exe");
+        CreateDirectoryA(box.Path("Events").c_str(), nullptr);
+    }
+
+    void WriteEvent(const std::string& name, const std::string& keys) {
+        WriteFile(box.Path("Events\\" + name), "[EventInfo]\r\n" + keys);
+    }
+
+    // The window of that class once it shows and holds a control of that text.
+    HWND Shown(const Program& program, const std::string& className, const std::string& controlText) {
+        HWND wnd = nullptr;
+        WaitUntil(
+            [&] {
+                wnd = FindTopWindow("", className, program.Pid());
+                return wnd && IsWindowVisible(wnd) && FindControl(wnd, "", controlText) != nullptr;
+            },
+            ProgramWait);
+        return wnd && IsWindowVisible(wnd) ? wnd : nullptr;
+    }
+
+    // True when a click at the middle of the control reaches it (or a control
+    // on it): nothing else of its window lies over it.
+    static bool OnTop(HWND control) {
+        RECT r{};
+        GetWindowRect(control, &r);
+        const POINT middle{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+        HWND hit = WindowFromPoint(middle);
+        return hit == control || IsChild(control, hit);
+    }
+
+    // The control lies inside its top-level window's client area.
+    static bool InsideClient(HWND control) {
+        HWND top = GetAncestor(control, GA_ROOT);
+        RECT client{}, r{};
+        GetClientRect(top, &client);
+        MapWindowPoints(top, nullptr, reinterpret_cast<POINT*>(&client), 2);
+        GetWindowRect(control, &r);
+        return r.left >= client.left && r.top >= client.top && r.right <= client.right &&
+               r.bottom <= client.bottom;
+    }
+
+    Sandbox box;
+};
+
+bool IsClockText(const std::string& text) {
+    if (text.size() != 8 || text[2] != ':' || text[5] != ':') return false;
+    for (size_t i : {0, 1, 3, 4, 6, 7})
+        if (!std::isdigit(static_cast<unsigned char>(text[i]))) return false;
+    return true;
+}
+
+TEST_F(OperatorViews, TheListWindowShowsTheTimeOnItsTabRow) {
+    Program program(box.Path("scheduler.exe"), {}, box.Dir());
+    HWND form = Shown(program, "TfmReminder", "All Events");
+    ASSERT_TRUE(form);
+    HWND clock = nullptr;
+    WaitUntil(
+        [&] {
+            for (HWND panel : Controls(form, "TPanel"))
+                if (IsClockText(WindowText(panel))) clock = panel;
+            return clock != nullptr;
+        },
+        ProgramWait);
+    ASSERT_TRUE(clock);
+    EXPECT_TRUE(IsWindowVisible(clock));
+    EXPECT_TRUE(InsideClient(clock));
+    EXPECT_TRUE(OnTop(clock));
+}
+
+TEST_F(OperatorViews, TheReminderBoxShowsEveryLineAndItsPicture) {
+    WriteEvent("202539800.INI",
+               "CronID=09/03/25 08:00:00\r\nCronType=0\r\nRepeatType=0\r\nTaskName=Antenna\r\n"
+               "Text=Check the antenna cable at the mast and the preamplifier housing~~"
+               "and the receiver~~\r\nAutoDelete=0\r\nEnabled=1\r\n");
+    Program program(box.Path("scheduler.exe"), {"R", "202539800.INI"}, box.Dir());
+    HWND reminder = Shown(program, "TfmReminderBox", "&Ok");
+    ASSERT_TRUE(reminder);
+    HWND memo = nullptr;
+    for (HWND edit : Controls(reminder, "Edit"))
+        if (WindowText(edit).find("and the receiver") != std::string::npos) memo = edit;
+    ASSERT_TRUE(memo);
+    // Each message line is one line of the memo (the first does not wrap), and
+    // both lie in its window.
+    const std::string text = WindowText(memo);
+    EXPECT_EQ(Send(memo, EM_LINEINDEX, 1), static_cast<LRESULT>(text.find("and the receiver"))) << text;
+    const LRESULT first = Send(memo, EM_POSFROMCHAR, 0);
+    const LRESULT second = Send(memo, EM_POSFROMCHAR, Send(memo, EM_LINEINDEX, 1));
+    const int lineHeight = HIWORD(second) - HIWORD(first);
+    RECT client{};
+    GetClientRect(memo, &client);
+    EXPECT_GT(lineHeight, 0);
+    EXPECT_LE(static_cast<int>(HIWORD(second)) + lineHeight, client.bottom);
+
+    HWND picture = FindControl(reminder, "TImage");
+    ASSERT_TRUE(picture);
+    EXPECT_TRUE(InsideClient(picture));
+    EXPECT_TRUE(OnTop(picture));
+    Post(FindControl(reminder, "Button", "&Ok"), BM_CLICK);
+    EXPECT_TRUE(program.WaitExit(ProgramWait));
+}
+
+TEST_F(OperatorViews, AnEditorKeepsItsSizeAndShowsWhatThisWindowsAndItsScheduleOffer) {
+    WriteEvent("2025310800.INI", "CronID=10/03/25 08:00:00\r\nCronType=6\r\nLock=0\r\nRepeatType=13\r\n"
+                                 "TaskName=Unlock at shutdown\r\nEnabled=1\r\n");
+    Program program(box.Path("scheduler.exe"), {"6", "2025310800.INI"}, box.Dir());
+    HWND form = Shown(program, "TfmReminder", "Unlock at shutdown");
+    ASSERT_TRUE(form);
+
+    // Started with arguments: no sizing frame, no maximize box.
+    const LONG_PTR style = GetWindowLongPtrA(form, GWL_STYLE);
+    EXPECT_EQ(style & WS_THICKFRAME, 0);
+    EXPECT_EQ(style & WS_MAXIMIZEBOX, 0);
+    EXPECT_FALSE(IsZoomed(form));
+
+    // Wine answers as a Windows from Vista on: no typing into a logon box.
+    HWND unlock = FindControl(form, "Button", "Unlock Computer (Not available on this version of Windows)");
+    ASSERT_TRUE(unlock);
+    EXPECT_FALSE(IsWindowEnabled(unlock));
+    EXPECT_TRUE(FindControl(form, "Button", "Logon Computer (Not available on this version of Windows)"));
+    HWND balloon = FindControl(form, "Button", "Display message in Balloon style");
+    ASSERT_TRUE(balloon);
+    EXPECT_FALSE(IsWindowVisible(balloon));
+    char user[256] = {};
+    DWORD size = sizeof user;
+    ASSERT_TRUE(GetUserNameA(user, &size));
+    EXPECT_TRUE(FindControl(form, "Edit", user)) << user; // the run-as user
+
+    // The Schedule page shows the shutdown settings over everything else.
+    HWND tabs = nullptr;
+    for (HWND tab : Controls(form, WC_TABCONTROLA))
+        if (GetParent(tab) == form) tabs = tab;
+    ASSERT_TRUE(tabs);
+    ASSERT_TRUE(SelectTab(tabs, 1));
+    HWND group = FindControl(form, "TGroupBox", "On Shutdown Settings");
+    ASSERT_TRUE(group);
+    EXPECT_TRUE(WaitUntil([&] { return IsWindowVisible(group) != FALSE; }, 30s));
+    EXPECT_TRUE(OnTop(group));
+}
+
+TEST_F(OperatorViews, AWindowWithAllPagesShowsThePageOfTheTypeItsComboShows) {
+    Program program(box.Path("scheduler.exe"), {"A"}, box.Dir());
+    HWND form = Shown(program, "TfmReminder", "Working Dir");
+    ASSERT_TRUE(form);
+    HWND workingDir = FindControl(form, "Static", "Working Dir");
+    ASSERT_TRUE(workingDir);
+    EXPECT_TRUE(WaitUntil([&] { return IsWindowVisible(workingDir) != FALSE; }, 30s));
+    EXPECT_TRUE(OnTop(workingDir));
+}
+
+} // namespace
