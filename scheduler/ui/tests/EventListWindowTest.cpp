@@ -96,6 +96,7 @@ TEST_F(EventListWindow, TheRunnersReloadListsANewFileAndDropsADeletedOne) {
     ASSERT_EQ(rows.size(), 3u);
 
     // The runner's reload: a new file is listed and selected, a deleted one goes.
+    // The selection moves after the rows are in: wait for both.
     WriteEvent("20261204.INI", "CronID=04/12/26\r\nCronType=0\r\nTaskName=Delta\r\nRepeatType=8\r\n");
     DeleteFileA(box.Path("Events\\202611093000.INI").c_str());
     PostMessageA(FindTopWindow(ListCaption, "TfmReminder", program.Pid()), 2126, 0, 0);
@@ -104,7 +105,7 @@ TEST_F(EventListWindow, TheRunnersReloadListsANewFileAndDropsADeletedOne) {
         [&] {
             rows = ListViewRows(list);
             return rows.size() == 3 && rows[0].Cells[1] == "alpha upload" && rows[1].Cells[1] == "Delta" &&
-                   rows[2].Cells[1] == "Gamma";
+                   rows[2].Cells[1] == "Gamma" && rows[1].Selected && !rows[0].Selected;
         },
         30s))
         << [&] {
