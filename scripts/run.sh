@@ -107,7 +107,7 @@ user_display=${DISPLAY:-}
 if [ -z "$was_up" ]; then
   echo "run: starting the Wine session (the first time makes a prefix, about 20 s; log: $logs/wine-start.log)"
   run_logged "$logs/wine-start.log" env STATION_FORCE_XVFB=${STATION_RUN_HEADLESS:-} scripts/wine-env.sh ensure "$winedir"
-  trap '"$root/scripts/wine-env.sh" stop "$winedir"' EXIT
+  trap '"$root/scripts/wine-env.sh" stop "$winedir" || true' EXIT
 fi
 # The overview spectra of the bandlister tests, written by their own generator
 # (13201 points each, too large to keep in the repository), where bandlister

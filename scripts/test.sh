@@ -82,7 +82,15 @@ run_logged "$logs/build-host.log" configure_and_build host
 took
 
 winedir=$root/build/win64/wine
-trap 'kill $(jobs -p) 2>/dev/null; "$root/scripts/wine-env.sh" stop "$winedir"' EXIT
+# Under set -e a failing command in the trap would become the run's status (a
+# background stage already ended makes kill fail): keep the status the run had.
+on_exit() {
+  local rc=$?
+  kill $(jobs -p) 2>/dev/null || true
+  "$root/scripts/wine-env.sh" stop "$winedir" || true
+  exit "$rc"
+}
+trap on_exit EXIT
 "$root/scripts/wine-env.sh" stop "$winedir"
 [ -n "${STATION_KEEP_PREFIX:-}" ] || rm -rf "$winedir/prefix"
 background wine "$logs/wine-session.log" "$root/scripts/wine-env.sh" start "$winedir"
