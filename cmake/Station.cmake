@@ -42,6 +42,26 @@ if(STATION_TARGET STREQUAL "win64")
   configure_file(${CMAKE_SOURCE_DIR}/cmake/wine-run.in ${CMAKE_BINARY_DIR}/wine-run @ONLY
                  FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
   set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_BINARY_DIR}/wine-run)
+  # Tests that take a desktop, the registry or the service manager run one per
+  # session; several sessions (own display, server and prefix each) let them
+  # run side by side. Most of such a test's time is spent waiting for windows
+  # and timers, so even two cores keep two sessions busy.
+  cmake_host_system_information(RESULT _cores QUERY NUMBER_OF_LOGICAL_CORES)
+  math(EXPR _sessions "${_cores} / 2")
+  if(_sessions LESS 2)
+    set(_sessions 2)
+  elseif(_sessions GREATER 4)
+    set(_sessions 4)
+  endif()
+  set(STATION_WINE_SESSIONS ${_sessions} CACHE STRING "Wine sessions the tests may use at once")
+  set(_ids "")
+  math(EXPR _last "${STATION_WINE_SESSIONS} - 1")
+  foreach(_i RANGE ${_last})
+    list(APPEND _ids "{\"id\": \"${_i}\", \"slots\": 1}")
+  endforeach()
+  list(JOIN _ids ", " _ids)
+  file(WRITE ${CMAKE_BINARY_DIR}/wine-sessions.json
+       "{\"version\": {\"major\": 1, \"minor\": 0}, \"local\": [{\"session\": [${_ids}]}]}\n")
 endif()
 
 # ---- GoogleTest, built from Debian's sources for each target ----
@@ -57,20 +77,33 @@ enable_testing()
 
 # ---- libgd / libpng / zlib, and pixman / cairo below ----
 if(WIN32)
-  set(STATION_DEPS_PREFIX "" CACHE PATH "Install prefix of the mingw builds of libpng and libgd")
+  set(STATION_DEPS_PREFIX "" CACHE PATH "Install prefix of the mingw builds of libpng, libgd, pixman and cairo")
   if(NOT STATION_DEPS_PREFIX)
-    execute_process(COMMAND ${CMAKE_SOURCE_DIR}/scripts/build-deps.sh ${STATION_TARGET}
-                    OUTPUT_VARIABLE _deps_prefix OUTPUT_STRIP_TRAILING_WHITESPACE RESULT_VARIABLE _deps_rc)
-    if(NOT _deps_rc EQUAL 0)
-      message(FATAL_ERROR "building libpng, libgd, pixman and cairo for ${STATION_TARGET} failed")
-    endif()
+    execute_process(COMMAND ${CMAKE_SOURCE_DIR}/scripts/build-deps.sh ${STATION_TARGET} --prefix-only
+                    OUTPUT_VARIABLE _deps_prefix OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
     set(STATION_DEPS_PREFIX ${_deps_prefix} CACHE PATH "" FORCE)
+    set(STATION_DEPS_MANAGED ON CACHE INTERNAL "the dependency cache of scripts/build-deps.sh")
+  endif()
+  set(_deps_libs ${STATION_DEPS_PREFIX}/lib/libgd.a ${STATION_DEPS_PREFIX}/lib/libpng16.a
+                 ${STATION_DEPS_PREFIX}/lib/libcairo.a ${STATION_DEPS_PREFIX}/lib/libpixman-1.a)
+  # Built by a step of the build itself, once per machine into the cache: only
+  # what uses libgd or cairo waits for it, the rest compiles beside it. (A
+  # clean of the build deletes the cached libraries; the next build makes them again.)
+  add_custom_target(station_deps)
+  if(STATION_DEPS_MANAGED)
+    add_custom_command(OUTPUT ${STATION_DEPS_PREFIX}/.built-v1 ${STATION_DEPS_PREFIX}/.cairo-built-v1
+                       BYPRODUCTS ${_deps_libs}
+                       COMMAND ${CMAKE_SOURCE_DIR}/scripts/build-deps.sh ${STATION_TARGET} > /dev/null
+                       COMMENT "Building libpng, libgd, pixman and cairo for ${STATION_TARGET} (once per machine)")
+    add_custom_target(station_deps_build DEPENDS ${STATION_DEPS_PREFIX}/.built-v1 ${STATION_DEPS_PREFIX}/.cairo-built-v1)
+    add_dependencies(station_deps station_deps_build)
   endif()
   add_library(station_gd INTERFACE)
   target_include_directories(station_gd SYSTEM INTERFACE ${STATION_DEPS_PREFIX}/include)
   target_compile_definitions(station_gd INTERFACE NONDLL BGDWIN32)
   target_link_libraries(station_gd INTERFACE ${STATION_DEPS_PREFIX}/lib/libgd.a
                         ${STATION_DEPS_PREFIX}/lib/libpng16.a /usr/${STATION_TRIPLET}/lib/libz.a)
+  add_dependencies(station_gd station_deps)
 else()
   find_path(GD_INCLUDE_DIR gd.h REQUIRED)
   find_library(GD_LIBRARY gd REQUIRED)
@@ -82,20 +115,13 @@ endif()
 # ---- cairo / pixman (the plotting kit) ----
 add_library(station_cairo INTERFACE)
 if(WIN32)
-  # A build folder configured before the kit existed has its prefix cached already.
-  if(NOT EXISTS ${STATION_DEPS_PREFIX}/lib/libcairo.a)
-    execute_process(COMMAND ${CMAKE_SOURCE_DIR}/scripts/build-cairo.sh ${STATION_TARGET} ${STATION_DEPS_PREFIX}
-                    RESULT_VARIABLE _cairo_rc)
-    if(NOT _cairo_rc EQUAL 0)
-      message(FATAL_ERROR "building pixman and cairo for ${STATION_TARGET} failed")
-    endif()
-  endif()
   target_include_directories(station_cairo SYSTEM INTERFACE ${STATION_DEPS_PREFIX}/include/cairo)
   target_compile_definitions(station_cairo INTERFACE CAIRO_WIN32_STATIC_BUILD)
   # ssp: cairo's objects call the fortified string functions.
   target_link_libraries(station_cairo INTERFACE ${STATION_DEPS_PREFIX}/lib/libcairo.a
                         ${STATION_DEPS_PREFIX}/lib/libpixman-1.a ${STATION_DEPS_PREFIX}/lib/libpng16.a
                         /usr/${STATION_TRIPLET}/lib/libz.a gdi32 msimg32 ssp)
+  add_dependencies(station_cairo station_deps)
 else()
   find_package(PkgConfig REQUIRED)
   pkg_check_modules(CAIRO REQUIRED IMPORTED_TARGET cairo)
@@ -137,9 +163,16 @@ function(station_test name)
       if(NOT T_BY_SUITE)
         set(batch FALSE)
       endif()
-      list(APPEND props RESOURCE_LOCK ${T_LOCK})
-      # Quoted, so that several locks stay one value in the listing's text.
-      string(APPEND props_text " RESOURCE_LOCK \"${T_LOCK}\"")
+      if(STATION_TARGET STREQUAL "win64")
+        # Every lock names a part of one Wine session: the test takes a whole
+        # session of the several the build has (STATION_WINE_SESSIONS).
+        list(APPEND props RESOURCE_GROUPS session:1)
+        string(APPEND props_text " RESOURCE_GROUPS session:1")
+      else()
+        list(APPEND props RESOURCE_LOCK ${T_LOCK})
+        # Quoted, so that several locks stay one value in the listing's text.
+        string(APPEND props_text " RESOURCE_LOCK \"${T_LOCK}\"")
+      endif()
     endif()
     if(WIN32)
       # Listed under Wine when ctest reads the tests, again only after a rebuild

@@ -5,6 +5,8 @@
 set -uo pipefail
 dir=$1; shift
 here=$(cd "$(dirname "$0")" && pwd)
+. "$here/wine-session.sh"
+dir=$(station_wine_session "$dir")
 dir=$(cd "$dir" 2>/dev/null && pwd || echo "$dir")
 # A session that was started is used as it is: asking its server whether it is
 # up cost a third of each test's start.

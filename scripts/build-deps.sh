@@ -3,7 +3,8 @@
 # cairo (scripts/build-cairo.sh), for one mingw-w64
 # target from Debian's source packages, once, into a cache folder outside the
 # work tree so that clean clones reuse it.
-#   build-deps.sh win64|win32   -> prints the install prefix
+#   build-deps.sh win64|win32              -> builds what is missing, prints the install prefix
+#   build-deps.sh win64|win32 --prefix-only -> prints the install prefix, builds nothing
 # Progress goes to standard error (one line per step), the tools' output to
 # the log named there; standard output carries the prefix only.
 set -euo pipefail
@@ -17,22 +18,13 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 cache=${STATION_DEPS_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/station-deps}
 prefix=$cache/$target
 stamp=$prefix/.built-v1
+if [ "${2:-}" = --prefix-only ]; then echo "$prefix"; exit 0; fi
 # One run per target at a time: a second waits for the first, then finds its stamps.
 mkdir -p "$prefix"
 exec 7>"$prefix/.build.lock"
 flock 7
 # pixman and cairo have their own script and stamp: adding them rebuilds nothing here.
-# Their build is long and mostly serial, so the other target's whole build
-# starts beside it on a first run (in the background, to its own log; sources
-# are fetched by then); that target's configure then waits for it on the lock.
-cairo() {
-  local other=win32
-  [ "$target" = win32 ] && other=win64
-  if [ ! -f "$cache/$other/.cairo-built-v1" ] && [ -z "${STATION_DEPS_NO_SIDE_BUILD:-}" ]; then
-    STATION_DEPS_NO_SIDE_BUILD=1 setsid "$0" "$other" </dev/null >/dev/null 2>&1 7>&- &
-  fi
-  "$root/scripts/build-cairo.sh" "$target" "$prefix" >&2
-}
+cairo() { "$root/scripts/build-cairo.sh" "$target" "$prefix" >&2; }
 if [ -f "$stamp" ]; then cairo; echo "$prefix"; exit 0; fi
 
 work=$cache/src

@@ -7,10 +7,11 @@
 # One line per stage; each stage's output goes to a log under build/logs, and a
 # failing stage shows the part of its log that says why.
 #
-# What does not need the win64 build runs beside it or beside the win64 tests:
-# the dependency builds (long and mostly serial) start at once, the Wine
-# prefix is made while win64 compiles, and the win32 build, the host tests and
-# the fuzz runs fill the time the Wine tests spend waiting for windows and timers.
+# The win64 build comes first: its tests are the longest stage. The dependency
+# builds are steps of the win64 and win32 builds (once per machine), the Wine
+# sessions are made while win64 compiles, the host build runs beside it at a
+# lower priority, and the win32 build, the host tests and the fuzz runs fill
+# the time the Wine tests spend waiting for windows and timers.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
@@ -36,9 +37,11 @@ run_logged() { # log command...
 }
 # Configured once; later the build itself reconfigures when a build file changed.
 needs_configure() { [ ! -f "build/$1/build.ninja" ] || [ CMakePresets.json -nt "build/$1/CMakeCache.txt" ]; }
-configure_and_build() { # target
-  if needs_configure "$1"; then cmake --preset "$1" || return 1; fi
-  cmake --build --preset "$1" -j "$jobs"
+configure_and_build() { # target [nice]
+  local run=()
+  [ -z "${2:-}" ] || run=(nice -n 10)
+  if needs_configure "$1"; then "${run[@]}" cmake --preset "$1" || return 1; fi
+  "${run[@]}" cmake --build --preset "$1" -j "$jobs"
 }
 
 # Background stages: each writes its log and, when it ends, its status and time.
@@ -72,15 +75,6 @@ scripts/setup.sh
 took
 
 jobs=$(nproc)
-# libpng, libgd, pixman and cairo, built once per machine into a cache (several
-# minutes the first time, then nothing).
-background deps-win64 "$logs/deps-win64.log" env STATION_DEPS_NO_SIDE_BUILD=1 scripts/build-deps.sh win64
-background deps-win32 "$logs/deps-win32.log" env STATION_DEPS_NO_SIDE_BUILD=1 scripts/build-deps.sh win32
-
-stage "build host (log: build/logs/build-host.log)"
-run_logged "$logs/build-host.log" configure_and_build host
-took
-
 winedir=$root/build/win64/wine
 # Under set -e a failing command in the trap would become the run's status (a
 # background stage already ended makes kill fail): keep the status the run had.
@@ -92,19 +86,35 @@ on_exit() {
 }
 trap on_exit EXIT
 "$root/scripts/wine-env.sh" stop "$winedir"
-[ -n "${STATION_KEEP_PREFIX:-}" ] || rm -rf "$winedir/prefix"
-background wine "$logs/wine-session.log" "$root/scripts/wine-env.sh" start "$winedir"
+[ -n "${STATION_KEEP_PREFIX:-}" ] || rm -rf "$winedir/prefix" "$winedir"/s[0-9]*
+# The tree's own session, then the further ones the tests may use side by side
+# (as many as the win64 configure wrote into wine-sessions.json), each a copy.
+wine_sessions() {
+  "$root/scripts/wine-env.sh" start "$winedir" || return 1
+  local spec=$root/build/win64/wine-sessions.json n k pids=()
+  for _ in $(seq 600); do [ -f "$spec" ] && break; sleep 1; done
+  n=$(grep -o '"id"' "$spec" 2>/dev/null | wc -l)
+  for ((k = 1; k < n; k++)); do "$root/scripts/wine-env.sh" start "$winedir/s$k" & pids+=($!); done
+  for p in "${pids[@]}"; do wait "$p" || return 1; done
+}
+background wine "$logs/wine-session.log" wine_sessions
 
-finish deps-win64 "dependencies win64" || exit 1
+# The win64 build is what the longest stage (its tests) waits for: it starts at
+# once, and builds libpng, libgd, pixman and cairo into the machine's cache the
+# first time (only what uses them waits). The host build runs beside it at a
+# lower priority; the host tests, the fuzz runs and the win32 build run beside
+# the win64 tests, which spend most of their time waiting for windows and timers.
+background hostbuild "$logs/build-host.log" configure_and_build host nice
+
 stage "build win64 (log: build/logs/build-win64.log)"
 run_logged "$logs/build-win64.log" configure_and_build win64
 took
-finish wine "Wine session (session log: build/win64/wine)" || exit 1
+finish wine "Wine sessions (session logs: build/win64/wine)" || exit 1
 
 failed=""
-build_win32() { finish deps-win32 "dependencies win32" && configure_and_build win32; }
-background win32 "$logs/build-win32.log" build_win32
+background win32 "$logs/build-win32.log" configure_and_build win32 nice
 host_tests() {
+  finish hostbuild "build host" >/dev/null 2>&1 || { echo "the host build failed"; return 1; }
   ctest --preset host -j "$jobs" --output-on-failure || return 1
   "$root/fuzz/run.sh" "$root/build/host"
 }
@@ -125,6 +135,7 @@ else
 fi
 took
 
+finish hostbuild "build host (beside the win64 build)" || failed+=" host"
 finish hosttests "test host and fuzz" || failed+=" host"
 grep -E '^[0-9]+% tests passed' "$logs/test-host.log" | sed 's/^/   /' || true
 finish win32 "build win32 (programs)" || failed+=" win32"

@@ -5,6 +5,8 @@
 # scheduler's rows of the sample events (once the scheduler is built).
 set -uo pipefail
 root=$(cd "$(dirname "$0")/../../.." && pwd)
+. "$root/cmake/wine-session.sh"
+[ -z "${STATION_WINE_DIR:-}" ] || export STATION_WINE_DIR=$(station_wine_session "$STATION_WINE_DIR")
 work=$(mktemp -d "${TMPDIR:-/tmp}/demo-check.XXXXXX")
 trap 'rm -rf "$work"' EXIT
 failures=0
