@@ -46,7 +46,11 @@ if(STATION_TARGET STREQUAL "win64")
   # session; several sessions (own display, server and prefix each) let them
   # run side by side. Most of such a test's time is spent waiting for windows
   # and timers, so even two cores keep two sessions busy.
-  cmake_host_system_information(RESULT _cores QUERY NUMBER_OF_LOGICAL_CORES)
+  # nproc counts the cores this process may use (a run pinned with taskset).
+  execute_process(COMMAND nproc OUTPUT_VARIABLE _cores OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
+  if(NOT _cores MATCHES "^[0-9]+$")
+    cmake_host_system_information(RESULT _cores QUERY NUMBER_OF_LOGICAL_CORES)
+  endif()
   math(EXPR _sessions "${_cores} / 2")
   if(_sessions LESS 2)
     set(_sessions 2)
