@@ -6,10 +6,13 @@
 #include "Plottunit.h"
 #include "plotkit/Plotkit.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <vector>
 
 STATION_BENCH("fluxview: plot a full day (10,000 rows) to PNG and PDF") {
     namespace fs = std::filesystem;
@@ -53,12 +56,20 @@ STATION_BENCH("fluxview: plot a full day (10,000 rows) to PNG and PDF") {
     };
     const double png = bench::Seconds([&] { plot(fluxview::Output::Png); });
     const std::string pngError = plotkit::LastError();
-    const double pdf = bench::Seconds([&] { plot(fluxview::Output::Pdf); });
+    std::vector<double> pdfs;
+    for (int i = 0; i < 7; ++i) pdfs.push_back(bench::Seconds([&] { plot(fluxview::Output::Pdf); }));
+    std::sort(pdfs.begin(), pdfs.end());
+    const double pdf = pdfs[pdfs.size() / 2];
     const std::string pdfError = plotkit::LastError();
-    std::printf("  read %d rows: %.2f ms\n  plot %dx%d PNG: %.2f ms%s%s\n  plot PDF: %.2f ms%s%s\n", data.PointCount,
+    std::printf("  read %d rows: %.2f ms\n  plot %dx%d PNG: %.2f ms%s%s\n  plot PDF (median of 7): %.2f ms%s%s\n", data.PointCount,
                 load * 1e3, plotter.WindowWidth, plotter.WindowHeight, png * 1e3,
                 pngError.empty() ? "" : "  error: ", pngError.c_str(), pdf * 1e3, pdfError.empty() ? "" : "  error: ",
                 pdfError.c_str());
+    // bench/matplotlib_pdf.py measures matplotlib on the same day; bench/pdf-against-matplotlib.sh
+    // runs both and hands its figure over.
+    if (const char* baseline = std::getenv("STATION_BENCH_MATPLOTLIB_MS"); baseline && std::atof(baseline) > 0)
+        std::printf("  PDF against matplotlib's %.2f ms: %.2fx its speed\n", std::atof(baseline),
+                    std::atof(baseline) / (pdf * 1e3));
     std::error_code ec;
     fs::remove_all(dir, ec);
 }

@@ -4,10 +4,12 @@
 #include <cairo-ps.h>
 #include <cairo.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #ifdef _WIN32
@@ -56,13 +58,77 @@ std::vector<Point> PerPixelColumn(const std::vector<Point>& pts, double pixel) {
     return out;
 }
 
+// Farthest point of pts[from+1 .. to-1] from the chord pts[from] - pts[to],
+// with its squared distance.
+std::pair<std::size_t, double> Farthest(const std::vector<Point>& pts, std::size_t from, std::size_t to) {
+    const Point a = pts[from], b = pts[to];
+    const double dx = b.x - a.x, dy = b.y - a.y, len2 = dx * dx + dy * dy;
+    std::size_t at = from;
+    double best = -1;
+    for (std::size_t i = from + 1; i < to; ++i) {
+        const double px = pts[i].x - a.x, py = pts[i].y - a.y;
+        double d2;
+        const double t = len2 > 0 ? (px * dx + py * dy) / len2 : 0;
+        if (t <= 0) {
+            d2 = px * px + py * py;
+        } else if (t >= 1) {
+            const double qx = pts[i].x - b.x, qy = pts[i].y - b.y;
+            d2 = qx * qx + qy * qy;
+        } else {
+            const double c = px * dy - py * dx;
+            d2 = c * c / len2;
+        }
+        if (d2 > best) best = d2, at = i;
+    }
+    return {at, best};
+}
+
+} // namespace
+
+std::vector<Point> SimplifyCurve(const std::vector<Point>& pts, double tolerance) {
+    if (pts.size() < 3 || !(tolerance > 0)) return pts;
+    // Douglas-Peucker in stretches of at most 256 points: each point's
+    // distance is then measured a bounded number of times whatever the data.
+    constexpr std::size_t kStretch = 256;
+    const double tol2 = tolerance * tolerance;
+    std::vector<char> keep(pts.size(), 0);
+    std::vector<std::pair<std::size_t, std::size_t>> todo;
+    for (std::size_t start = 0; start + 1 < pts.size(); start += kStretch) {
+        const std::size_t end = std::min(start + kStretch, pts.size() - 1);
+        keep[start] = keep[end] = 1;
+        todo.push_back({start, end});
+        while (!todo.empty()) {
+            const auto [from, to] = todo.back();
+            todo.pop_back();
+            if (to - from < 2) continue;
+            const auto [at, d2] = Farthest(pts, from, to);
+            if (d2 <= tol2) continue;
+            keep[at] = 1;
+            todo.push_back({from, at});
+            todo.push_back({at, to});
+        }
+    }
+    std::vector<Point> out;
+    for (std::size_t i = 0; i < pts.size(); ++i)
+        if (keep[i]) out.push_back(pts[i]);
+    return out;
+}
+
+namespace {
+
+// A vector curve drops the points that lie within this share of its line
+// width of the drawn path: no printer or viewer shows the difference, and a
+// day of samples writes and opens several times faster.
+constexpr double kVectorTolerance = 0.05;
+
 void Draw(cairo_t* cr, const PageLine& line, double minWidth) {
     if (line.points.empty()) return;
     PageLine reduced;
     const bool raster = minWidth > 0;
-    if (raster && line.points.size() > 64) {
+    if (line.points.size() > 64) {
         reduced = line;
-        reduced.points = PerPixelColumn(line.points, minWidth);
+        reduced.points = raster ? PerPixelColumn(line.points, minWidth)
+                                : SimplifyCurve(line.points, line.width * kVectorTolerance);
     }
     const PageLine& l = reduced.points.empty() ? line : reduced;
     cairo_save(cr);

@@ -4,6 +4,7 @@
 #include "PageModel.h"
 
 #include <string>
+#include <vector>
 
 typedef struct _cairo cairo_t;
 
@@ -20,6 +21,10 @@ void RenderPage(cairo_t* cr, const Page& page, double width, double height, doub
 // "" or what failed; on failure the old file is left as it was.
 std::string WritePageFile(const Page& page, Format format, const std::string& path, int pixelWidth,
                           int pixelHeight);
+
+// The points of a curve without those that lie within tolerance of the
+// polyline through the rest (first and last kept, order kept).
+std::vector<Point> SimplifyCurve(const std::vector<Point>& points, double tolerance);
 
 enum class WindowMode { None, Std, NoHold };
 

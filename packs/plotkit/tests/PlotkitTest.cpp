@@ -1,13 +1,17 @@
 // The kit's page model, worked out by hand from the calls, and the files it
 // writes.
+#include "plotkit/Output.h"
 #include "plotkit/Plotkit.h"
 
 #include <gd.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
+#include <functional>
+#include <random>
 #include <sstream>
 
 using namespace plotkit;
@@ -309,6 +313,55 @@ TEST(PlotkitFiles, ADenseCurveKeepsItsExtremesInEveryPixelColumn) {
     }
     gdImageDestroy(im);
     EXPECT_EQ(columnsShort, 0);
+}
+
+// Distance of p from the segment a-b.
+static double SegmentDistance(Point p, Point a, Point b) {
+    const double dx = b.x - a.x, dy = b.y - a.y, len2 = dx * dx + dy * dy;
+    double t = len2 > 0 ? ((p.x - a.x) * dx + (p.y - a.y) * dy) / len2 : 0;
+    t = std::clamp(t, 0.0, 1.0);
+    return std::hypot(p.x - a.x - t * dx, p.y - a.y - t * dy);
+}
+
+TEST(PlotkitFiles, AVectorCurveDropsOnlyPointsTooCloseToItsPathToSee) {
+    // Page units across a plot box, 10,000 samples each.
+    std::mt19937 random(7);
+    std::uniform_real_distribution<double> noise(-50, 50);
+    struct Case {
+        const char* name;
+        std::function<double(int)> y;
+        std::size_t atMost; // points kept
+    };
+    const std::vector<Case> cases = {
+        {"a smooth day", [](int i) { return 1000 + 400 * std::sin(i / 900.0); }, 500},
+        {"noise", [&](int) { return 1000 + noise(random); }, 10000},
+        {"spikes every 7th", [](int i) { return i % 7 != 3 ? 1000.0 : (i / 7) % 2 ? 500.0 : 1500.0; }, 10000},
+        {"flat with steps", [](int i) { return 1000.0 + 100 * (i / 2500); }, 60}, // one per stretch of 256
+    };
+    const double tolerance = 0.3;
+    for (const Case& c : cases) {
+        std::vector<Point> pts;
+        for (int i = 0; i < 10000; ++i) pts.push_back({360 + 2180.0 * i / 9999, c.y(i)});
+        const std::vector<Point> kept = SimplifyCurve(pts, tolerance);
+        ASSERT_GE(kept.size(), 2u) << c.name;
+        EXPECT_LE(kept.size(), c.atMost) << c.name;
+        // The kept points are the curve's own, in order, first and last among
+        // them, and every dropped one lies within the tolerance of the segment
+        // drawn across it.
+        std::size_t k = 0;
+        double worst = 0;
+        for (std::size_t i = 0; i < pts.size(); ++i) {
+            if (k < kept.size() && pts[i].x == kept[k].x && pts[i].y == kept[k].y) {
+                ++k;
+                continue;
+            }
+            ASSERT_GT(k, 0u) << c.name << ": the first point was dropped";
+            ASSERT_LT(k, kept.size()) << c.name << ": the last point was dropped";
+            worst = std::max(worst, SegmentDistance(pts[i], kept[k - 1], kept[k]));
+        }
+        EXPECT_EQ(k, kept.size()) << c.name << ": a point not of the curve, or out of order";
+        EXPECT_LE(worst, tolerance) << c.name;
+    }
 }
 
 TEST(PlotkitFiles, AFileThatCannotBeWrittenLeavesNothingBehindAndSaysWhy) {
