@@ -11,7 +11,14 @@ dir=$(cd "$dir" 2>/dev/null && pwd || echo "$dir")
 # A session that was started is used as it is: asking its server whether it is
 # up cost a third of each test's start.
 if [ ! -f "$dir/server.up" ] || [ ! -f "$dir/prefix/.station-ready" ] || [ ! -f "$dir/display" ]; then
-  "$here/../scripts/wine-env.sh" ensure "$dir" || { echo "wine-run: the Wine session in $dir cannot be started" >&2; exit 1; }
+  # Never with this script's output: the server and services it starts would
+  # hold ctest's pipe open after the test has ended.
+  log=$(mktemp)
+  if ! "$here/../scripts/wine-env.sh" ensure "$dir" </dev/null >"$log" 2>&1; then
+    cat "$log" >&2; rm -f "$log"
+    echo "wine-run: the Wine session in $dir cannot be started" >&2; exit 1
+  fi
+  rm -f "$log"
   dir=$(cd "$dir" && pwd)
 fi
 export WINEPREFIX=$dir/prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" WINEARCH=win64

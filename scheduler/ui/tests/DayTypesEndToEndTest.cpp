@@ -49,19 +49,9 @@ std::string ListMoment(sys_days date) {
 // Clicks the tab of that text in the window's tab controls; false when there is none.
 bool ShowTab(HWND wnd, const std::string& text) {
     for (HWND tabs : Controls(wnd, WC_TABCONTROLA)) {
-        const int count = static_cast<int>(Send(tabs, TCM_GETITEMCOUNT));
-        for (int i = 0; i < count; ++i) {
-            RemoteMemory memory(tabs, sizeof(TCITEMA) + 256);
-            TCITEMA item{};
-            item.mask = TCIF_TEXT;
-            item.pszText = static_cast<char*>(memory.Address(sizeof(TCITEMA)));
-            item.cchTextMax = 255;
-            memory.Write(&item, sizeof item);
-            char caption[256] = {};
-            if (Send(tabs, TCM_GETITEMA, i, reinterpret_cast<LPARAM>(memory.Address())))
-                memory.Read(caption, 255, sizeof(TCITEMA));
-            if (caption == text) return SelectTab(tabs, i);
-        }
+        const std::vector<std::string> texts = TabTexts(tabs);
+        for (size_t i = 0; i < texts.size(); ++i)
+            if (texts[i] == text) return SelectTab(tabs, static_cast<int>(i));
     }
     return false;
 }

@@ -108,24 +108,6 @@ class PrefsWindow : public ::testing::Test {
         return nullptr;
     }
 
-    static std::vector<std::string> TabTexts(HWND tabs) {
-        std::vector<std::string> texts;
-        const int count = static_cast<int>(Send(tabs, TCM_GETITEMCOUNT));
-        for (int i = 0; i < count; ++i) {
-            RemoteMemory memory(tabs, sizeof(TCITEMA) + 256);
-            TCITEMA item{};
-            item.mask = TCIF_TEXT;
-            item.pszText = static_cast<char*>(memory.Address(sizeof(TCITEMA)));
-            item.cchTextMax = 255;
-            memory.Write(&item, sizeof item);
-            char text[256] = {};
-            if (Send(tabs, TCM_GETITEMA, i, reinterpret_cast<LPARAM>(memory.Address())))
-                memory.Read(text, 255, sizeof(TCITEMA));
-            texts.push_back(text);
-        }
-        return texts;
-    }
-
     // Clicks the tab of that text; false when there is none.
     static bool ShowTab(HWND wnd, const std::string& text) {
         HWND tabs = Tabs(wnd);

@@ -131,6 +131,24 @@ std::vector<TreeNodeText> TreeNodes(HWND treeView) {
 
 // ---- Tab controls ----
 
+std::vector<std::string> TabTexts(HWND tabControl) {
+    std::vector<std::string> texts;
+    const int count = static_cast<int>(SendMessageA(tabControl, TCM_GETITEMCOUNT, 0, 0));
+    RemoteMemory memory(tabControl, sizeof(TCITEMA) + 256);
+    for (int i = 0; i < count; ++i) {
+        TCITEMA item{};
+        item.mask = TCIF_TEXT;
+        item.pszText = static_cast<char*>(memory.Address(sizeof(TCITEMA)));
+        item.cchTextMax = 255;
+        memory.Write(&item, sizeof item);
+        char text[256] = {};
+        if (SendMessageA(tabControl, TCM_GETITEMA, i, reinterpret_cast<LPARAM>(memory.Address())))
+            memory.Read(text, 255, sizeof(TCITEMA));
+        texts.push_back(text);
+    }
+    return texts;
+}
+
 // As a click on the tab: WM_NOTIFY cannot cross processes under Wine, so the tab
 // control itself tells its owner.
 bool SelectTab(HWND tabControl, int index) {

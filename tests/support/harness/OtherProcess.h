@@ -50,6 +50,8 @@ std::vector<TreeNodeText> TreeNodes(HWND treeView);
 // TCN_SELCHANGING (and may refuse: false), then TCN_SELCHANGE.
 bool SelectTab(HWND tabControl, int index);
 int SelectedTab(HWND tabControl);
+// The captions of a tab control's tabs, in order.
+std::vector<std::string> TabTexts(HWND tabControl);
 
 // A menu item of a window of the class-library stand-in, by its caption path
 // ("Action|Run Now"; '&' and the shortcut text do not count).
