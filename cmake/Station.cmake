@@ -25,6 +25,13 @@ endif()
 
 add_compile_options(-Wall -Wextra)
 if(WIN32)
+  # Line tables and function names only: backtraces keep their lines, and the
+  # Windows builds compile and link in less time (full debug information was
+  # most of each 38 MB test program).
+  set(CMAKE_C_FLAGS_DEBUG "-g1")
+  set(CMAKE_CXX_FLAGS_DEBUG "-g1")
+endif()
+if(WIN32)
   # ANSI Win32 API throughout: the stored files are in the ANSI code page.
   add_compile_definitions(WINVER=0x0601 _WIN32_WINNT=0x0601 _WIN32_IE=0x0800 NOMINMAX WIN32_LEAN_AND_MEAN)
 endif()
