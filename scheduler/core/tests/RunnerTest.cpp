@@ -28,6 +28,7 @@ class InProcessRunner {
         PostMessageA(window_, WM_CLOSE, 0, 0);
         thread_.join();
     }
+    HWND Window() const { return window_; }
     int WithFlag() const { return withFlag_; }
     int WithoutFlag() const { return withoutFlag_; }
 
@@ -106,6 +107,9 @@ class ListWindow {
 TEST(NotifyRunner, CreatesTheFlagBeforeTheRunnerHearsOfIt) {
     Sandbox box;
     InProcessRunner runner(box.Dir());
+    // The only runner of the session: the window of an earlier test's runner
+    // may outlive its process for a moment, and would take the messages.
+    ASSERT_TRUE(WaitUntil([&] { return FindRunnerWindow() == runner.Window(); }));
     // The runner wakes at once on the message: a flag made after the post
     // loses the race often enough to show within a few rounds.
     for (int round = 1; round <= 100; ++round) {

@@ -11,6 +11,8 @@
 
 #include "FormTesting.h"
 
+#include <commctrl.h>
+
 #include <gtest/gtest.h>
 
 using namespace vcl;
@@ -185,9 +187,22 @@ void CALLBACK EndMenuLater(HWND, UINT, UINT_PTR, DWORD) {
 }
 
 bool sawEdit = false;
+std::string folderShown; // the folder the dialog must have gone to before OK
+int okTicks = 0;
 
 BOOL CALLBACK PressOk(HWND wnd, LPARAM) {
     if (ClassOf(wnd) != "#32770" || !IsWindowVisible(wnd)) return TRUE;
+    // The dialog opens its tree down to the given folder after it shows.
+    char selected[MAX_PATH] = {};
+    if (HWND tree = FindWindowExA(wnd, nullptr, WC_TREEVIEWA, nullptr)) {
+        TVITEMA item{};
+        item.mask = TVIF_TEXT;
+        item.hItem = TreeView_GetSelection(tree);
+        item.pszText = selected;
+        item.cchTextMax = MAX_PATH;
+        if (item.hItem) SendMessageA(tree, TVM_GETITEMA, 0, reinterpret_cast<LPARAM>(&item));
+    }
+    if (lstrcmpiA(selected, folderShown.c_str()) != 0 && ++okTicks < 100) return FALSE;
     sawEdit = FindWindowExA(wnd, nullptr, "Edit", nullptr) != nullptr;
     PostMessageA(wnd, WM_COMMAND, IDOK, 0);
     return FALSE;
@@ -288,6 +303,8 @@ TEST(Dialogs, AFolderDialogRootedAtTheDrivesWithTheNewStyleAndAnEditBox) {
     std::string start = temp;
     if (start.size() > 3 && start.back() == '\\') start.pop_back();
     sawEdit = false;
+    folderShown = start.substr(start.find_last_of('\\') + 1);
+    okTicks = 0;
     UINT_PTR timer = SetTimer(nullptr, 0, 300, PressOkOfTheFolderDialog);
     std::string folder = start;
     bool chosen = SelectDirectory("Choose the backup folder", sfDrives, folder);
