@@ -91,9 +91,9 @@ trap on_exit EXIT
 # (as many as the win64 configure wrote into wine-sessions.json), each a copy.
 wine_sessions() {
   "$root/scripts/wine-env.sh" start "$winedir" || return 1
-  local spec=$root/build/win64/wine-sessions.json n k pids=()
-  for _ in $(seq 600); do [ -f "$spec" ] && break; sleep 1; done
-  n=$(grep -o '"id"' "$spec" 2>/dev/null | wc -l)
+  local sessions_file=$root/build/win64/wine-sessions.json n k pids=()
+  for _ in $(seq 600); do [ -f "$sessions_file" ] && break; sleep 1; done
+  n=$(grep -o '"id"' "$sessions_file" 2>/dev/null | wc -l)
   for ((k = 1; k < n; k++)); do "$root/scripts/wine-env.sh" start "$winedir/s$k" & pids+=($!); done
   for p in "${pids[@]}"; do wait "$p" || return 1; done
 }
