@@ -102,6 +102,11 @@ class ListWindow {
     HWND window_;
 };
 
+// The window of an earlier test's runner may outlive its process for a moment.
+bool NoRunnerLeft() {
+    return WaitUntil([] { return FindRunnerWindow() == nullptr; });
+}
+
 } // namespace
 
 TEST(NotifyRunner, CreatesTheFlagBeforeTheRunnerHearsOfIt) {
@@ -142,13 +147,14 @@ TEST(NotifyRunner, ReachesTheRunnerStandInAndTheListWindow) {
 
 TEST(NotifyRunner, WithoutRunnerStillLeavesTheFlag) {
     Sandbox box;
-    ASSERT_EQ(FindRunnerWindow(), nullptr);
+    ASSERT_TRUE(NoRunnerLeft());
     NotifyRunner(box.Dir(), false, "No runner");
     EXPECT_TRUE(FlagFileExists(box.Dir(), UpdateFlagFile));
 }
 
 TEST(PostRunnerMessage, AnswersWhetherARunnerGotIt) {
     Sandbox box;
+    ASSERT_TRUE(NoRunnerLeft());
     EXPECT_FALSE(PostRunnerMessage(UM_TRAYCHANGED));
 
     Program tickrun(box.CopyPeer("Tickrun.exe"), {});
@@ -185,7 +191,7 @@ TEST(ShellExecuteAndWait, AQuitMessageEndsTheWaitAndStaysQueued) {
 
 TEST(NotifyRunNow, ReloadsTheListAgainAfterASecond) {
     Sandbox box;
-    ASSERT_EQ(FindRunnerWindow(), nullptr);
+    ASSERT_TRUE(NoRunnerLeft());
     const std::string title = "Run now " + std::to_string(GetCurrentProcessId());
 
     {
