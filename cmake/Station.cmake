@@ -42,6 +42,23 @@ if(STATION_SANITIZE AND NOT WIN32)
   add_link_options(-fsanitize=address,undefined)
 endif()
 
+# win64 links about a hundred test programs: GNU ld spent 4-7 s on each, lld
+# a tenth of it. mingw-w64's gcc names its linker in full and ignores
+# -fuse-ld=lld, so a collect2 of our own, found first through -B, hands the
+# link to lld. The 32-bit programs the stations run keep GNU ld.
+option(STATION_LLD "Link the win64 programs with lld when it is installed" ON)
+if(STATION_TARGET STREQUAL "win64" AND STATION_LLD)
+  find_program(STATION_LLD_PROGRAM ld.lld)
+  if(STATION_LLD_PROGRAM)
+    set(_lld_dir ${CMAKE_BINARY_DIR}/lld)
+    file(CONFIGURE OUTPUT ${_lld_dir}/collect2 CONTENT "#!/bin/sh\nexec \"${STATION_LLD_PROGRAM}\" \"$@\"\n" @ONLY)
+    file(CHMOD ${_lld_dir}/collect2 PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE
+         WORLD_READ WORLD_EXECUTE)
+    add_link_options(-B${_lld_dir}/)
+    message(STATUS "Linking with ${STATION_LLD_PROGRAM}")
+  endif()
+endif()
+
 if(STATION_TARGET STREQUAL "win64")
   # One Wine session for all win64 trees (a prefix is some 700 MB).
   set(STATION_WINE_DIR ${CMAKE_BINARY_DIR}/wine CACHE PATH "Folder of the Wine session the programs run in")
