@@ -47,8 +47,17 @@ void LoadList(int count) {
             shown += !row.TypeName.empty();
     });
 
-    std::printf("  %d event files, %.1f MB: read bytes %.3f s, load list %.3f s (%zu rows), ratio %.1f\n",
-                count, bytes / 1e6, raw, load, shown, load / raw);
+    // The folder search alone: the list window runs it twice on its first load.
+    double search = bench::Seconds([&] {
+        scheduler::TEventList list;
+        list.EventsDir = folder;
+        list.FindAllEventFiles();
+        sink += list.FoundFiles.size();
+    });
+
+    std::printf("  %d event files, %.1f MB: read bytes %.3f s, load list %.3f s (%zu rows), ratio %.1f; of it the "
+                "folder search %.3f s\n",
+                count, bytes / 1e6, raw, load, shown, load / raw, search);
     if (sink == 0) std::printf("  (nothing read)\n");
     fs::remove_all(dir);
 }

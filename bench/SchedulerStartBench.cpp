@@ -271,7 +271,12 @@ STATION_BENCH("scheduler: program lists 10,000 events (shown, first rows, last r
     harness::WaitUntil([&] { return (form = ShownWindow(program.Pid(), ListCaption)) != nullptr; },
                        harness::ProgramWait, std::chrono::milliseconds(2));
     if (!form) {
-        std::printf("  the list window did not show\n");
+        std::printf("  the list window did not show; the program's windows:\n");
+        TopWindows walk{program.Pid(), {}};
+        EnumWindows(AddTopWindow, reinterpret_cast<LPARAM>(&walk));
+        for (HWND wnd : walk.tops)
+            std::printf("    \"%s\" (%s)%s\n", harness::WindowText(wnd).c_str(), harness::ClassOf(wnd).c_str(),
+                        IsWindowVisible(wnd) ? " shown" : "");
         return;
     }
     const double shown = Since(t0);

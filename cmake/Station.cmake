@@ -2,11 +2,14 @@
 
 find_program(CCACHE_PROGRAM ccache)
 if(CCACHE_PROGRAM)
-  # Without these ccache passes every compile that uses a precompiled header
-  # (each test file) to the compiler uncached. The header is made just before
-  # its users, hence the file times.
+  # Without the sloppiness ccache passes every compile that uses a precompiled
+  # header to the compiler uncached; the header is made just before its users,
+  # hence the file times. On a miss ccache ran the preprocessor over windows.h
+  # again and hashed the 100-MB headers for every file: depend mode takes the
+  # compiler's own list of headers and the inode cache hashes each once
+  # (a cold build 35 % over the compile alone before, 15 % now).
   set(_ccache env CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
-      ${CCACHE_PROGRAM})
+      CCACHE_DEPEND=1 CCACHE_INODECACHE=1 ${CCACHE_PROGRAM})
   set(CMAKE_C_COMPILER_LAUNCHER ${_ccache})
   set(CMAKE_CXX_COMPILER_LAUNCHER ${_ccache})
 endif()
@@ -169,6 +172,92 @@ target_link_libraries(station_test_pch PUBLIC GTest::gmock GTest::gtest)
 target_precompile_headers(station_test_pch PRIVATE <gtest/gtest.h> <gmock/gmock.h> <algorithm> <chrono>
                           <functional> <map> <memory> <string> <thread> <vector>)
 
+# In the Windows builds windows.h took a third of each file's compile, and our
+# forms header as much again. Code that links the Windows libraries reuses a
+# precompiled copy of them too (station_windows_pch below); platform-free code
+# keeps seeing none of it.
+if(WIN32)
+  set(_std_headers <algorithm> <chrono> <functional> <map> <memory> <string> <vector>)
+  add_library(station_win_pch STATIC ${CMAKE_SOURCE_DIR}/cmake/TestPch.cpp)
+  target_precompile_headers(station_win_pch PRIVATE <windows.h> <commctrl.h> ${_std_headers})
+  add_library(station_wintest_pch STATIC ${CMAKE_SOURCE_DIR}/cmake/TestPch.cpp)
+  target_link_libraries(station_wintest_pch PUBLIC GTest::gmock GTest::gtest)
+  target_precompile_headers(station_wintest_pch PRIVATE <windows.h> <commctrl.h> <gtest/gtest.h> <gmock/gmock.h>
+                            <thread> ${_std_headers})
+endif()
+
+# Every target that the link reaches from <target>.
+function(station_link_closure target out)
+  set(seen "")
+  set(todo ${target})
+  while(todo)
+    list(POP_FRONT todo t)
+    string(REGEX REPLACE "^\\$<LINK_ONLY:(.*)>$" "\\1" t "${t}")
+    if(t IN_LIST seen OR t MATCHES "^\\$<|^-")
+      continue()
+    endif()
+    list(APPEND seen ${t})
+    if(TARGET ${t})
+      get_target_property(aliased ${t} ALIASED_TARGET)
+      if(aliased)
+        list(APPEND todo ${aliased})
+        continue()
+      endif()
+      get_target_property(type ${t} TYPE)
+      foreach(prop LINK_LIBRARIES INTERFACE_LINK_LIBRARIES)
+        if(prop STREQUAL "LINK_LIBRARIES" AND type STREQUAL "INTERFACE_LIBRARY")
+          continue()
+        endif()
+        get_target_property(libs ${t} ${prop})
+        if(libs)
+          list(APPEND todo ${libs})
+        endif()
+      endforeach()
+    endif()
+  endwhile()
+  set(${out} ${seen} PARENT_SCOPE)
+endfunction()
+
+# Run once every folder is read: gives each Windows-code target the precompiled
+# Windows headers. A target with definitions of its own (which may change what
+# the standard headers declare) compiles as before.
+function(station_windows_pch)
+  set(dirs ${CMAKE_SOURCE_DIR})
+  while(dirs)
+    list(POP_FRONT dirs dir)
+    get_property(sub DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)
+    list(APPEND dirs ${sub})
+    get_property(targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
+    foreach(t ${targets})
+      get_target_property(type ${t} TYPE)
+      if(NOT type MATCHES "^(STATIC_LIBRARY|EXECUTABLE)$" OR t MATCHES "_pch$")
+        continue()
+      endif()
+      get_target_property(defs ${t} COMPILE_DEFINITIONS)
+      if(defs MATCHES "(^|;)_")
+        continue()
+      endif()
+      get_target_property(sources ${t} SOURCES)
+      if(NOT sources MATCHES "\\.cpp(;|$)" OR sources MATCHES "\\.c(;|$)")
+        continue()
+      endif()
+      station_link_closure(${t} closure)
+      if(NOT "user32" IN_LIST closure AND NOT "gdi32" IN_LIST closure)
+        continue()
+      endif()
+      get_target_property(is_test ${t} STATION_TEST)
+      if(is_test)
+        set_property(TARGET ${t} PROPERTY PRECOMPILE_HEADERS_REUSE_FROM station_wintest_pch)
+      else()
+        target_precompile_headers(${t} REUSE_FROM station_win_pch)
+      endif()
+    endforeach()
+  endwhile()
+endfunction()
+if(WIN32)
+  cmake_language(DEFER DIRECTORY ${CMAKE_SOURCE_DIR} CALL station_windows_pch)
+endif()
+
 # station_test(<name> SOURCES ... LIBS ... [LOCK <resource>...] [TIMEOUT <s>] [WINDOWS_ONLY] [BY_SUITE])
 # A GoogleTest program whose tests ctest lists one by one. Built on every
 # target; registered where the target can run. Under Wine a process start
@@ -182,6 +271,7 @@ function(station_test name)
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gmock GTest::gtest_main)
   target_precompile_headers(${name} REUSE_FROM station_test_pch)
+  set_property(TARGET ${name} PROPERTY STATION_TEST TRUE)
   if(WIN32)
     target_link_options(${name} PRIVATE -mconsole)
   endif()

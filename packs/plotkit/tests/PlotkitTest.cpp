@@ -211,8 +211,8 @@ TEST(PlotkitPage, AxesThatCannotBeScaledOrLabelledGiveAnEmptyAxisSystem) {
 }
 
 TEST(PlotkitPage, PointsOutsideTheAxesStayInTheCurveAndAreClipped) {
-    const std::vector<float> x{6, 12, 18}, far{-5000, 15, 1e30f}, one{1, 1, 1};
-    Plot("PNG", TempPath("far.png"), kDay, x, far, one, one);
+    const std::vector<float> x{6, 12, 18}, outside{-5000, 15, 1e30f}, one{1, 1, 1};
+    Plot("PNG", TempPath("outside.png"), kDay, x, outside, one, one);
     const auto curves = Curves(LastPage());
     ASSERT_EQ(curves.size(), 3u);
     EXPECT_EQ(curves[0]->points.size(), 3u);

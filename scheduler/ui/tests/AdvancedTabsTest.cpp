@@ -503,7 +503,9 @@ TEST_F(AdvancedTabs, ShowingOffersOnlyWhatThisVersionOfWindowsCanDo) {
         EXPECT_EQ(form->RadioButton22->Enabled(), !c.FromVista);
         EXPECT_EQ(form->RadioButton20->Enabled(), !c.FromVista);
         EXPECT_EQ(form->TabSheet12->TabVisible(), !c.FromVista);
-        if (c.FromVista) EXPECT_TRUE(form->CheckBox48->Enabled());
+        if (c.FromVista) {
+            EXPECT_TRUE(form->CheckBox48->Enabled());
+        }
         EXPECT_FALSE(form->CheckBox104->Visible());
         EXPECT_EQ(form->Edit35->Text(), scheduler::CurrentUserName());
         EXPECT_EQ(form->FUserName, scheduler::CurrentUserName());
