@@ -82,7 +82,9 @@ TEST(IniSnapshot, ProfileSafeValuesReadBackWhole) {
         TIniSnapshot ini;
         ini.SetText("[S]\r\nKey=" + ProfileSafeValue(value) + "\r\n");
         EXPECT_EQ(ini.ReadWholeString("S", "Key", "d"), value) << value;
-        if (value.size() < 2000) EXPECT_EQ(ini.ReadString("S", "Key", "d"), value) << value;
+        if (value.size() < 2000) {
+            EXPECT_EQ(ini.ReadString("S", "Key", "d"), value) << value;
+        }
     }
     EXPECT_EQ(ProfileSafeValue("plain"), "plain");
     EXPECT_EQ(ProfileSafeValue("a \" b"), "a \" b");
