@@ -79,22 +79,15 @@ bool MadeByItsParent(HWND wnd, HWND parent) {
 // The windows of a process as windowmix.exe makes them again: the program's
 // own top-level windows and every descendant that the program made (not the
 // parts that a system control makes for itself).
-struct TopWindows {
-    DWORD pid;
+std::vector<HWND> OwnTopWindows(DWORD pid) {
     std::vector<HWND> tops;
-};
-
-BOOL CALLBACK AddTopWindow(HWND wnd, LPARAM param) {
-    auto* w = reinterpret_cast<TopWindows*>(param);
-    DWORD owner = 0;
-    GetWindowThreadProcessId(wnd, &owner);
-    if (owner == w->pid && !IsSystemClass(harness::ClassOf(wnd))) w->tops.push_back(wnd);
-    return TRUE;
+    for (HWND wnd : harness::TopLevelWindows(pid))
+        if (!IsSystemClass(harness::ClassOf(wnd))) tops.push_back(wnd);
+    return tops;
 }
 
 std::string RecordWindows(DWORD pid, int& count) {
-    TopWindows walk{pid, {}};
-    EnumWindows(AddTopWindow, reinterpret_cast<LPARAM>(&walk));
+    std::vector<HWND> tops = OwnTopWindows(pid);
     std::map<HWND, int> index;
     std::string out;
     count = 0;
@@ -115,11 +108,11 @@ std::string RecordWindows(DWORD pid, int& count) {
         index[wnd] = count++;
     };
     // Owners before the windows they own: the application's window first.
-    std::stable_sort(walk.tops.begin(), walk.tops.end(), [](HWND a, HWND b) {
+    std::stable_sort(tops.begin(), tops.end(), [](HWND a, HWND b) {
         return GetWindow(a, GW_OWNER) == nullptr && GetWindow(b, GW_OWNER);
     });
     std::vector<HWND> stack;
-    for (HWND top : walk.tops) {
+    for (HWND top : tops) {
         HWND owner = GetWindow(top, GW_OWNER);
         add(top, -1, index.count(owner) ? index[owner] : -1);
         // Depth first, children in their z order.
@@ -272,9 +265,7 @@ STATION_BENCH("scheduler: program lists 10,000 events (shown, first rows, last r
                        harness::ProgramWait, std::chrono::milliseconds(2));
     if (!form) {
         std::printf("  the list window did not show; the program's windows:\n");
-        TopWindows walk{program.Pid(), {}};
-        EnumWindows(AddTopWindow, reinterpret_cast<LPARAM>(&walk));
-        for (HWND wnd : walk.tops)
+        for (HWND wnd : OwnTopWindows(program.Pid()))
             std::printf("    \"%s\" (%s)%s\n", harness::WindowText(wnd).c_str(), harness::ClassOf(wnd).c_str(),
                         IsWindowVisible(wnd) ? " shown" : "");
         return;

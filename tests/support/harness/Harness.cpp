@@ -258,6 +258,23 @@ HWND FindTopWindow(const std::string& caption, const std::string& className, DWO
     return f.found;
 }
 
+std::vector<HWND> TopLevelWindows(DWORD pid) {
+    struct Walk {
+        DWORD pid;
+        std::vector<HWND> found;
+    } walk{pid, {}};
+    EnumWindows(
+        [](HWND wnd, LPARAM l) -> BOOL {
+            auto* w = reinterpret_cast<Walk*>(l);
+            DWORD owner = 0;
+            GetWindowThreadProcessId(wnd, &owner);
+            if (owner == w->pid) w->found.push_back(wnd);
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&walk));
+    return walk.found;
+}
+
 HWND WaitForWindow(const std::string& caption, const std::string& className, DWORD pid, Millis timeout) {
     HWND found = nullptr;
     WaitUntil([&] { return (found = FindTopWindow(caption, className, pid)) != nullptr; }, timeout, 50ms);

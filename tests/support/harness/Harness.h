@@ -100,6 +100,8 @@ std::string QuoteArg(const std::string& arg);
 
 // Top-level window by caption and/or class ("" = any), optionally of one process.
 HWND FindTopWindow(const std::string& caption, const std::string& className, DWORD pid = 0);
+// Every top-level window of the process, in z order.
+std::vector<HWND> TopLevelWindows(DWORD pid);
 // Found as soon as it exists, which may be before its controls and texts are made.
 HWND WaitForWindow(const std::string& caption, const std::string& className, DWORD pid = 0,
                    Millis timeout = ProgramWait);

@@ -188,25 +188,15 @@ void CheckCaption(HWND wnd, std::set<std::string>& problems) {
 }
 
 // The visible captioned top-level windows of a process.
-struct WindowList {
-    DWORD pid;
-    std::vector<HWND> found;
-};
-BOOL CALLBACK KeepWindow(HWND wnd, LPARAM l) {
-    auto* list = reinterpret_cast<WindowList*>(l);
-    DWORD owner = 0;
-    GetWindowThreadProcessId(wnd, &owner);
-    RECT r{};
-    GetWindowRect(wnd, &r);
-    if (owner == list->pid && IsWindowVisible(wnd) &&
-        (GetWindowLongA(wnd, GWL_STYLE) & WS_CAPTION) == WS_CAPTION && r.right > r.left)
-        list->found.push_back(wnd);
-    return TRUE;
-}
 std::vector<HWND> WindowsOf(DWORD pid) {
-    WindowList list{pid, {}};
-    EnumWindows(KeepWindow, reinterpret_cast<LPARAM>(&list));
-    return list.found;
+    std::vector<HWND> found;
+    for (HWND wnd : TopLevelWindows(pid)) {
+        RECT r{};
+        GetWindowRect(wnd, &r);
+        if (IsWindowVisible(wnd) && (GetWindowLongA(wnd, GWL_STYLE) & WS_CAPTION) == WS_CAPTION && r.right > r.left)
+            found.push_back(wnd);
+    }
+    return found;
 }
 
 // Shows each tab of each page control in turn (nested ones too) and checks the texts each time.
