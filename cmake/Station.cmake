@@ -170,23 +170,21 @@ endif()
 # GoogleTest's headers took most of each test file's compile: every test program
 # reuses one precompiled copy of them (and of the standard headers they pull in).
 # No Windows header here: platform-free tests must not see its macros.
+set(_std_headers <algorithm> <chrono> <functional> <map> <memory> <string> <vector>)
+set(_gtest_headers <gtest/gtest.h> <gmock/gmock.h> <thread>)
 add_library(station_test_pch STATIC ${CMAKE_SOURCE_DIR}/cmake/TestPch.cpp)
 target_link_libraries(station_test_pch PUBLIC GTest::gmock GTest::gtest)
-target_precompile_headers(station_test_pch PRIVATE <gtest/gtest.h> <gmock/gmock.h> <algorithm> <chrono>
-                          <functional> <map> <memory> <string> <thread> <vector>)
+target_precompile_headers(station_test_pch PRIVATE ${_gtest_headers} ${_std_headers})
 
-# In the Windows builds windows.h took a third of each file's compile, and our
-# forms header as much again. Code that links the Windows libraries reuses a
-# precompiled copy of them too (station_windows_pch below); platform-free code
-# keeps seeing none of it.
+# In the Windows builds windows.h took a third of each file's compile. Code that
+# links the Windows libraries reuses a precompiled copy of it too
+# (station_windows_pch below); platform-free code keeps seeing none of it.
 if(WIN32)
-  set(_std_headers <algorithm> <chrono> <functional> <map> <memory> <string> <vector>)
   add_library(station_win_pch STATIC ${CMAKE_SOURCE_DIR}/cmake/TestPch.cpp)
   target_precompile_headers(station_win_pch PRIVATE <windows.h> <commctrl.h> ${_std_headers})
   add_library(station_wintest_pch STATIC ${CMAKE_SOURCE_DIR}/cmake/TestPch.cpp)
   target_link_libraries(station_wintest_pch PUBLIC GTest::gmock GTest::gtest)
-  target_precompile_headers(station_wintest_pch PRIVATE <windows.h> <commctrl.h> <gtest/gtest.h> <gmock/gmock.h>
-                            <thread> ${_std_headers})
+  target_precompile_headers(station_wintest_pch PRIVATE <windows.h> <commctrl.h> ${_gtest_headers} ${_std_headers})
 endif()
 
 # Every target that the link reaches from <target>.

@@ -188,15 +188,18 @@ void Program::Kill() {
     WaitForSingleObject(pi_.hProcess, 5000);
     // Termination is asynchronous: wait until every process the program started
     // is gone too, so that no window of this test is found by the next one.
-    if (!job_) return;
-    for (int i = 0; i < 200; ++i) {
-        JOBOBJECT_BASIC_ACCOUNTING_INFORMATION info{};
-        if (!QueryInformationJobObject(job_, JobObjectBasicAccountingInformation, &info, sizeof info,
-                                       nullptr) ||
-            info.ActiveProcesses == 0)
-            return;
-        Sleep(50);
+    if (job_) {
+        for (int i = 0; i < 200; ++i) {
+            JOBOBJECT_BASIC_ACCOUNTING_INFORMATION info{};
+            if (!QueryInformationJobObject(job_, JobObjectBasicAccountingInformation, &info, sizeof info,
+                                           nullptr) ||
+                info.ActiveProcesses == 0)
+                break;
+            Sleep(50);
+        }
     }
+    // Under Wine the program's windows can outlive its process for a moment.
+    WaitUntil([&] { return TopLevelWindows(pi_.dwProcessId).empty(); }, 5000ms, 20ms);
 }
 
 // ---- Windows ----
