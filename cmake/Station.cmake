@@ -79,18 +79,19 @@ if(STATION_TARGET STREQUAL "win64")
   set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_BINARY_DIR}/wine-run)
   # Tests that take a desktop, the registry or the service manager run one per
   # session; several sessions (own display, server and prefix each) let them
-  # run side by side. Most of such a test's time is spent waiting for windows
-  # and timers, so even two cores keep two sessions busy.
+  # run side by side: two on two cores (which they keep busy: a Wine process
+  # start and a window's making are mostly work), three for each four cores
+  # above that, at most six.
   # nproc counts the cores this process may use (a run pinned with taskset).
   execute_process(COMMAND nproc OUTPUT_VARIABLE _cores OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
   if(NOT _cores MATCHES "^[0-9]+$")
     cmake_host_system_information(RESULT _cores QUERY NUMBER_OF_LOGICAL_CORES)
   endif()
-  math(EXPR _sessions "${_cores} / 2")
+  math(EXPR _sessions "${_cores} * 3 / 4")
   if(_sessions LESS 2)
     set(_sessions 2)
-  elseif(_sessions GREATER 4)
-    set(_sessions 4)
+  elseif(_sessions GREATER 6)
+    set(_sessions 6)
   endif()
   set(STATION_WINE_SESSIONS ${_sessions} CACHE STRING "Wine sessions the tests may use at once")
   set(_ids "")
@@ -259,13 +260,14 @@ if(WIN32)
   cmake_language(DEFER DIRECTORY ${CMAKE_SOURCE_DIR} CALL station_windows_pch)
 endif()
 
-# station_test(<name> SOURCES ... LIBS ... [LOCK <resource>...] [TIMEOUT <s>] [WINDOWS_ONLY] [BY_SUITE])
+# station_test(<name> SOURCES ... LIBS ... [LOCK <resource>...] [TIMEOUT <s>] [WINDOWS_ONLY] [BY_SUITE]
+#              [ENVIRONMENT <var=value>...])
 # A GoogleTest program whose tests ctest lists one by one. Built on every
 # target; registered where the target can run. Under Wine a process start
 # costs more than most tests: a program that holds no lock, or says BY_SUITE
 # (its tests leave nothing behind in the process), runs a suite per process.
 function(station_test name)
-  cmake_parse_arguments(T "WINDOWS_ONLY;BY_SUITE" "TIMEOUT" "LOCK;SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(T "WINDOWS_ONLY;BY_SUITE" "TIMEOUT" "LOCK;SOURCES;LIBS;ENVIRONMENT" ${ARGN})
   if(T_WINDOWS_ONLY AND NOT WIN32)
     return()
   endif()
@@ -282,6 +284,10 @@ function(station_test name)
     endif()
     set(props TIMEOUT ${T_TIMEOUT})
     set(props_text "TIMEOUT ${T_TIMEOUT}")
+    if(T_ENVIRONMENT)
+      list(APPEND props ENVIRONMENT "${T_ENVIRONMENT}")
+      string(APPEND props_text " ENVIRONMENT \"${T_ENVIRONMENT}\"")
+    endif()
     set(batch TRUE)
     if(T_LOCK)
       if(NOT T_BY_SUITE)

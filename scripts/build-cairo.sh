@@ -2,18 +2,22 @@
 # Builds static pixman and cairo (win32 surfaces and fonts, PNG, PDF and PS
 # surfaces; no X, no fontconfig, no FreeType) for one mingw-w64 target from
 # Debian's source packages, once, into the dependency cache beside libpng.
-#   build-cairo.sh win64|win32 <prefix>     (prints nothing on stdout)
-# libpng must already be installed in <prefix>. A lock keeps two configures
-# of one target (two work trees, say) from building it twice at once.
+#   build-cairo.sh fetch|pixman|cairo win64|win32 <prefix>   (prints nothing on stdout)
+# fetch unpacks both sources; pixman needs nothing else, so it builds beside
+# libpng and libgd; cairo needs pixman and libpng installed in <prefix>.
+# Locks keep two runs of one target (two work trees, say) from building it
+# twice at once.
 set -euo pipefail
-target=${1:?target}
-prefix=${2:?prefix}
+phase=${1:?phase}
+target=${2:?target}
+prefix=${3:?prefix}
 case "$target" in
   win64) triplet=x86_64-w64-mingw32 ;;
   win32) triplet=i686-w64-mingw32 ;;
   *) echo "unknown target $target" >&2; exit 2 ;;
 esac
 stamp=$prefix/.cairo-built-v1
+pixman_stamp=$prefix/.pixman-built-v1
 [ -f "$stamp" ] && exit 0
 
 cache=$(dirname "$prefix")
@@ -21,12 +25,12 @@ work=$cache/src
 build=$cache/build-$target
 log=$cache/build-cairo-$target.log
 mkdir -p "$work" "$build"
-
-exec 9>"$prefix/.cairo.lock"
-flock 9
-[ -f "$stamp" ] && exit 0
-: >"$log"
-echo "building pixman and cairo for $target (a few minutes, once; log: $log)" >&2
+# Says why, with the end of the log; status 3 tells build-deps.sh it was said.
+fail() { # what log
+  echo "$1 failed; the end of $2:" >&2
+  tail -n 30 "$2" >&2
+  exit 3
+}
 
 # Debian's patches to cairo's build system need autoreconf, which is not
 # installed; only the patches to its sources are applied.
@@ -41,7 +45,7 @@ unpack() { # package upstream-version debian-version
     ls "$pkg"_"$ver".orig.tar.* >/dev/null 2>&1 || apt-get source --download-only "$pkg" >>"$log" 2>&1 \
       || apt-get source --download-only "$pkg=$deb" >>"$log" 2>&1 || true
     orig=$(ls "$pkg"_"$ver".orig.tar.* 2>/dev/null | head -n1)
-    [ -n "$orig" ] || { echo "cannot fetch source of $pkg (see $log)" >&2; exit 1; }
+    [ -n "$orig" ] || fail "fetching the source of $pkg" "$log"
     rm -rf "$dir" "$dir.tmp"
     mkdir "$dir.tmp"
     tar -xf "$orig" -C "$dir.tmp" --strip-components=1
@@ -58,35 +62,59 @@ unpack() { # package upstream-version debian-version
       done <"$dir.tmp/debian/patches/series"
     fi
     touch "$dir.tmp/.unpacked"
-    mv "$dir.tmp" "$dir" ) || exit 1
+    mv "$dir.tmp" "$dir" ) || exit $?
   echo "$dir"
 }
 
-pixman_src=$(unpack pixman 0.42.2 0.42.2-1)
-cairo_src=$(unpack cairo 1.16.0 1.16.0-7)
+if [ "$phase" = fetch ]; then
+  : >"$log"
+  unpack pixman 0.42.2 0.42.2-1 >/dev/null
+  unpack cairo 1.16.0 1.16.0-7 >/dev/null
+  exit 0
+fi
 
 jobs=$(nproc)
 export PKG_CONFIG_LIBDIR=$prefix/lib/pkgconfig:/usr/$triplet/lib/pkgconfig
 export PKG_CONFIG_PATH=
 cross=(--host="$triplet" --prefix="$prefix" --enable-static --disable-shared
        CC="$triplet-gcc-posix" CPPFLAGS="-I$prefix/include -I/usr/$triplet/include" LDFLAGS="-L$prefix/lib")
-
 # Out-of-tree builds keep the shared source tree clean for the other target.
-rm -rf "$build/pixman" "$build/cairo"
-mkdir -p "$build/pixman" "$build/cairo"
-( cd "$build/pixman"
-  "$pixman_src/configure" "${cross[@]}" --disable-gtk --disable-libpng --disable-openmp \
-    --disable-dependency-tracking CFLAGS="-O2"
-  make -j"$jobs" -C pixman install
-  make install-pkgconfigDATA ) >>"$log" 2>&1 || { echo "pixman build failed (see $log)" >&2; exit 1; }
-
-( cd "$build/cairo"
-  "$cairo_src/configure" "${cross[@]}" --enable-win32 --enable-win32-font --enable-png --enable-pdf --enable-ps \
-    --disable-svg --disable-xlib --disable-xcb --disable-ft --disable-fc --disable-gobject --disable-script \
-    --disable-interpreter --disable-trace --disable-full-testing --disable-dependency-tracking --without-x \
-    CFLAGS="-O2 -DCAIRO_WIN32_STATIC_BUILD"
-  make -j"$jobs" -C src install ) >>"$log" 2>&1 || { echo "cairo build failed (see $log)" >&2; exit 1; }
-
-[ -f "$prefix/lib/libcairo.a" ] && [ -f "$prefix/lib/libpixman-1.a" ] || { echo "cairo build failed (see $log)" >&2; exit 1; }
-rm -rf "$build/pixman" "$build/cairo"
-touch "$stamp"
+case "$phase" in
+  pixman)
+    exec 9>"$prefix/.pixman.lock"
+    flock 9
+    [ -f "$pixman_stamp" ] && exit 0
+    plog=$cache/build-pixman-$target.log
+    : >"$plog"
+    echo "building pixman for $target (about a minute, once; log: $plog)" >&2
+    pixman_src=$(unpack pixman 0.42.2 0.42.2-1)
+    rm -rf "$build/pixman"
+    mkdir -p "$build/pixman"
+    ( cd "$build/pixman"
+      "$pixman_src/configure" "${cross[@]}" --disable-gtk --disable-libpng --disable-openmp \
+        --disable-dependency-tracking CFLAGS="-O2"
+      make -j"$jobs" -C pixman install
+      make install-pkgconfigDATA ) >>"$plog" 2>&1 || fail "the pixman build" "$plog"
+    [ -f "$prefix/lib/libpixman-1.a" ] || fail "the pixman build" "$plog"
+    rm -rf "$build/pixman"
+    touch "$pixman_stamp" ;;
+  cairo)
+    exec 9>"$prefix/.cairo.lock"
+    flock 9
+    [ -f "$stamp" ] && exit 0
+    [ -f "$pixman_stamp" ] || { echo "cairo needs pixman built first" >&2; exit 1; }
+    echo "building cairo for $target (a few minutes, once; log: $log)" >&2
+    cairo_src=$(unpack cairo 1.16.0 1.16.0-7)
+    rm -rf "$build/cairo"
+    mkdir -p "$build/cairo"
+    ( cd "$build/cairo"
+      "$cairo_src/configure" "${cross[@]}" --enable-win32 --enable-win32-font --enable-png --enable-pdf --enable-ps \
+        --disable-svg --disable-xlib --disable-xcb --disable-ft --disable-fc --disable-gobject --disable-script \
+        --disable-interpreter --disable-trace --disable-full-testing --disable-dependency-tracking --without-x \
+        CFLAGS="-O2 -DCAIRO_WIN32_STATIC_BUILD"
+      make -j"$jobs" -C src install ) >>"$log" 2>&1 || fail "the cairo build" "$log"
+    [ -f "$prefix/lib/libcairo.a" ] || fail "the cairo build" "$log"
+    rm -rf "$build/cairo"
+    touch "$stamp" ;;
+  *) echo "unknown phase $phase" >&2; exit 2 ;;
+esac
