@@ -40,7 +40,7 @@ class TEventFileReader {
         }
         CloseHandle(file);
         if (HasByteOrderMark(text)) profile_ = true;
-        if (!profile_) snapshot_.SetText(text);
+        if (!profile_) snapshot_.SetText(std::move(text));
     }
 
     std::string Read(const std::string& key, const std::string& def) const {

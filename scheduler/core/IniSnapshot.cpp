@@ -20,17 +20,7 @@ std::string Trimmed(const std::string& text) {
     return text.substr(begin, end - begin);
 }
 
-bool SameName(const std::string& a, const std::string& b) {
-    return SameProfileName(a, b);
-}
-
-bool Enclosed(const std::string& value) {
-    return value.size() >= 2 && (value[0] == '"' || value[0] == '\'') && value.back() == value[0];
-}
-
-} // namespace
-
-bool SameProfileName(const std::string& a, const std::string& b) {
+bool SameName(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
     for (size_t i = 0; i < a.size(); ++i) {
         char x = a[i], y = b[i];
@@ -41,16 +31,26 @@ bool SameProfileName(const std::string& a, const std::string& b) {
     return true;
 }
 
+bool Enclosed(std::string_view value) {
+    return value.size() >= 2 && (value[0] == '"' || value[0] == '\'') && value.back() == value[0];
+}
+
+} // namespace
+
+bool SameProfileName(const std::string& a, const std::string& b) {
+    return SameName(a, b);
+}
+
 namespace {
 
 // What the caller's 2048-character buffer receives, the enclosing quotes dropped
 // the way the system drops them (its last character goes even when the value
 // was cut short).
-std::string CopyEntry(const std::string& value) {
+std::string CopyEntry(std::string_view value) {
     constexpr size_t bufferLength = 2048;
     bool quoted = Enclosed(value);
-    std::string rest = quoted ? value.substr(1) : value;
-    std::string copy = rest.substr(0, bufferLength - 1);
+    std::string_view rest = quoted ? value.substr(1) : value;
+    std::string copy(rest.substr(0, bufferLength - 1));
     if (quoted && bufferLength >= rest.size() && !copy.empty()) copy.pop_back();
     return copy;
 }
@@ -81,72 +81,97 @@ bool HasByteOrderMark(const std::string& text) {
            text.rfind("\xFE\xFF", 0) == 0;
 }
 
-void TIniSnapshot::SetText(const std::string& text) {
+void TIniSnapshot::SetText(std::string text) {
+    text_ = std::move(text);
+    const std::string& t = text_;
+    keys_.clear();
     sections_.clear();
     sections_.push_back(Section{}); // lines before the first header
+    auto span = [](size_t begin, size_t end) {
+        return Span{static_cast<uint32_t>(begin), static_cast<uint32_t>(end - begin)};
+    };
+    auto trim = [&t](size_t& begin, size_t& end) {
+        while (begin < end && IsBlank(t[begin]))
+            ++begin;
+        while (end > begin && IsBlank(t[end - 1]))
+            --end;
+    };
     size_t pos = 0;
-    while (pos < text.size()) {
-        size_t end = text.find_first_of("\r\n", pos);
-        if (end == std::string::npos) end = text.size();
+    while (pos < t.size()) {
+        size_t end = t.find_first_of("\r\n", pos);
+        if (end == std::string::npos) end = t.size();
         size_t begin = pos;
         pos = end + 1;
-        while (begin < end && IsBlank(text[begin]))
-            ++begin;
-        while (end > begin && IsBlank(text[end - 1]))
-            --end;
+        trim(begin, end);
         if (begin == end) continue;
 
-        if (text[begin] == '[') {
+        if (t[begin] == '[') {
             size_t close = end - 1;
-            while (close > begin && text[close] != ']')
+            while (close > begin && t[close] != ']')
                 --close;
             if (close > begin) {
-                sections_.push_back(Section{Trimmed(text.substr(begin + 1, close - begin - 1)), {}});
+                size_t nameBegin = begin + 1, nameEnd = close;
+                trim(nameBegin, nameEnd);
+                sections_.push_back(Section{span(nameBegin, nameEnd), keys_.size()});
                 continue;
             }
         }
         Key key;
-        const char* line = text.data() + begin;
-        const void* equals = std::memchr(line, '=', end - begin);
+        const void* equals = std::memchr(t.data() + begin, '=', end - begin);
         if (equals) {
-            size_t at = static_cast<const char*>(equals) - text.data();
-            key.name = Trimmed(text.substr(begin, at - begin));
-            key.value = Trimmed(text.substr(at + 1, end - at - 1));
+            size_t at = static_cast<const char*>(equals) - t.data();
+            size_t nameEnd = at, valueBegin = at + 1;
+            trim(begin, nameEnd);
+            trim(valueBegin, end);
+            key.name = span(begin, nameEnd);
+            key.value = span(valueBegin, end);
             key.hasValue = true;
         } else {
-            key.name = text.substr(begin, end - begin);
+            key.name = span(begin, end);
         }
-        sections_.back().keys.push_back(std::move(key));
+        keys_.push_back(key);
     }
 }
 
-// The stored value of the key, or the default as the system trims it (blanks at
-// its end, all but its first character); in both cases before any quote is dropped.
-const std::string* TIniSnapshot::Find(const std::string& section, const std::string& key,
-                                      std::string& fallback) const {
+bool TIniSnapshot::Find(const std::string& section, const std::string& key, std::string_view& value) const {
     const std::string sectionName = Trimmed(section), keyName = Trimmed(key);
-    while (fallback.size() > 1 && fallback.back() == ' ')
-        fallback.pop_back();
-    for (const Section& s : sections_) {
-        if (!SameName(s.name, sectionName)) continue;
-        for (const Key& k : s.keys)
-            if (SameName(k.name, keyName)) return k.hasValue ? &k.value : &fallback;
+    for (size_t s = 0; s < sections_.size(); ++s) {
+        if (!SameName(View(sections_[s].name), sectionName)) continue;
+        const size_t last = s + 1 < sections_.size() ? sections_[s + 1].firstKey : keys_.size();
+        for (size_t k = sections_[s].firstKey; k < last; ++k)
+            if (SameName(View(keys_[k].name), keyName)) {
+                if (!keys_[k].hasValue) return false;
+                value = View(keys_[k].value);
+                return true;
+            }
         break; // only the first section of the name counts
     }
-    return &fallback;
+    return false;
 }
+
+// A missing key gives the default as the system trims it (blanks at its end,
+// all but its first character); in both cases before any quote is dropped.
+namespace {
+std::string TrimmedDefault(std::string def) {
+    while (def.size() > 1 && def.back() == ' ')
+        def.pop_back();
+    return def;
+}
+} // namespace
 
 std::string TIniSnapshot::ReadString(const std::string& section, const std::string& key,
                                      const std::string& def) const {
-    std::string fallback = def;
-    return CopyEntry(*Find(section, key, fallback));
+    std::string_view value;
+    if (Find(section, key, value)) return CopyEntry(value);
+    return CopyEntry(TrimmedDefault(def));
 }
 
 std::string TIniSnapshot::ReadWholeString(const std::string& section, const std::string& key,
                                           const std::string& def) const {
-    std::string fallback = def;
-    const std::string& value = *Find(section, key, fallback);
-    return Enclosed(value) ? value.substr(1, value.size() - 2) : value;
+    std::string_view value;
+    std::string fallback;
+    if (!Find(section, key, value)) value = fallback = TrimmedDefault(def);
+    return std::string(Enclosed(value) ? value.substr(1, value.size() - 2) : value);
 }
 
 } // namespace scheduler

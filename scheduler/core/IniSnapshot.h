@@ -3,7 +3,9 @@
 // every key. Used for reading only; every write goes through the profile functions.
 #pragma once
 
+#include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace scheduler {
@@ -13,8 +15,8 @@ class TIniSnapshot {
     // The file's bytes as the profile functions see them: lines end at CR or LF;
     // blanks around a line, a section or key name and a value do not count;
     // "[name]" (up to the last "]") opens a section, lines before the first one belong to a section
-    // without a name; a line without "=" is a key without a value.
-    void SetText(const std::string& text);
+    // without a name; a line without "=" is a key without a value. Texts up to 4 GB.
+    void SetText(std::string text);
     // The value of the key in the first section of that name (names compared
     // without regard to ASCII case), else def; one pair of enclosing double or
     // single quotes is dropped and at most 2047 characters come back.
@@ -24,17 +26,26 @@ class TIniSnapshot {
                                 const std::string& def) const;
 
   private:
-    const std::string* Find(const std::string& section, const std::string& key, std::string& fallback) const;
+    // The stored value of the key; false when the file has no such key or the
+    // key has no "=".
+    bool Find(const std::string& section, const std::string& key, std::string_view& value) const;
 
+    // Names and values are places in text_: a list of thousands of files is
+    // read without a string for each of their keys.
+    struct Span {
+        uint32_t begin = 0, size = 0;
+    };
     struct Key {
-        std::string name;
-        std::string value;
+        Span name, value;
         bool hasValue = false;
     };
     struct Section {
-        std::string name;
-        std::vector<Key> keys;
+        Span name;
+        size_t firstKey = 0; // its keys: keys_[firstKey] up to the next section's
     };
+    std::string_view View(Span span) const { return std::string_view(text_).substr(span.begin, span.size); }
+    std::string text_;
+    std::vector<Key> keys_;
     std::vector<Section> sections_;
 };
 

@@ -41,7 +41,7 @@ bool TProfileFile::Load(const std::string& path) {
     CloseHandle(file);
     if (!read) return false;
     if (HasByteOrderMark(text)) profile_ = true;
-    if (!profile_) snapshot_.SetText(text);
+    if (!profile_) snapshot_.SetText(std::move(text));
     return true;
 }
 

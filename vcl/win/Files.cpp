@@ -16,14 +16,51 @@ const TIME_ZONE_INFORMATION* TimeZone() {
     return known ? &zone : nullptr;
 }
 
-int PackedLocalTime(const FILETIME& utc) {
+// Local minus universal time at a moment, in 100-ns steps; false when unknown.
+bool LocalOffsetAt(ULONGLONG utc, LONGLONG& offset) {
+    FILETIME at{static_cast<DWORD>(utc), static_cast<DWORD>(utc >> 32)}, localFile;
     SYSTEMTIME universal, local;
-    FILETIME localFile;
+    if (!FileTimeToSystemTime(&at, &universal) || !SystemTimeToTzSpecificLocalTime(TimeZone(), &universal, &local) ||
+        !SystemTimeToFileTime(&local, &localFile))
+        return false;
+    offset = static_cast<LONGLONG>((static_cast<ULONGLONG>(localFile.dwHighDateTime) << 32) | localFile.dwLowDateTime) -
+             static_cast<LONGLONG>(utc);
+    return true;
+}
+
+int PackedLocalTime(const FILETIME& utc) {
+    // The conversion through the zone's rules costs as much as finding the
+    // file under Wine. The offset holds for a whole quarter hour when its
+    // first and last second share it (clocks change at most once in one, on
+    // a whole second), and the files of one folder are mostly written within
+    // a few of them.
+    constexpr ULONGLONG Second = 10000000;
+    constexpr ULONGLONG Quarter = 15 * 60 * Second;
+    struct Known {
+        ULONGLONG quarter = ~0ULL;
+        LONGLONG offset = 0;
+    };
+    static thread_local Known known;
+    const ULONGLONG at = (static_cast<ULONGLONG>(utc.dwHighDateTime) << 32) | utc.dwLowDateTime;
+    const ULONGLONG quarter = at / Quarter;
+    LONGLONG offset = 0;
+    if (quarter == known.quarter) {
+        offset = known.offset;
+    } else {
+        LONGLONG first = 0, last = 0;
+        if (!LocalOffsetAt(quarter * Quarter, first) || !LocalOffsetAt(quarter * Quarter + Quarter - Second, last))
+            return 0;
+        if (first == last) {
+            known = {quarter, first};
+            offset = first;
+        } else if (!LocalOffsetAt(at, offset)) {
+            return 0;
+        }
+    }
+    const ULONGLONG localTime = at + static_cast<ULONGLONG>(offset);
+    const FILETIME localFile{static_cast<DWORD>(localTime), static_cast<DWORD>(localTime >> 32)};
     WORD date, time;
-    if (!FileTimeToSystemTime(&utc, &universal) ||
-        !SystemTimeToTzSpecificLocalTime(TimeZone(), &universal, &local) ||
-        !SystemTimeToFileTime(&local, &localFile) || !FileTimeToDosDateTime(&localFile, &date, &time))
-        return 0;
+    if (!FileTimeToDosDateTime(&localFile, &date, &time)) return 0;
     return static_cast<int>((static_cast<DWORD>(date) << 16) | time);
 }
 

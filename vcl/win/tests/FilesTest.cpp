@@ -24,6 +24,19 @@ int PackedTime(int year, int month, int day, int hour, int min, int sec) {
     return ((year - 1980) << 25) | (month << 21) | (day << 16) | (hour << 11) | (min << 5) | (sec / 2);
 }
 
+// Sets the last write of a file to a universal time.
+void SetUtcWriteTime(const std::string& path, int year, int month, int day, int hour, int min, int sec) {
+    SYSTEMTIME utc{
+        static_cast<WORD>(year), static_cast<WORD>(month), 0, static_cast<WORD>(day), static_cast<WORD>(hour),
+        static_cast<WORD>(min),  static_cast<WORD>(sec),   0};
+    FILETIME ft;
+    ASSERT_TRUE(SystemTimeToFileTime(&utc, &ft));
+    HANDLE h = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(h, INVALID_HANDLE_VALUE);
+    EXPECT_TRUE(SetFileTime(h, nullptr, nullptr, &ft));
+    CloseHandle(h);
+}
+
 // Sets the last write of a file to a local time of the day it names.
 void SetLocalWriteTime(const std::string& path, int year, int month, int day, int hour, int min, int sec) {
     SYSTEMTIME local{
@@ -107,6 +120,41 @@ TEST(Files, TheTimeStampIsThePackedLocalTimeOfItsDay) {
         ASSERT_EQ(FindFirst(dir.Path("summer.ini"), faAnyFile, rec), 0);
         EXPECT_EQ(rec.Time, PackedTime(2025, 7, 15, 23, 59, 58));
     }
+}
+
+// Around Central Europe's clock changes of 2025 (30 March and 26 October,
+// 01:00 UTC), searched in one pass: each file gets the local time that held at
+// its moment, also right after a file of the quarter hour before the change.
+TEST(Files, TheTimeStampFollowsTheClockChanges) {
+    // The build runs this program in a zone that changes its clocks.
+    TIME_ZONE_INFORMATION zone;
+    if (GetTimeZoneInformation(&zone) == TIME_ZONE_ID_UNKNOWN || zone.DaylightBias == 0)
+        GTEST_SKIP() << "this time zone never changes its clocks";
+    struct Case {
+        const char* name;
+        int utc[6];
+        int local[6];
+    };
+    const Case cases[] = {
+        {"a.ini", {2025, 3, 30, 0, 44, 58}, {2025, 3, 30, 1, 44, 58}},
+        {"b.ini", {2025, 3, 30, 0, 59, 58}, {2025, 3, 30, 1, 59, 58}},
+        {"c.ini", {2025, 3, 30, 1, 0, 0}, {2025, 3, 30, 3, 0, 0}},
+        {"d.ini", {2025, 3, 30, 1, 14, 58}, {2025, 3, 30, 3, 14, 58}},
+        {"e.ini", {2025, 10, 26, 0, 59, 58}, {2025, 10, 26, 2, 59, 58}},
+        {"f.ini", {2025, 10, 26, 1, 0, 0}, {2025, 10, 26, 2, 0, 0}},
+        {"g.ini", {2025, 10, 26, 1, 0, 2}, {2025, 10, 26, 2, 0, 2}},
+    };
+    TempFolder dir;
+    for (const Case& c : cases) {
+        dir.Write(c.name, "x");
+        SetUtcWriteTime(dir.Path(c.name), c.utc[0], c.utc[1], c.utc[2], c.utc[3], c.utc[4], c.utc[5]);
+    }
+    std::map<std::string, int> found;
+    TSearchRec rec;
+    for (int rc = FindFirst(dir.Path("*.ini"), faAnyFile, rec); rc == 0; rc = FindNext(rec)) found[rec.Name] = rec.Time;
+    for (const Case& c : cases)
+        EXPECT_EQ(found[c.name], PackedTime(c.local[0], c.local[1], c.local[2], c.local[3], c.local[4], c.local[5]))
+            << c.name;
 }
 
 TEST(Files, TemporaryFilesNeverCollide) {
