@@ -80,18 +80,18 @@ if(STATION_TARGET STREQUAL "win64")
   # Tests that take a desktop, the registry or the service manager run one per
   # session; several sessions (own display, server and prefix each) let them
   # run side by side: two on two cores (which they keep busy: a Wine process
-  # start and a window's making are mostly work), three for each four cores
-  # above that, at most six.
+  # start and a window's making are mostly work), one for each two cores
+  # above that, at most four (six were no faster on eight cores).
   # nproc counts the cores this process may use (a run pinned with taskset).
   execute_process(COMMAND nproc OUTPUT_VARIABLE _cores OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
   if(NOT _cores MATCHES "^[0-9]+$")
     cmake_host_system_information(RESULT _cores QUERY NUMBER_OF_LOGICAL_CORES)
   endif()
-  math(EXPR _sessions "${_cores} * 3 / 4")
+  math(EXPR _sessions "${_cores} / 2")
   if(_sessions LESS 2)
     set(_sessions 2)
-  elseif(_sessions GREATER 6)
-    set(_sessions 6)
+  elseif(_sessions GREATER 4)
+    set(_sessions 4)
   endif()
   set(STATION_WINE_SESSIONS ${_sessions} CACHE STRING "Wine sessions the tests may use at once")
   set(_ids "")
