@@ -8,10 +8,7 @@ if(CCACHE_PROGRAM)
   # again and hashed the 100-MB headers for every file: depend mode takes the
   # compiler's own list of headers and the inode cache hashes each once
   # (a cold build 35 % over the compile alone before, 15 % now).
-  # Compiles run a little below the other steps: on a first build the
-  # dependency step (configure scripts, one process at a time) is the longest
-  # path, and it starved among the compiles.
-  set(_ccache nice -n 5 env CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
+  set(_ccache env CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
       CCACHE_DEPEND=1 CCACHE_INODECACHE=1 ${CCACHE_PROGRAM})
   set(CMAKE_C_COMPILER_LAUNCHER ${_ccache})
   set(CMAKE_CXX_COMPILER_LAUNCHER ${_ccache})

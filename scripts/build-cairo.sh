@@ -16,6 +16,9 @@ case "$target" in
   win32) triplet=i686-w64-mingw32 ;;
   *) echo "unknown target $target" >&2; exit 2 ;;
 esac
+# Source package, upstream version, Debian version.
+pixman_pkg=(pixman 0.42.2 0.42.2-1)
+cairo_pkg=(cairo 1.16.0 1.16.0-7)
 stamp=$prefix/.cairo-built-v1
 pixman_stamp=$prefix/.pixman-built-v1
 [ -f "$stamp" ] && exit 0
@@ -68,8 +71,8 @@ unpack() { # package upstream-version debian-version
 
 if [ "$phase" = fetch ]; then
   : >"$log"
-  unpack pixman 0.42.2 0.42.2-1 >/dev/null
-  unpack cairo 1.16.0 1.16.0-7 >/dev/null
+  unpack "${pixman_pkg[@]}" >/dev/null
+  unpack "${cairo_pkg[@]}" >/dev/null
   exit 0
 fi
 
@@ -87,7 +90,7 @@ case "$phase" in
     plog=$cache/build-pixman-$target.log
     : >"$plog"
     echo "building pixman for $target (about a minute, once; log: $plog)" >&2
-    pixman_src=$(unpack pixman 0.42.2 0.42.2-1)
+    pixman_src=$(unpack "${pixman_pkg[@]}")
     rm -rf "$build/pixman"
     mkdir -p "$build/pixman"
     ( cd "$build/pixman"
@@ -104,7 +107,7 @@ case "$phase" in
     [ -f "$stamp" ] && exit 0
     [ -f "$pixman_stamp" ] || { echo "cairo needs pixman built first" >&2; exit 1; }
     echo "building cairo for $target (a few minutes, once; log: $log)" >&2
-    cairo_src=$(unpack cairo 1.16.0 1.16.0-7)
+    cairo_src=$(unpack "${cairo_pkg[@]}")
     rm -rf "$build/cairo"
     mkdir -p "$build/cairo"
     ( cd "$build/cairo"

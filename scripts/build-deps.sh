@@ -38,10 +38,11 @@ log=$cache/build-$target.log
 step() { echo "build-deps ($target): $*" >&2; }
 step "building into $prefix once (log: $log)"
 # A failing step names itself and shows the end of the log (pixman and cairo
-# show their own: status 3); a step still running beside it is stopped.
+# show their own: status 3). A step still running beside it ends first, so
+# that nothing of this run writes into the cache once its lock is let go.
 on_exit() {
   local rc=$?
-  [ $rc -eq 0 ] || kill $(jobs -p) 2>/dev/null || true
+  [ $rc -eq 0 ] || wait || true
   [ $rc -eq 0 ] || [ $rc -eq 3 ] || { echo "build-deps ($target): failed, the end of $log:" >&2; tail -n 30 "$log" >&2; }
 }
 trap on_exit EXIT
@@ -76,11 +77,13 @@ fetch() { # package [pinned versions...]
 # The library source package names differ from their directory names. Both
 # targets' builds may start together: one fetches and unpacks at a time.
 cairo fetch & cairo_fetch=$!
-exec 8>"$work/.fetch.lock"
-flock 8
-png_src=$(fetch libpng1.6 1.6.39-2+deb12u5 1.6.39-2)
-gd_src=$(fetch libgd2 2.3.3-9)
-flock -u 8
+if [ ! -f "$stamp" ]; then
+  exec 8>"$work/.fetch.lock"
+  flock 8
+  png_src=$(fetch libpng1.6 1.6.39-2+deb12u5 1.6.39-2)
+  gd_src=$(fetch libgd2 2.3.3-9)
+  flock -u 8
+fi
 wait "$cairo_fetch" || exit $?
 cairo pixman & pixman_pid=$!
 
@@ -118,10 +121,7 @@ fi
 rc=0
 wait "$pixman_pid" || rc=$?
 [ $rc -ne 0 ] || cairo cairo || rc=$?
-if [ $rc -ne 0 ]; then
-  [ -z "$gd_pid" ] || wait "$gd_pid" || true
-  exit $rc
-fi
+[ $rc -eq 0 ] || exit $rc
 if [ -n "$gd_pid" ]; then
   wait "$gd_pid" || exit 1
   touch "$stamp"
