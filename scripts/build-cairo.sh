@@ -77,6 +77,10 @@ if [ "$phase" = fetch ]; then
 fi
 
 jobs=$(nproc)
+# configure picks bash when it finds one; it is mostly forks, and dash forks
+# faster (a quarter off each configure, more beside a busy build).
+[ -n "${CONFIG_SHELL:-}" ] || [ ! -x /bin/dash ] || export CONFIG_SHELL=/bin/dash
+sh=${CONFIG_SHELL:-/bin/sh}
 export PKG_CONFIG_LIBDIR=$prefix/lib/pkgconfig:/usr/$triplet/lib/pkgconfig
 export PKG_CONFIG_PATH=
 cross=(--host="$triplet" --prefix="$prefix" --enable-static --disable-shared
@@ -94,7 +98,7 @@ case "$phase" in
     rm -rf "$build/pixman"
     mkdir -p "$build/pixman"
     ( cd "$build/pixman"
-      "$pixman_src/configure" "${cross[@]}" --disable-gtk --disable-libpng --disable-openmp \
+      "$sh" "$pixman_src/configure" "${cross[@]}" --disable-gtk --disable-libpng --disable-openmp \
         --disable-dependency-tracking CFLAGS="-O2"
       make -j"$jobs" -C pixman install
       make install-pkgconfigDATA ) >>"$plog" 2>&1 || fail "the pixman build" "$plog"
@@ -111,7 +115,7 @@ case "$phase" in
     rm -rf "$build/cairo"
     mkdir -p "$build/cairo"
     ( cd "$build/cairo"
-      "$cairo_src/configure" "${cross[@]}" --enable-win32 --enable-win32-font --enable-png --enable-pdf --enable-ps \
+      "$sh" "$cairo_src/configure" "${cross[@]}" --enable-win32 --enable-win32-font --enable-png --enable-pdf --enable-ps \
         --disable-svg --disable-xlib --disable-xcb --disable-ft --disable-fc --disable-gobject --disable-script \
         --disable-interpreter --disable-trace --disable-full-testing --disable-dependency-tracking --without-x \
         CFLAGS="-O2 -DCAIRO_WIN32_STATIC_BUILD"
