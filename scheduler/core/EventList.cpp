@@ -9,39 +9,51 @@
 #include "rtl/Paths.h"
 #include "win/IniFiles.h"
 
+#include <thread>
+
 namespace scheduler {
 
 namespace {
 
 constexpr char NeverRunText[] = "01/01/2001 12:00:00";
 
+// One event file's bytes. A file that cannot be opened reads as empty (every
+// key its default, as the profile functions give); one too large to hold or
+// with a byte-order mark is left to the profile functions.
+struct TEventFileText {
+    std::string Text;
+    bool Profile = false;
+};
+
+TEventFileText ReadEventFileText(const std::string& path) {
+    TEventFileText file;
+    HANDLE handle = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) return file;
+    LARGE_INTEGER size;
+    if (GetFileSizeEx(handle, &size) && size.QuadPart < (64 << 20)) {
+        file.Text.resize(static_cast<size_t>(size.QuadPart));
+        DWORD read = 0;
+        if (!file.Text.empty() &&
+            !ReadFile(handle, file.Text.data(), static_cast<DWORD>(file.Text.size()), &read, nullptr))
+            read = 0;
+        file.Text.resize(read);
+    } else {
+        file.Profile = true;
+    }
+    CloseHandle(handle);
+    if (HasByteOrderMark(file.Text)) file.Profile = true;
+    return file;
+}
+
 // The [EventInfo] keys of one event file, read from a single read of the file: a
-// list of thousands of events would otherwise open every file once per key. A
-// file that cannot be read gives every default, as the profile functions do; one
-// with a byte-order mark is left to them.
+// list of thousands of events would otherwise open every file once per key.
 class TEventFileReader {
   public:
-    explicit TEventFileReader(const std::string& path) : path_(path) {
-        std::string text;
-        HANDLE file =
-            CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                        nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-        if (file == INVALID_HANDLE_VALUE) return;
-        LARGE_INTEGER size;
-        if (GetFileSizeEx(file, &size) && size.QuadPart < (64 << 20)) {
-            text.resize(static_cast<size_t>(size.QuadPart));
-            DWORD read = 0;
-            if (!text.empty() &&
-                !ReadFile(file, text.data(), static_cast<DWORD>(text.size()), &read, nullptr))
-                read = 0;
-            text.resize(read);
-        } else {
-            profile_ = true; // too large to hold: ask the system key by key
-        }
-        CloseHandle(file);
-        if (HasByteOrderMark(text)) profile_ = true;
-        if (!profile_) snapshot_.SetText(std::move(text));
+    TEventFileReader(const std::string& path, TEventFileText file) : path_(path), profile_(file.Profile) {
+        if (!profile_) snapshot_.SetText(std::move(file.Text));
     }
+    explicit TEventFileReader(const std::string& path) : TEventFileReader(path, ReadEventFileText(path)) {}
 
     std::string Read(const std::string& key, const std::string& def) const {
         return profile_ ? vcl::TIniFile(path_).ReadString(EventInfoSection, key, def)
@@ -52,6 +64,101 @@ class TEventFileReader {
     std::string path_;
     TIniSnapshot snapshot_;
     bool profile_ = false;
+};
+
+// Reads files on two threads a little ahead of the one that parses them, in
+// their order. Each open, size and close is a round trip to the system (under
+// Wine to its server); two in flight take little longer than one (more crowd
+// each other). The lock and the waits are the system's own: they cost no round
+// trip, where a waited event would cost one per file. A side wakes the other
+// only when it waits.
+class TReadAhead {
+  public:
+    explicit TReadAhead(std::vector<std::string> paths) : paths_(std::move(paths)), files_(paths_.size()),
+                                                          ready_(paths_.size(), 0) {
+        // A few files are read in place: threads cost more than they save.
+        const unsigned threads = paths_.size() < 8 ? 0 : Threads;
+        try {
+            for (unsigned t = 0; t < threads; ++t) threads_.emplace_back([this] { Work(); });
+        } catch (const std::exception&) {
+            // Fewer readers (or none: Take then reads in place) still read every file.
+        }
+    }
+    ~TReadAhead() {
+        AcquireSRWLockExclusive(&lock_);
+        stop_ = true;
+        ReleaseSRWLockExclusive(&lock_);
+        WakeAllConditionVariable(&wanted_);
+        for (std::thread& thread : threads_) thread.join();
+    }
+    TReadAhead(const TReadAhead&) = delete;
+    TReadAhead& operator=(const TReadAhead&) = delete;
+
+    // The next file's bytes (calls go through the paths in order). A file no
+    // reader took yet, or whose read failed, is read here.
+    TEventFileText Take() {
+        const size_t k = taken_;
+        AcquireSRWLockExclusive(&lock_);
+        if (k >= next_) {
+            next_ = k + 1; // no reader has it: read here, and no reader will
+        } else {
+            ++takerWaits_;
+            while (ready_[k] == 0) SleepConditionVariableSRW(&done_, &lock_, INFINITE, 0);
+            --takerWaits_;
+        }
+        taken_ = k + 1;
+        const bool read = ready_[k] == 1;
+        TEventFileText file = std::move(files_[k]);
+        const bool wake = readerWaits_ > 0 && next_ < paths_.size() && next_ < taken_ + Ahead;
+        ReleaseSRWLockExclusive(&lock_);
+        if (wake) WakeAllConditionVariable(&wanted_);
+        return read ? std::move(file) : ReadEventFileText(paths_[k]);
+    }
+
+  private:
+    static constexpr unsigned Threads = 2;
+    static constexpr size_t Ahead = 64;
+
+    void Work() {
+        for (;;) {
+            AcquireSRWLockExclusive(&lock_);
+            ++readerWaits_;
+            while (!stop_ && next_ < paths_.size() && next_ >= taken_ + Ahead)
+                SleepConditionVariableSRW(&wanted_, &lock_, INFINITE, 0);
+            --readerWaits_;
+            if (stop_ || next_ >= paths_.size()) {
+                ReleaseSRWLockExclusive(&lock_);
+                return;
+            }
+            const size_t k = next_++;
+            ReleaseSRWLockExclusive(&lock_);
+
+            TEventFileText file;
+            unsigned char state = 1;
+            try {
+                file = ReadEventFileText(paths_[k]);
+            } catch (const std::exception&) {
+                state = 2; // read again in place, where its failure counts
+            }
+            AcquireSRWLockExclusive(&lock_);
+            files_[k] = std::move(file);
+            ready_[k] = state;
+            const bool wake = takerWaits_ > 0;
+            ReleaseSRWLockExclusive(&lock_);
+            if (wake) WakeAllConditionVariable(&done_);
+        }
+    }
+
+    const std::vector<std::string> paths_;
+    std::vector<TEventFileText> files_;
+    std::vector<unsigned char> ready_; // 0 not yet, 1 read, 2 failed
+    size_t next_ = 0;                  // the next file a reader takes
+    size_t taken_ = 0;                 // the next file Take gives (only Take's thread moves it)
+    bool stop_ = false;
+    int readerWaits_ = 0, takerWaits_ = 0;
+    SRWLOCK lock_ = SRWLOCK_INIT;
+    CONDITION_VARIABLE wanted_ = CONDITION_VARIABLE_INIT, done_ = CONDITION_VARIABLE_INIT;
+    std::vector<std::thread> threads_;
 };
 
 } // namespace
@@ -117,13 +224,22 @@ bool TEventList::FillEventRows(bool all) {
     if (Closing) return true;
     bool complete = true;
     const std::string folder = vcl::IncludeTrailingPathDelimiter(EventsDir);
+    std::vector<std::string> paths;
+    for (const TEventInfo& row : EventRows)
+        if (!row.Current) paths.push_back(folder + row.FileName);
+    TReadAhead files(paths);
+    size_t taken = 0; // the paths whose files were taken, in step with the rows
     for (size_t index = 0; index < EventRows.size() && !Closing; ++index) {
         TEventInfo& row = EventRows[index];
         if (row.Current) continue;
         try {
             // A file gone since the search reads as empty: no CronType, no row.
             const std::string path = folder + row.FileName;
-            const TEventFileReader file(path);
+            // Rows changed under the pass (messages let through by the runner's
+            // notification) put the reads out of step: the rest are read here.
+            const bool inStep = taken < paths.size() && paths[taken] == path;
+            if (!inStep) taken = paths.size();
+            const TEventFileReader file(path, inStep ? (++taken, files.Take()) : ReadEventFileText(path));
             auto read = [&](const std::string& key, const std::string& def) { return file.Read(key, def); };
             std::string cronID = read("CronID", "0");
             std::string cronType = read("CronType", "99");

@@ -287,6 +287,39 @@ TEST_F(EventList, FirstPassStopsAfterRow51) {
     EXPECT_EQ(list_.EventRows[0].TypeName, "");
 }
 
+// Files of a long list are read ahead of their rows: each row still gets its
+// own file's keys, also around files that cannot be read or went away, and
+// when a notification changes the rows under the load.
+TEST_F(EventList, ALongListKeepsEachFileWithItsRow) {
+    std::string locked;
+    for (int i = 0; i < 90; ++i) {
+        const std::string name = "E" + std::to_string(1000 + i) + ".INI";
+        const std::string type = i % 7 == 0 ? "253" : "1"; // internal: deleted, the runner told
+        const std::string path = Event(name, {{"CronType", type}, {"RepeatType", "8"}, {"TaskName", name}});
+        if (i == 40) locked = path;
+    }
+    RowsForFoundFiles();
+    ASSERT_EQ(list_.EventRows.size(), 90u);
+    std::sort(list_.EventRows.begin(), list_.EventRows.end(),
+              [](const TEventInfo& a, const TEventInfo& b) { return a.FileName < b.FileName; });
+    vcl::DeleteFile(events_ + "\\E1050.INI");
+    HeldOpen held(locked);
+    ASSERT_TRUE(held.Held());
+    // The first notification (E1000's) comes while a command drops a row ahead.
+    list_.NotifyRunner = [&] {
+        if (list_.EventRows.size() == 90) list_.EventRows.erase(list_.EventRows.begin() + 60);
+    };
+    EXPECT_TRUE(list_.FillEventRows(true));
+    ASSERT_EQ(list_.EventRows.size(), 89u);
+    for (const TEventInfo& row : list_.EventRows) {
+        const int i = std::stoi(row.FileName.substr(1, 4)) - 1000;
+        const bool shown = i % 7 != 0 && i != 40 && i != 50;
+        EXPECT_EQ(row.TypeName, shown ? "Application" : "") << row.FileName;
+        EXPECT_EQ(row.TaskName, shown ? row.FileName : "") << row.FileName;
+        EXPECT_EQ(Exists(row.FileName), i % 7 != 0 && i != 50) << row.FileName;
+    }
+}
+
 TEST_F(EventList, PickerRows) {
     Event("A.INI", {{"CronID", "01/01/25 09:30:00"},
                     {"CronType", "007"},
