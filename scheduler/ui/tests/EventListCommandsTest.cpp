@@ -211,8 +211,10 @@ TEST_F(EventListCommands, DeleteAsksThenRemovesTheSelectedFilesAndLogsAndTellsTh
     for (const std::string& file : files)
         EXPECT_TRUE(FileExists(box.Path("Events\\" + file))) << file;
 
-    PressKeys(list, {'D'}, kCtrl);
-    confirm = WaitForDialog(program->Pid(), "Confirm");
+    EXPECT_TRUE(PressKeys(list, {'D'}, kCtrl, [&] {
+        confirm = FindTopWindow("Confirm", "#32770", program->Pid());
+        return confirm && IsWindowVisible(confirm);
+    }));
     ASSERT_TRUE(confirm);
     ASSERT_TRUE(PressButton(confirm, "Yes"));
     // The row now second (formerly the fourth) takes the selection.
@@ -266,8 +268,7 @@ TEST_F(EventListCommands, RunNowMarksEverySelectedFileAndKeepsTheLastSelected) {
     Start();
     ASSERT_TRUE(ShowsTitles("A* B C D")) << Titles();
     SelectRows({0, 1, 3});
-    PressKeys(list, {'R'}, kCtrl);
-    EXPECT_TRUE(ShowsTitles("A B C D*")) << Titles();
+    EXPECT_TRUE(PressKeys(list, {'R'}, kCtrl, [&] { return Titles() == "A B C D*"; })) << Titles();
     const std::string changed = box.Path("Events\\UpdateFiles.flg");
     // Each file is listed as changed before it is marked: wait for the last mark.
     ASSERT_TRUE(WaitUntil([&] {
@@ -290,8 +291,7 @@ TEST_F(EventListCommands, DuplicateSavesACopyUnderANewIdentity) {
     const std::string original = WriteEvent(1, "Alpha");
     Start();
     ASSERT_TRUE(ShowsTitles("Alpha*")) << Titles();
-    PressKeys(list, {'U'}, kCtrl);
-    ASSERT_TRUE(WaitUntil([&] { return ListViewRows(list).size() == 2; })) << Titles();
+    ASSERT_TRUE(PressKeys(list, {'U'}, kCtrl, [&] { return ListViewRows(list).size() == 2; })) << Titles();
     WIN32_FIND_DATAA found;
     std::vector<std::string> names;
     HANDLE search = FindFirstFileA(box.Path("Events\\*.INI").c_str(), &found);

@@ -416,21 +416,17 @@ TEST_F(PrefsWindow, CtrlAltAShowsTheAutoLogonTabWhoseSettingsTheCompanionApplies
     const auto before = TabTexts(tabs);
     EXPECT_EQ(std::count(before.begin(), before.end(), "Auto Logon Computer"), 0);
 
-    ASSERT_TRUE(PressKeys(tabs, {'A'}, kCtrl | kAlt));
     std::vector<std::string> after;
-    EXPECT_TRUE(WaitUntil(
-        [&] {
-            after = TabTexts(tabs);
-            return after.size() == before.size() + 1;
-        },
-        30s));
+    ASSERT_TRUE(PressKeys(tabs, {'A'}, kCtrl | kAlt, [&] {
+        after = TabTexts(tabs);
+        return after.size() == before.size() + 1;
+    }));
     ASSERT_TRUE(ShowTab(wnd, "Auto Logon Computer"));
     Click(Visible(wnd, "Button", "Enable MS Windows Automatic Logon using credentials below"));
     Type(EditBeside(wnd, "Username"), "observer");
 
     // The tab hides again; its values stay.
-    ASSERT_TRUE(PressKeys(tabs, {'A'}, kCtrl | kAlt));
-    EXPECT_TRUE(WaitUntil([&] { return TabTexts(tabs).size() == before.size(); }, 30s));
+    ASSERT_TRUE(PressKeys(tabs, {'A'}, kCtrl | kAlt, [&] { return TabTexts(tabs).size() == before.size(); }));
 
     Close(wnd);
     const std::string saved = ReadFile(box.Path("Preferences.ini"));

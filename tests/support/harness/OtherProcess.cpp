@@ -202,6 +202,11 @@ bool RunMenuCommand(HWND window, const std::string& path) {
 // keyboard state that the program reads, shared with it while the input queues
 // are attached.
 bool PressKeys(HWND control, const std::vector<WORD>& keys, unsigned modifiers) {
+    return PressKeys(control, keys, modifiers, {});
+}
+
+bool PressKeys(HWND control, const std::vector<WORD>& keys, unsigned modifiers, const std::function<bool()>& taken,
+               std::chrono::milliseconds timeout) {
     DWORD target = GetWindowThreadProcessId(control, nullptr);
     DWORD self = GetCurrentThreadId();
     if (!target || !AttachThreadInput(self, target, TRUE)) return false;
@@ -226,6 +231,7 @@ bool PressKeys(HWND control, const std::vector<WORD>& keys, unsigned modifiers) 
     // message (key down, key up, the character made of them) through.
     for (size_t i = 0; i < 4 * keys.size() + 4; ++i)
         Send(control, WM_NULL);
+    if (taken) posted = WaitUntil(taken, timeout) && posted;
     SetKeyboardState(saved);
     AttachThreadInput(self, target, FALSE);
     return posted;

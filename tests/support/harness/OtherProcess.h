@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -69,6 +70,12 @@ bool RunMenuCommand(HWND window, const std::string& path);
 // control need not have the focus.
 constexpr unsigned kShift = 1, kCtrl = 2, kAlt = 4;
 bool PressKeys(HWND control, const std::vector<WORD>& keys, unsigned modifiers = 0);
+// The same, the modifiers held until the program shows what the keys did
+// (taken), at most the timeout; false when it never did. A program waiting on
+// another window's answer takes posted keys only afterwards: released before,
+// Ctrl+Alt+A would reach it as Alt+A (a menu's mnemonic).
+bool PressKeys(HWND control, const std::vector<WORD>& keys, unsigned modifiers, const std::function<bool()>& taken,
+               std::chrono::milliseconds timeout = std::chrono::seconds(30));
 
 // A dialog (message box, file dialog: class "#32770") of a process, by title ("" any),
 // once it is shown: then its controls and texts are made.
