@@ -84,20 +84,23 @@ class TReadAhead {
             // Fewer readers (or none: Take then reads in place) still read every file.
         }
     }
-    ~TReadAhead() {
-        AcquireSRWLockExclusive(&lock_);
-        stop_ = true;
-        ReleaseSRWLockExclusive(&lock_);
-        WakeAllConditionVariable(&wanted_);
-        for (std::thread& thread : threads_) thread.join();
-    }
+    ~TReadAhead() { Stop(); }
     TReadAhead(const TReadAhead&) = delete;
     TReadAhead& operator=(const TReadAhead&) = delete;
 
-    // The next file's bytes (calls go through the paths in order). A file no
-    // reader took yet, or whose read failed, is read here.
-    TEventFileText Take() {
+    // The file's bytes; the paths are asked for in their order. A file no
+    // reader took yet, or whose read failed, is read here. A path out of that
+    // order (rows changed under the caller) stops the readers: it and every
+    // later one are read here.
+    TEventFileText Take(const std::string& path) {
         const size_t k = taken_;
+        if (k >= paths_.size() || paths_[k] != path) {
+            if (k < paths_.size()) {
+                Stop();
+                taken_ = paths_.size();
+            }
+            return ReadEventFileText(path);
+        }
         AcquireSRWLockExclusive(&lock_);
         if (k >= next_) {
             next_ = k + 1; // no reader has it: read here, and no reader will
@@ -118,6 +121,15 @@ class TReadAhead {
   private:
     static constexpr unsigned Threads = 2;
     static constexpr size_t Ahead = 64;
+
+    void Stop() {
+        AcquireSRWLockExclusive(&lock_);
+        stop_ = true;
+        ReleaseSRWLockExclusive(&lock_);
+        WakeAllConditionVariable(&wanted_);
+        for (std::thread& thread : threads_) thread.join();
+        threads_.clear();
+    }
 
     void Work() {
         for (;;) {
@@ -153,7 +165,7 @@ class TReadAhead {
     std::vector<TEventFileText> files_;
     std::vector<unsigned char> ready_; // 0 not yet, 1 read, 2 failed
     size_t next_ = 0;                  // the next file a reader takes
-    size_t taken_ = 0;                 // the next file Take gives (only Take's thread moves it)
+    size_t taken_ = 0;                 // the next path Take expects (only Take's thread moves it)
     bool stop_ = false;
     int readerWaits_ = 0, takerWaits_ = 0;
     SRWLOCK lock_ = SRWLOCK_INIT;
@@ -227,19 +239,16 @@ bool TEventList::FillEventRows(bool all) {
     std::vector<std::string> paths;
     for (const TEventInfo& row : EventRows)
         if (!row.Current) paths.push_back(folder + row.FileName);
-    TReadAhead files(paths);
-    size_t taken = 0; // the paths whose files were taken, in step with the rows
+    TReadAhead files(std::move(paths));
     for (size_t index = 0; index < EventRows.size() && !Closing; ++index) {
         TEventInfo& row = EventRows[index];
         if (row.Current) continue;
         try {
             // A file gone since the search reads as empty: no CronType, no row.
-            const std::string path = folder + row.FileName;
             // Rows changed under the pass (messages let through by the runner's
             // notification) put the reads out of step: the rest are read here.
-            const bool inStep = taken < paths.size() && paths[taken] == path;
-            if (!inStep) taken = paths.size();
-            const TEventFileReader file(path, inStep ? (++taken, files.Take()) : ReadEventFileText(path));
+            const std::string path = folder + row.FileName;
+            const TEventFileReader file(path, files.Take(path));
             auto read = [&](const std::string& key, const std::string& def) { return file.Read(key, def); };
             std::string cronID = read("CronID", "0");
             std::string cronType = read("CronType", "99");

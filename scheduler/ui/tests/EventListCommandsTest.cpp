@@ -211,10 +211,8 @@ TEST_F(EventListCommands, DeleteAsksThenRemovesTheSelectedFilesAndLogsAndTellsTh
     for (const std::string& file : files)
         EXPECT_TRUE(FileExists(box.Path("Events\\" + file))) << file;
 
-    EXPECT_TRUE(PressKeys(list, {'D'}, kCtrl, [&] {
-        confirm = FindTopWindow("Confirm", "#32770", program->Pid());
-        return confirm && IsWindowVisible(confirm);
-    }));
+    EXPECT_TRUE(
+        PressKeys(list, {'D'}, kCtrl, [&] { return (confirm = WaitForDialog(program->Pid(), "Confirm", 0ms)); }));
     ASSERT_TRUE(confirm);
     ASSERT_TRUE(PressButton(confirm, "Yes"));
     // The row now second (formerly the fourth) takes the selection.
