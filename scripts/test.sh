@@ -7,14 +7,11 @@
 # One line per stage; each stage's output goes to a log under build/logs, and a
 # failing stage shows the part of its log that says why.
 #
-# The win64 build comes first: its tests are the longest stage, and cairo's
-# step (which only fluxview needs) is the longest path to them, so that step
-# runs at full priority and the win64 compile a little below it. The host and
-# win32 builds (the latter with its own dependency step), the host tests and
-# the fuzz runs run beside it all at a low priority: they fill the cores the
-# win64 build and the Wine tests leave, and never slow those down. The Wine
-# tests start longest first (CTest's costs, seeded from tests/win64-costs.txt
-# in a new tree): a long test started last would end the run alone.
+# The win64 build comes first: its tests are the longest stage. The dependency
+# builds are steps of the win64 and win32 builds (once per machine), the Wine
+# sessions are made while win64 compiles, the host build runs beside it at a
+# lower priority, and the win32 build, the host tests and the fuzz runs fill
+# the time the Wine tests spend waiting for windows and timers.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
@@ -40,9 +37,9 @@ run_logged() { # log command...
 }
 # Configured once; later the build itself reconfigures when a build file changed.
 needs_configure() { [ ! -f "build/$1/build.ninja" ] || [ CMakePresets.json -nt "build/$1/CMakeCache.txt" ]; }
-configure_and_build() { # target [niceness]
+configure_and_build() { # target [nice]
   local run=()
-  [ -z "${2:-}" ] || run=(nice -n "$2")
+  [ -z "${2:-}" ] || run=(nice -n 10)
   if needs_configure "$1"; then "${run[@]}" cmake --preset "$1" || return 1; fi
   "${run[@]}" cmake --build --preset "$1" -j "$jobs"
 }
@@ -102,28 +99,28 @@ wine_sessions() {
 }
 background wine "$logs/wine-session.log" wine_sessions
 
-# libpng, libgd, pixman and cairo go into the machine's cache the first time:
-# the win64 build's own step then waits for this one (and finds it done).
-background deps64 "$logs/deps-win64.log" scripts/build-deps.sh win64
-background hostbuild "$logs/build-host.log" configure_and_build host 15
-background win32 "$logs/build-win32.log" configure_and_build win32 15
+# The win64 build is what the longest stage (its tests) waits for: it starts at
+# once, and builds libpng, libgd, pixman and cairo into the machine's cache the
+# first time (only what uses them waits). The host build runs beside it at a
+# lower priority; the host tests, the fuzz runs and the win32 build run beside
+# the win64 tests, which spend most of their time waiting for windows and timers.
+background hostbuild "$logs/build-host.log" configure_and_build host nice
 
 stage "build win64 (log: build/logs/build-win64.log)"
-run_logged "$logs/build-win64.log" configure_and_build win64 5
+run_logged "$logs/build-win64.log" configure_and_build win64
 took
 finish wine "Wine sessions (session logs: build/win64/wine)" || exit 1
 
 failed=""
+background win32 "$logs/build-win32.log" configure_and_build win32 nice
 host_tests() {
   finish hostbuild "build host" >/dev/null 2>&1 || { echo "the host build failed"; return 1; }
-  nice -n 10 ctest --preset host -j "$jobs" --output-on-failure || return 1
-  nice -n 10 "$root/fuzz/run.sh" "$root/build/host"
+  ctest --preset host -j "$jobs" --output-on-failure || return 1
+  "$root/fuzz/run.sh" "$root/build/host"
 }
 background hosttests "$logs/test-host.log" host_tests
 
 stage "test win64 (Wine; log: build/logs/test-win64.log)"
-costs=$root/build/win64/Testing/Temporary/CTestCostData.txt
-[ -f "$costs" ] || { mkdir -p "$(dirname "$costs")"; cp "$root/tests/win64-costs.txt" "$costs"; }
 # ctest lists each program's tests under Wine one program after the other; a
 # start under Wine is mostly waiting, so list them side by side first.
 find "$root/build/win64" -path "$winedir" -prune -o -name '*_include.cmake' -print0 |
