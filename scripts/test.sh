@@ -87,6 +87,7 @@ on_exit() {
 trap on_exit EXIT
 "$root/scripts/wine-env.sh" stop "$winedir"
 [ -n "${STATION_KEEP_PREFIX:-}" ] || rm -rf "$winedir/prefix" "$winedir"/s[0-9]*
+rm -f "$winedir/restarts.log"
 # The tree's own session, then the further ones the tests may use side by side
 # (as many as the win64 configure wrote into wine-sessions.json), each a copy.
 wine_sessions() {
@@ -132,6 +133,11 @@ else
   sed -n '/tests passed\|The following tests FAILED/,$p' "$logs/test-win64.log" >&2
   grep -B2 -A40 -E '^\s*[0-9]+/[0-9]+ Test +#[0-9]+: .*\*\*\*(Failed|Timeout|Exception)' \
     "$logs/test-win64.log" | head -n 200 >&2 || true
+fi
+# Starts Wine ended before the program ran, each run again (cmake/wine-run.sh).
+if [ -s "$winedir/restarts.log" ]; then
+  echo "   Wine ended $(wc -l <"$winedir/restarts.log") program start(s) before the program ran; each ran again" \
+       "(build/win64/wine/restarts.log)"
 fi
 took
 

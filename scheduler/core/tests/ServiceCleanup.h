@@ -61,19 +61,7 @@ inline void RemoveTestService(const std::string& name) {
             ControlService(service, SERVICE_CONTROL_STOP, &status);
             stopped = harness::WaitUntil([&] { return state() == SERVICE_STOPPED; }, 3s, 50ms);
         }
-        if (!stopped) {
-            SERVICE_STATUS_PROCESS process{};
-            DWORD needed = 0;
-            if (QueryServiceStatusEx(service, SC_STATUS_PROCESS_INFO, reinterpret_cast<BYTE*>(&process),
-                                     sizeof process, &needed)) {
-                HANDLE handle = OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, process.dwProcessId);
-                if (handle) {
-                    TerminateProcess(handle, 1);
-                    WaitForSingleObject(handle, 5000);
-                    CloseHandle(handle);
-                }
-            }
-        }
+        if (!stopped) harness::EndServiceProcess(service);
         DeleteService(service);
         CloseServiceHandle(service);
     }

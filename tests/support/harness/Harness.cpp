@@ -116,6 +116,28 @@ std::string Sandbox::Copy(const std::string& source, const std::string& asName) 
     return target;
 }
 
+void EndServiceProcess(SC_HANDLE service) {
+    auto processId = [&]() -> DWORD {
+        SERVICE_STATUS_PROCESS status{};
+        DWORD needed = 0;
+        if (!QueryServiceStatusEx(service, SC_STATUS_PROCESS_INFO, reinterpret_cast<BYTE*>(&status),
+                                  sizeof status, &needed) ||
+            status.dwCurrentState == SERVICE_STOPPED)
+            return 0;
+        return status.dwProcessId;
+    };
+    DWORD id = processId();
+    if (!id) return;
+    HANDLE process = OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, id);
+    if (!process) return;
+    // The open handle keeps the id from being given to another process.
+    if (processId() == id) {
+        TerminateProcess(process, 1);
+        WaitForSingleObject(process, 5000);
+    }
+    CloseHandle(process);
+}
+
 // ---- Program ----
 
 std::string QuoteArg(const std::string& arg) {

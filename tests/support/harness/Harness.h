@@ -113,6 +113,11 @@ std::string ClassOf(HWND wnd);
 std::vector<HWND> Controls(HWND parent, const std::string& className = "", const std::string& text = "");
 HWND FindControl(HWND parent, const std::string& className, const std::string& text = "");
 
+// Ends the process of a service that takes no stop control. The service is
+// asked again once its process is open: an id it no longer holds may already
+// be another program's of the same session, which must not be ended.
+void EndServiceProcess(SC_HANDLE service);
+
 bool Post(HWND wnd, UINT msg, WPARAM w = 0, LPARAM l = 0);
 // Sends with a bound so that a hung window cannot hang the test (a busy one on a
 // loaded machine gets the time to answer).

@@ -26,17 +26,7 @@ struct TestService {
         ControlService(h, SERVICE_CONTROL_STOP, &st);
         if (!WaitUntil([&] { return State() == SERVICE_STOPPED; }, 3s, 50ms)) {
             // A stalled service takes no control: end its process so the name is free again.
-            SERVICE_STATUS_PROCESS sp{};
-            DWORD need = 0;
-            if (QueryServiceStatusEx(h, SC_STATUS_PROCESS_INFO, reinterpret_cast<BYTE*>(&sp), sizeof sp,
-                                     &need)) {
-                HANDLE proc = OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, sp.dwProcessId);
-                if (proc) {
-                    TerminateProcess(proc, 1);
-                    WaitForSingleObject(proc, 5000);
-                    CloseHandle(proc);
-                }
-            }
+            EndServiceProcess(h);
         }
         DeleteService(h);
         CloseServiceHandle(h);
