@@ -129,7 +129,8 @@ if(WIN32)
   add_custom_target(station_deps)
   if(STATION_DEPS_MANAGED)
     add_custom_command(OUTPUT ${STATION_DEPS_PREFIX}/.built-v1 ${STATION_DEPS_PREFIX}/.cairo-built-v1
-                       BYPRODUCTS ${_deps_libs}
+                       # pixman's stamp too: a clean that left it would keep pixman from being made again.
+                       BYPRODUCTS ${_deps_libs} ${STATION_DEPS_PREFIX}/.pixman-built-v1
                        COMMAND ${CMAKE_SOURCE_DIR}/scripts/build-deps.sh ${STATION_TARGET} > /dev/null
                        COMMENT "Building libpng, libgd, pixman and cairo for ${STATION_TARGET} (once per machine)")
     add_custom_target(station_deps_build DEPENDS ${STATION_DEPS_PREFIX}/.built-v1 ${STATION_DEPS_PREFIX}/.cairo-built-v1)

@@ -35,8 +35,9 @@ rc=$?
 # one that ends by itself flushes what it wrote). That is no result of the
 # test: it runs once more, and the tree's restarts.log says so (scripts/test.sh
 # reports it).
-if [ "$rc" -eq 1 ] && [ ! -s "$out.out" ] && [ ! -s "$out.err" ] && [ "$(ms_since "$started")" -lt 2000 ]; then
-  echo "$(date '+%F %T') $* ${CTEST_RESOURCE_GROUP_0_SESSION:+(session ${CTEST_RESOURCE_GROUP_0_SESSION#id:}) }ended with status 1 after $(ms_since "$started") ms without a word; started again" >>"$tree/restarts.log"
+took=$(ms_since "$started")
+if [ "$rc" -eq 1 ] && [ ! -s "$out.out" ] && [ ! -s "$out.err" ] && [ "$took" -lt 2000 ]; then
+  echo "$(date '+%F %T') $* ${CTEST_RESOURCE_GROUP_0_SESSION:+(session ${CTEST_RESOURCE_GROUP_0_SESSION#id:}) }ended with status 1 after $took ms without a word; started again" >>"$tree/restarts.log"
   started=$(date +%s%N)
   run "$@"
   rc=$?

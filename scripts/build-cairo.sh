@@ -21,7 +21,7 @@ pixman_pkg=(pixman 0.42.2 0.42.2-1)
 cairo_pkg=(cairo 1.16.0 1.16.0-7)
 stamp=$prefix/.cairo-built-v1
 pixman_stamp=$prefix/.pixman-built-v1
-[ -f "$stamp" ] && [ -f "$prefix/lib/libpixman-1.a" ] && exit 0
+[ -f "$stamp" ] && exit 0
 
 cache=$(dirname "$prefix")
 work=$cache/src
@@ -90,8 +90,7 @@ case "$phase" in
   pixman)
     exec 9>"$prefix/.pixman.lock"
     flock 9
-    # A clean of the build deletes the library but not this stamp.
-    [ -f "$pixman_stamp" ] && [ -f "$prefix/lib/libpixman-1.a" ] && exit 0
+    [ -f "$pixman_stamp" ] && exit 0
     plog=$cache/build-pixman-$target.log
     : >"$plog"
     echo "building pixman for $target (about a minute, once; log: $plog)" >&2

@@ -28,8 +28,7 @@ exec 7>"$prefix/.build.lock"
 flock 7
 # pixman and cairo have their own script and stamps: adding them rebuilt nothing here.
 cairo_stamp=$prefix/.cairo-built-v1
-# pixman has no stamp among the build's outputs: a clean leaves its stamp, not its library.
-if [ -f "$stamp" ] && [ -f "$cairo_stamp" ] && [ -f "$prefix/lib/libpixman-1.a" ]; then echo "$prefix"; exit 0; fi
+if [ -f "$stamp" ] && [ -f "$cairo_stamp" ]; then echo "$prefix"; exit 0; fi
 cairo() { "$root/scripts/build-cairo.sh" "$1" "$target" "$prefix" >&2; }
 
 work=$cache/src
