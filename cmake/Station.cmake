@@ -258,6 +258,14 @@ if(WIN32)
   cmake_language(DEFER DIRECTORY ${CMAKE_SOURCE_DIR} CALL station_windows_pch)
 endif()
 
+# station_compile_alone(<source>...)
+# Sources that compile outside their target's unity units: file-local names of
+# the same spelling as a neighbour's, or windowsx.h, whose macros rename
+# members in the files after it.
+function(station_compile_alone)
+  set_source_files_properties(${ARGN} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+endfunction()
+
 # station_test(<name> SOURCES ... LIBS ... [LOCK <resource>...] [TIMEOUT <s>] [WINDOWS_ONLY] [BY_SUITE]
 #              [ENVIRONMENT <var=value>...])
 # A GoogleTest program whose tests ctest lists one by one. Built on every
