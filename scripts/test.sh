@@ -8,10 +8,11 @@
 # failing stage shows the part of its log that says why.
 #
 # The win64 build comes first: its tests are the longest stage. The dependency
-# builds are steps of the win64 and win32 builds (once per machine), the Wine
-# sessions are made while win64 compiles, the host build runs beside it at a
-# lower priority, and the win32 build, the host tests and the fuzz runs fill
-# the time the Wine tests spend waiting for windows and timers.
+# builds are steps of the win64 and win32 builds (once per machine); win32's
+# starts with win64's. The Wine sessions are made while win64 compiles, the
+# host build runs beside it at a lower priority, and the win32 programs, the
+# host tests and the fuzz runs fill the time the Wine tests spend waiting for
+# windows and timers.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
@@ -106,6 +107,14 @@ background wine "$logs/wine-session.log" wine_sessions
 # lower priority; the host tests, the fuzz runs and the win32 build run beside
 # the win64 tests, which spend most of their time waiting for windows and timers.
 background hostbuild "$logs/build-host.log" configure_and_build host nice
+# win32's dependency step (its own libpng, libgd, pixman and cairo; configure
+# scripts, mostly forks) from the start too: after the win64 build it was the
+# longest part of the win32 build, which ended last.
+win32_deps() {
+  if needs_configure win32; then nice -n 10 cmake --preset win32 || return 1; fi
+  nice -n 10 cmake --build build/win32 --target station_deps
+}
+background win32deps "$logs/build-win32-deps.log" win32_deps
 
 stage "build win64 (log: build/logs/build-win64.log)"
 run_logged "$logs/build-win64.log" configure_and_build win64
@@ -113,7 +122,11 @@ took
 finish wine "Wine sessions (session logs: build/win64/wine)" || exit 1
 
 failed=""
-background win32 "$logs/build-win32.log" configure_and_build win32 nice
+win32_programs() {
+  finish win32deps "dependency step, win32 (from the start)" || return 1
+  configure_and_build win32 nice
+}
+background win32 "$logs/build-win32.log" win32_programs
 host_tests() {
   finish hostbuild "build host" >/dev/null 2>&1 || { echo "the host build failed"; return 1; }
   ctest --preset host -j "$jobs" --output-on-failure || return 1
