@@ -8,8 +8,8 @@
 # failing stage shows the part of its log that says why.
 #
 # The win64 build comes first: its tests are the longest stage. The dependency
-# builds are steps of the win64 and win32 builds (once per machine); win32's
-# starts with win64's. The Wine sessions are made while win64 compiles, the
+# builds are steps of the win64 and win32 builds (once per machine); on four
+# cores or more, win32's starts with win64's. The Wine sessions are made while win64 compiles, the
 # host build runs beside it at a lower priority, and the win32 programs, the
 # host tests and the fuzz runs fill the time the Wine tests spend waiting for
 # windows and timers.
@@ -107,14 +107,21 @@ background wine "$logs/wine-session.log" wine_sessions
 # lower priority; the host tests, the fuzz runs and the win32 build run beside
 # the win64 tests, which spend most of their time waiting for windows and timers.
 background hostbuild "$logs/build-host.log" configure_and_build host nice
-# win32's dependency step (its own libpng, libgd, pixman and cairo; configure
-# scripts, mostly forks) from the start too: after the win64 build it was the
-# longest part of the win32 build, which ended last.
+# On four cores or more, win32's dependency step (its own libpng, libgd, pixman
+# and cairo; configure scripts, mostly forks) starts now too: after the win64
+# build it was the longest part of the win32 build, which ended last (a cold
+# 8-core run 16.0 min before, 14.8 after). On fewer cores every stage is
+# compute and it would only delay the win64 build (2 cores: 22.6 min, 26.6
+# with it).
 win32_deps() {
   if needs_configure win32; then nice -n 10 cmake --preset win32 || return 1; fi
   nice -n 10 cmake --build build/win32 --target station_deps
 }
-background win32deps "$logs/build-win32-deps.log" win32_deps
+early_win32_deps=""
+if [ "$jobs" -ge 4 ]; then
+  early_win32_deps=1
+  background win32deps "$logs/build-win32-deps.log" win32_deps
+fi
 
 stage "build win64 (log: build/logs/build-win64.log)"
 run_logged "$logs/build-win64.log" configure_and_build win64
@@ -123,7 +130,7 @@ finish wine "Wine sessions (session logs: build/win64/wine)" || exit 1
 
 failed=""
 win32_programs() {
-  finish win32deps "dependency step, win32 (from the start)" || return 1
+  [ -z "$early_win32_deps" ] || finish win32deps "dependency step, win32 (from the start)" || return 1
   configure_and_build win32 nice
 }
 background win32 "$logs/build-win32.log" win32_programs
