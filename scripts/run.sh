@@ -109,9 +109,6 @@ if [ -z "$was_up" ]; then
   run_logged "$logs/wine-start.log" env STATION_FORCE_XVFB=${STATION_RUN_HEADLESS:-} scripts/wine-env.sh ensure "$winedir"
   trap '"$root/scripts/wine-env.sh" stop "$winedir" || true' EXIT
 fi
-# The overview spectra of the bandlister tests, written by their own generator
-# (13201 points each, too large to keep in the repository), where bandlister
-# (params.cfg's [ovspath]) and scopeview (the folder it starts in) look.
 # Under load Wine now and then ends a program it is starting with status 1
 # before the program ran, without a word (cmake/wine-run.sh); the generator
 # says why whenever it fails itself, so such a start runs once more.
@@ -126,6 +123,9 @@ ovs_fixtures() {
   echo "$(date '+%F %T') ovs_fixtures.exe ended with status 1 without a word; started again" >>"$winedir/restarts.log"
   env DISPLAY="$(cat "$winedir/display")" /usr/lib/wine/wine64 "$bin/ovs_fixtures.exe" "$(winpath "$folder")"
 }
+# The overview spectra of the bandlister tests, written by their own generator
+# (13201 points each, too large to keep in the repository), where bandlister
+# (params.cfg's [ovspath]) and scopeview (the folder it starts in) look.
 if [ -z "$own_dir" ] && ! compgen -G "$folder/OVS*.prn" >/dev/null; then
   run_logged "$logs/ovs-fixtures.log" ovs_fixtures
 fi
