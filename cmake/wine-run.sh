@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Runs one Windows program under Wine for CTest:  wine-run.sh <wine dir> <program> [args...]
+# Runs one Windows program under Wine for CTest (and scripts/run.sh):
+#   wine-run.sh <wine dir> <program> [args...]
 # Output goes to files and is copied out afterwards: Wine's background
 # processes inherit open pipes and would keep ctest waiting for ever.
 set -uo pipefail

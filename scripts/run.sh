@@ -109,25 +109,14 @@ if [ -z "$was_up" ]; then
   run_logged "$logs/wine-start.log" env STATION_FORCE_XVFB=${STATION_RUN_HEADLESS:-} scripts/wine-env.sh ensure "$winedir"
   trap '"$root/scripts/wine-env.sh" stop "$winedir" || true' EXIT
 fi
-# Under load Wine now and then ends a program it is starting with status 1
-# before the program ran, without a word (cmake/wine-run.sh); the generator
-# says why whenever it fails itself, so such a start runs once more.
-ovs_fixtures() {
-  local started rc
-  started=$(date +%s%N)
-  env DISPLAY="$(cat "$winedir/display")" /usr/lib/wine/wine64 "$bin/ovs_fixtures.exe" "$(winpath "$folder")" && return 0
-  rc=$?
-  if [ "$rc" -ne 1 ] || [ -s "$logs/ovs-fixtures.log" ] || [ $(( ($(date +%s%N) - started) / 1000000 )) -ge 2000 ]; then
-    return "$rc"
-  fi
-  echo "$(date '+%F %T') ovs_fixtures.exe ended with status 1 without a word; started again" >>"$winedir/restarts.log"
-  env DISPLAY="$(cat "$winedir/display")" /usr/lib/wine/wine64 "$bin/ovs_fixtures.exe" "$(winpath "$folder")"
-}
 # The overview spectra of the bandlister tests, written by their own generator
 # (13201 points each, too large to keep in the repository), where bandlister
 # (params.cfg's [ovspath]) and scopeview (the folder it starts in) look.
+# Through the tests' runner, which starts it once more when Wine ended the
+# start before it ran; $winedir is already the session to use.
 if [ -z "$own_dir" ] && ! compgen -G "$folder/OVS*.prn" >/dev/null; then
-  run_logged "$logs/ovs-fixtures.log" ovs_fixtures
+  run_logged "$logs/ovs-fixtures.log" env -u CTEST_RESOURCE_GROUP_0_SESSION \
+    "$root/cmake/wine-run.sh" "$winedir" "$bin/ovs_fixtures.exe" "$(winpath "$folder")"
 fi
 program_log=$logs/program.log
 

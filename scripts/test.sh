@@ -38,11 +38,12 @@ run_logged() { # log command...
 }
 # Configured once; later the build itself reconfigures when a build file changed.
 needs_configure() { [ ! -f "build/$1/build.ninja" ] || [ CMakePresets.json -nt "build/$1/CMakeCache.txt" ]; }
-configure_and_build() { # target [nice]
-  local run=()
+configure_and_build() { # target [nice [build arguments...]]
+  local target=$1 run=()
   [ -z "${2:-}" ] || run=(nice -n 10)
-  if needs_configure "$1"; then "${run[@]}" cmake --preset "$1" || return 1; fi
-  "${run[@]}" cmake --build --preset "$1" -j "$jobs"
+  shift $(($# < 2 ? $# : 2))
+  if needs_configure "$target"; then "${run[@]}" cmake --preset "$target" || return 1; fi
+  "${run[@]}" cmake --build --preset "$target" -j "$jobs" "$@"
 }
 
 # Background stages: each writes its log and, when it ends, its status and time.
@@ -113,14 +114,8 @@ background hostbuild "$logs/build-host.log" configure_and_build host nice
 # 8-core run 16.0 min before, 14.8 after). On fewer cores every stage is
 # compute and it would only delay the win64 build (2 cores: 22.6 min, 26.6
 # with it).
-win32_deps() {
-  if needs_configure win32; then nice -n 10 cmake --preset win32 || return 1; fi
-  nice -n 10 cmake --build build/win32 --target station_deps
-}
-early_win32_deps=""
 if [ "$jobs" -ge 4 ]; then
-  early_win32_deps=1
-  background win32deps "$logs/build-win32-deps.log" win32_deps
+  background win32deps "$logs/build-win32-deps.log" configure_and_build win32 nice --target station_deps
 fi
 
 stage "build win64 (log: build/logs/build-win64.log)"
@@ -130,7 +125,7 @@ finish wine "Wine sessions (session logs: build/win64/wine)" || exit 1
 
 failed=""
 win32_programs() {
-  [ -z "$early_win32_deps" ] || finish win32deps "dependency step, win32 (from the start)" || return 1
+  [ -z "${bg_pid[win32deps]:-}" ] || finish win32deps "dependency step, win32 (from the start)" || return 1
   configure_and_build win32 nice
 }
 background win32 "$logs/build-win32.log" win32_programs
