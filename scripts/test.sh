@@ -141,7 +141,14 @@ stage "test win64 (Wine; log: build/logs/test-win64.log)"
 # start under Wine is mostly waiting, so list them side by side first.
 find "$root/build/win64" -path "$winedir" -prune -o -name '*_include.cmake' -print0 |
   xargs -0 -r -n1 -P "$((jobs * 2))" cmake -P >"$logs/list-win64.log" 2>&1 || true
-if ctest --preset win64 -j "$jobs" --output-on-failure >"$logs/test-win64.log" 2>&1; then
+# Under Wine a test shares a desktop, registry or service manager only by
+# taking a whole session (RESOURCE_GROUPS session:1, as station_test gives
+# it): a RESOURCE_LOCK alone lets it run in session 0 beside the test that
+# was handed that session. A plain add_test has to say so itself.
+if grep -rl --include=CTestTestfile.cmake --exclude-dir=wine RESOURCE_LOCK "$root/build/win64" >&2; then
+  echo "   these test files lock by name; a test under Wine takes a session instead (RESOURCE_GROUPS session:1)" >&2
+  failed+=" win64"
+elif ctest --preset win64 -j "$jobs" --output-on-failure >"$logs/test-win64.log" 2>&1; then
   grep -E '^[0-9]+% tests passed' "$logs/test-win64.log" | sed 's/^/   /'
 else
   failed+=" win64"

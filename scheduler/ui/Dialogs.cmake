@@ -57,6 +57,9 @@ if(WIN32)
   if(STATION_CAN_RUN_TESTS)
     add_test(NAME DialogModes.EndToEnd COMMAND scheduler_dialogs_e2e_tests
              WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
-    set_tests_properties(DialogModes.EndToEnd PROPERTIES TIMEOUT 600 RESOURCE_LOCK "desktop;registry;runner;scm")
+    # A whole Wine session of its own, as station_test gives every test that
+    # locks a part of one: a lock by name alone would not keep it out of the
+    # session another test was handed.
+    set_tests_properties(DialogModes.EndToEnd PROPERTIES TIMEOUT 600 RESOURCE_GROUPS session:1)
   endif()
 endif()
