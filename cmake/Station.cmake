@@ -101,6 +101,11 @@ if(STATION_TARGET STREQUAL "win64")
        "{\"version\": {\"major\": 1, \"minor\": 0}, \"local\": [{\"session\": [${_ids}]}]}\n")
 endif()
 
+# Filled by station_mark_early_tests, and by hand for a plain add_test.
+if(STATION_TARGET STREQUAL "win64")
+  add_custom_target(station_early_tests)
+endif()
+
 # ---- GoogleTest, built from Debian's sources for each target ----
 set(STATION_GTEST_SRC /usr/src/googletest CACHE PATH "GoogleTest source tree")
 set(BUILD_GMOCK ON CACHE BOOL "" FORCE)
@@ -186,8 +191,13 @@ if(WIN32)
   target_precompile_headers(station_wintest_pch PRIVATE <windows.h> <commctrl.h> ${_gtest_headers} ${_std_headers})
 endif()
 
-# Every target that the link reaches from <target>.
+# Every target that the link reaches from <target>; WITH_DEPENDENCIES: and
+# every target that one of them depends on by add_dependencies.
 function(station_link_closure target out)
+  set(props LINK_LIBRARIES INTERFACE_LINK_LIBRARIES)
+  if("${ARGN}" STREQUAL "WITH_DEPENDENCIES")
+    list(APPEND props MANUALLY_ADDED_DEPENDENCIES)
+  endif()
   set(seen "")
   set(todo ${target})
   while(todo)
@@ -204,7 +214,7 @@ function(station_link_closure target out)
         continue()
       endif()
       get_target_property(type ${t} TYPE)
-      foreach(prop LINK_LIBRARIES INTERFACE_LINK_LIBRARIES)
+      foreach(prop IN LISTS props)
         if(prop STREQUAL "LINK_LIBRARIES" AND type STREQUAL "INTERFACE_LIBRARY")
           continue()
         endif()
@@ -258,6 +268,26 @@ if(WIN32)
   cmake_language(DEFER DIRECTORY ${CMAKE_SOURCE_DIR} CALL station_windows_pch)
 endif()
 
+# station_mark_early_tests()
+# Called once all targets exist. The test programs that need none of libpng,
+# libgd, pixman and cairo (nothing they link or depend on reaches
+# station_deps) get the ctest label "early" and the build target
+# station_early_tests: scripts/test.sh runs them under Wine while the
+# dependency step, the longest part of a first build, is still at work.
+function(station_mark_early_tests)
+  if(NOT TARGET station_early_tests)
+    return()
+  endif()
+  get_property(tests GLOBAL PROPERTY STATION_TEST_TARGETS)
+  foreach(t IN LISTS tests)
+    station_link_closure(${t} closure WITH_DEPENDENCIES)
+    if(NOT "station_deps" IN_LIST closure)
+      set_property(TARGET ${t} PROPERTY STATION_EARLY TRUE)
+      add_dependencies(station_early_tests ${t})
+    endif()
+  endforeach()
+endfunction()
+
 # station_compile_alone(<source>...)
 # Sources that compile outside their target's unity units: file-local names of
 # the same spelling as a neighbour's, or windowsx.h, whose macros rename
@@ -281,6 +311,7 @@ function(station_test name)
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gmock GTest::gtest_main)
   target_precompile_headers(${name} REUSE_FROM station_test_pch)
   set_property(TARGET ${name} PROPERTY STATION_TEST TRUE)
+  set_property(GLOBAL APPEND PROPERTY STATION_TEST_TARGETS ${name})
   if(WIN32)
     target_link_options(${name} PRIVATE -mconsole)
   endif()
@@ -323,7 +354,7 @@ set(_cmake [==[${CMAKE_COMMAND}]==])\n\
 set(_list [==[${base}_tests.cmake]==])\n\
 set(_reason [==[${base}_listing_failure.txt]==])\n\
 set(_include [==[${base}_include.cmake]==])\n\
-set(_props [==[${props_text}]==])\n\
+set(_props [==[${props_text}$<$<BOOL:$<TARGET_PROPERTY:${name},STATION_EARLY>>: LABELS early>]==])\n\
 set(_batch ${batch})\n\
 include([==[${CMAKE_SOURCE_DIR}/cmake/StationListTests.cmake]==])\n")
       set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${base}_include.cmake)

@@ -114,14 +114,33 @@ background hostbuild "$logs/build-host.log" configure_and_build host nice
 # 8-core run 16.0 min before, 14.8 after). On fewer cores every stage is
 # compute and it would only delay the win64 build (2 cores: 22.6 min, 26.6
 # with it).
+early=""
 if [ "$jobs" -ge 4 ]; then
   background win32deps "$logs/build-win32-deps.log" configure_and_build win32 nice --target station_deps
+  # On four cores or more the Wine tests that need none of the four libraries
+  # (ctest label "early": most of them) run while win64's dependency step is
+  # still at work; that step runs on its own from the start, and the rest of
+  # the win64 build and its tests follow it. On fewer cores the tests would
+  # only take the cores the build needs.
+  early=1
+  background win64deps "$logs/build-win64-deps.log" "$root/scripts/build-deps.sh" win64
 fi
 
 stage "build win64 (log: build/logs/build-win64.log)"
-run_logged "$logs/build-win64.log" configure_and_build win64
+if [ -n "$early" ]; then
+  run_logged "$logs/build-win64.log" configure_and_build win64 "" --target station_early_tests
+else
+  run_logged "$logs/build-win64.log" configure_and_build win64
+fi
 took
 finish wine "Wine sessions (session logs: build/win64/wine)" || exit 1
+if [ -n "$early" ]; then
+  win64_rest() {
+    finish win64deps "dependency step, win64 (from the start)" || return 1
+    configure_and_build win64
+  }
+  background win64rest "$logs/build-win64-rest.log" win64_rest
+fi
 
 failed=""
 win32_programs() {
@@ -136,11 +155,6 @@ host_tests() {
 }
 background hosttests "$logs/test-host.log" host_tests
 
-stage "test win64 (Wine; log: build/logs/test-win64.log)"
-# ctest lists each program's tests under Wine one program after the other; a
-# start under Wine is mostly waiting, so list them side by side first.
-find "$root/build/win64" -path "$winedir" -prune -o -name '*_include.cmake' -print0 |
-  xargs -0 -r -n1 -P "$((jobs * 2))" cmake -P >"$logs/list-win64.log" 2>&1 || true
 # Under Wine a test shares a desktop, registry or service manager only by
 # taking a whole session (RESOURCE_GROUPS session:1, as station_test gives
 # it): a RESOURCE_LOCK alone lets it run in session 0 beside the test that
@@ -148,13 +162,37 @@ find "$root/build/win64" -path "$winedir" -prune -o -name '*_include.cmake' -pri
 if grep -rl --include=CTestTestfile.cmake --exclude-dir=wine RESOURCE_LOCK "$root/build/win64" >&2; then
   echo "   these test files lock by name; a test under Wine takes a session instead (RESOURCE_GROUPS session:1)" >&2
   failed+=" win64"
-elif ctest --preset win64 -j "$jobs" --output-on-failure >"$logs/test-win64.log" 2>&1; then
-  grep -E '^[0-9]+% tests passed' "$logs/test-win64.log" | sed 's/^/   /'
-else
-  failed+=" win64"
-  sed -n '/tests passed\|The following tests FAILED/,$p' "$logs/test-win64.log" >&2
-  grep -B2 -A40 -E '^\s*[0-9]+/[0-9]+ Test +#[0-9]+: .*\*\*\*(Failed|Timeout|Exception)' \
-    "$logs/test-win64.log" | head -n 200 >&2 || true
+fi
+win64_tests() { # log [ctest arguments...]
+  local log=$1; shift
+  # ctest lists each program's tests under Wine one program after the other; a
+  # start under Wine is mostly waiting, so list them side by side first (a
+  # program not built yet only leaves a note, read again by the next pass).
+  find "$root/build/win64" -path "$winedir" -prune -o -name '*_include.cmake' -print0 |
+    xargs -0 -r -n1 -P "$((jobs * 2))" cmake -P >>"$logs/list-win64.log" 2>&1 || true
+  if ctest --preset win64 -j "$jobs" --output-on-failure "$@" >"$log" 2>&1; then
+    grep -E '^[0-9]+% tests passed' "$log" | sed 's/^/   /'
+  else
+    failed+=" win64"
+    sed -n '/tests passed\|The following tests FAILED/,$p' "$log" >&2
+    grep -B2 -A40 -E '^\s*[0-9]+/[0-9]+ Test +#[0-9]+: .*\*\*\*(Failed|Timeout|Exception)' "$log" |
+      head -n 200 >&2 || true
+  fi
+}
+: >"$logs/list-win64.log"
+if [ -z "$failed" ] && [ -n "$early" ]; then
+  stage "test win64, what needs no dependency library (Wine; log: build/logs/test-win64-early.log)"
+  win64_tests "$logs/test-win64-early.log" -L early
+  took
+  if finish win64rest "build win64, the rest (beside those tests)"; then
+    stage "test win64, the rest (Wine; log: build/logs/test-win64.log)"
+    win64_tests "$logs/test-win64.log" -LE early
+  else
+    failed+=" win64"
+  fi
+elif [ -z "$failed" ]; then
+  stage "test win64 (Wine; log: build/logs/test-win64.log)"
+  win64_tests "$logs/test-win64.log"
 fi
 # Starts Wine ended before the program ran, each run again (cmake/wine-run.sh).
 if [ -s "$winedir/restarts.log" ]; then

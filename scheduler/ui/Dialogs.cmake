@@ -60,6 +60,7 @@ if(WIN32)
     # A whole Wine session of its own, as station_test gives every test that
     # locks a part of one: a lock by name alone would not keep it out of the
     # session another test was handed.
-    set_tests_properties(DialogModes.EndToEnd PROPERTIES TIMEOUT 600 RESOURCE_GROUPS session:1)
+    set_tests_properties(DialogModes.EndToEnd PROPERTIES TIMEOUT 600 RESOURCE_GROUPS session:1 LABELS early)
+    add_dependencies(station_early_tests scheduler_dialogs_e2e_tests)
   endif()
 endif()
