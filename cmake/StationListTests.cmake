@@ -115,4 +115,9 @@ else()
   # One failed test in place of the program's tests, its output the reason.
   add_test("${_name}.LISTING_FAILED" "${_cmake}" -E cat "${_reason}")
   set_tests_properties("${_name}.LISTING_FAILED" PROPERTIES WILL_FAIL TRUE)
+  # In the pass that would have run the program's tests (scripts/test.sh's
+  # early pass): a later pass may list them, but runs only the other label.
+  if(_props MATCHES "LABELS early")
+    set_tests_properties("${_name}.LISTING_FAILED" PROPERTIES LABELS early)
+  endif()
 endif()
