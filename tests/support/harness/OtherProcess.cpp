@@ -201,8 +201,8 @@ bool RunMenuCommand(HWND window, const std::string& path) {
 // Posted key messages go straight to the control; the modifiers are set in the
 // keyboard state that the program reads, shared with it while the input queues
 // are attached.
-bool PressKeys(HWND control, const std::vector<WORD>& keys, unsigned modifiers) {
-    return PressKeys(control, keys, modifiers, {});
+bool PressKeys(HWND control, const std::vector<WORD>& keys) {
+    return PressKeys(control, keys, 0, {});
 }
 
 bool PressKeys(HWND control, const std::vector<WORD>& keys, unsigned modifiers, const std::function<bool()>& taken,
@@ -226,9 +226,9 @@ bool PressKeys(HWND control, const std::vector<WORD>& keys, unsigned modifiers, 
         posted = Post(control, down, vk, 1 | scan | context) && posted;
         posted = Post(control, up, vk, static_cast<LPARAM>(0xC0000001u) | scan | context) && posted;
     }
-    // Until the program has handled them: a sent message is handled before the
-    // next posted one is taken, so each round trip lets at least one posted
-    // message (key down, key up, the character made of them) through.
+    // Round trips that let an idle program take them (key down, key up, the
+    // character made of them): a sent message is handled first, a posted one
+    // after it. A busy program may still hold them queued when these end.
     for (size_t i = 0; i < 4 * keys.size() + 4; ++i)
         Send(control, WM_NULL);
     if (taken) posted = WaitUntil(taken, timeout) && posted;

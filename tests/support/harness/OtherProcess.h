@@ -65,15 +65,16 @@ MenuItemState MenuItem(HWND window, const std::string& path);
 // hidden or disabled (itself or a menu above it).
 bool RunMenuCommand(HWND window, const std::string& path);
 
-// Keys (down and up) posted to a control with Shift, Ctrl and Alt held in the
-// program's keyboard state; waits until the program has taken them. The
-// control need not have the focus.
+// Keys (down and up) posted to a control, which need not have the focus. A
+// few round trips let the program take them, but a busy program may take them
+// later: check what they did with a wait.
+bool PressKeys(HWND control, const std::vector<WORD>& keys);
+// The same with Shift, Ctrl and Alt held in the program's keyboard state until
+// the program shows what the keys did (taken), at most the timeout; false when
+// it never did. Released before the program took the keys (a busy program, or
+// one waiting on another window's answer), Ctrl+R would reach it as R, and
+// Ctrl+Alt+A as Alt+A (a menu's mnemonic).
 constexpr unsigned kShift = 1, kCtrl = 2, kAlt = 4;
-bool PressKeys(HWND control, const std::vector<WORD>& keys, unsigned modifiers = 0);
-// The same, the modifiers held until the program shows what the keys did
-// (taken), at most the timeout; false when it never did. A program waiting on
-// another window's answer takes posted keys only afterwards: released before,
-// Ctrl+Alt+A would reach it as Alt+A (a menu's mnemonic).
 bool PressKeys(HWND control, const std::vector<WORD>& keys, unsigned modifiers, const std::function<bool()>& taken,
                std::chrono::milliseconds timeout = std::chrono::seconds(30));
 

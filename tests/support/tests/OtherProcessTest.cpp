@@ -21,6 +21,9 @@ protected:
         ASSERT_TRUE(WaitUntil([&] { return IsWindowVisible(window) != FALSE; }));
     }
     bool Logged(const std::string& line) { return WaitForFileText(box.Path("harnessviews.log"), line + "\n"); }
+    std::function<bool()> LogHas(const std::string& line) {
+        return [this, line] { return ReadFile(box.Path("harnessviews.log")).find(line + "\n") != std::string::npos; };
+    }
     Sandbox box;
     std::unique_ptr<Program> program;
     HWND window = nullptr;
@@ -83,13 +86,12 @@ TEST_F(OtherProcess, RunsMenuCommandsByCaptionPath) {
 TEST_F(OtherProcess, PostsKeysWithModifiersToAControl) {
     HWND edit = FindControl(window, "Edit");
     ASSERT_NE(edit, nullptr);
-    EXPECT_TRUE(PressKeys(edit, {'B'}, kCtrl | kShift));
-    EXPECT_TRUE(Logged("key 66 shift ctrl")) << ReadFile(box.Path("harnessviews.log"));
+    EXPECT_TRUE(PressKeys(edit, {'B'}, kCtrl | kShift, LogHas("key 66 shift ctrl")))
+        << ReadFile(box.Path("harnessviews.log"));
     EXPECT_TRUE(PressKeys(edit, {VK_F4}));
     EXPECT_TRUE(Logged("key 115"));
     // A shortcut of the form's menu takes Ctrl+R before the edit sees it.
-    EXPECT_TRUE(PressKeys(edit, {'R'}, kCtrl));
-    EXPECT_TRUE(Logged("run now"));
+    EXPECT_TRUE(PressKeys(edit, {'R'}, kCtrl, LogHas("run now"))) << ReadFile(box.Path("harnessviews.log"));
 }
 
 TEST_F(OtherProcess, AnswersAMessageBoxAndAFileDialog) {
