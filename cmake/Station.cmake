@@ -99,10 +99,7 @@ if(STATION_TARGET STREQUAL "win64")
   list(JOIN _ids ", " _ids)
   file(WRITE ${CMAKE_BINARY_DIR}/wine-sessions.json
        "{\"version\": {\"major\": 1, \"minor\": 0}, \"local\": [{\"session\": [${_ids}]}]}\n")
-endif()
-
-# Filled by station_mark_early_tests, and by hand for a plain add_test.
-if(STATION_TARGET STREQUAL "win64")
+  # Filled by station_mark_early_tests, and by hand for a plain add_test.
   add_custom_target(station_early_tests)
 endif()
 

@@ -9,7 +9,8 @@
 #
 # The win64 build comes first: its tests are the longest stage. The dependency
 # builds are steps of the win64 and win32 builds (once per machine); on four
-# cores or more, win32's starts with win64's. The Wine sessions are made while
+# cores or more both start at once, and the Wine tests that need no dependency
+# library run while win64's is still at work. The Wine sessions are made while
 # win64 compiles, the host build runs beside it at a lower priority, and the
 # win32 programs, the host tests and the fuzz runs fill the time the Wine tests
 # spend waiting for windows and timers.

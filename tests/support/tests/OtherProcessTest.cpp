@@ -20,10 +20,10 @@ protected:
         // Found as soon as it exists: wait until the form is built and shown.
         ASSERT_TRUE(WaitUntil([&] { return IsWindowVisible(window) != FALSE; }));
     }
-    bool Logged(const std::string& line) { return WaitForFileText(box.Path("harnessviews.log"), line + "\n"); }
     std::function<bool()> LogHas(const std::string& line) {
         return [this, line] { return ReadFile(box.Path("harnessviews.log")).find(line + "\n") != std::string::npos; };
     }
+    bool Logged(const std::string& line) { return WaitUntil(LogHas(line)); }
     Sandbox box;
     std::unique_ptr<Program> program;
     HWND window = nullptr;
