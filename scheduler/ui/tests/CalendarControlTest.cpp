@@ -2,6 +2,7 @@
 // driven by window messages.
 #include "DtCal97.h"
 #include "unCalendar.h"
+#include "CalendarPopupTesting.h"
 
 #include "FormTesting.h"
 
@@ -140,8 +141,25 @@ TEST_F(CalendarForm, WeekendDaysTakeTheirColour) {
     EXPECT_EQ(cal->DayColor(EncodeDate(2024, 9, 7)), cal->Colors().ColorDates());
 }
 
+TEST(DatePicker, LosingTheActivationOrTheFocusCancels) {
+    auto picker = MakeForm<TfmCalendar>(nullptr);
+    TCalendar97* cal = picker->Calendar971;
+    // Enter behind each would answer OK if the loss were not heard.
+    for (auto [target, message] : {std::pair{picker->Handle(), WM_ACTIVATE}, {cal->Handle(), WM_KILLFOCUS}}) {
+        PostMessageA(target, message, message == WM_ACTIVATE ? WA_INACTIVE : 0, 0);
+        PostMessageA(cal->Handle(), WM_KEYDOWN, VK_RETURN, 1);
+        TDateTime date = EncodeDate(2024, 9, 10);
+        EXPECT_EQ(picker->Popup(100, 100, date), mrCancel) << message;
+        EXPECT_EQ(date, EncodeDate(2024, 9, 10));
+        EXPECT_FALSE(picker->Visible());
+        MSG leftover{}; // the Enter, when the loss closed the picker first
+        while (PeekMessageA(&leftover, cal->Handle(), 0, 0, PM_REMOVE)) {}
+    }
+}
+
 TEST(DatePicker, AClickedDateAnswersOkAndEscapeCancels) {
     auto picker = MakeForm<TfmCalendar>(nullptr);
+    KeepOpenWhenActivationMoves(*picker);
     TCalendar97* cal = picker->Calendar971;
     TDateTime date = EncodeDate(2024, 9, 10);
     // Answered from inside the picker's own wait.

@@ -7,6 +7,7 @@
 #include "Harness.h"
 #include "ScheduleRules.h"
 #include "unCalendar.h"
+#include "CalendarPopupTesting.h"
 
 #include "core/ScheduleTypes.h"
 #include "core/StoredForms.h"
@@ -456,6 +457,7 @@ TEST_F(Editor, LoadingShowsTheStoredHourAsTypedAndClearsTheChangeFlag) {
 
 TEST_F(Editor, TheCalendarButtonsSetTheirPickersDate) {
     auto calendar = MakeForm<scheduler::TfmCalendar>(nullptr);
+    KeepOpenWhenActivationMoves(*calendar);
     scheduler::fmCalendar = calendar.get();
     auto form = Make({"N"});
     TfmReminder& f = *form;

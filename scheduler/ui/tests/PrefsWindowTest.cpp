@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <sstream>
 
 using namespace harness;
@@ -371,37 +372,42 @@ TEST_F(PrefsWindow, HolidaysChosenInThePickerAndCalendarAreSaved) {
         [&] { return (picker = FindTopWindow("Vantick Holiday Manager", "", program->Pid())) != nullptr; },
         30s);
     ASSERT_TRUE(picker);
-    Click(Visible(picker, "Button", "&Add..."));
-    HWND calendar = nullptr;
-    WaitUntil(
-        [&] {
-            calendar = FindTopWindow("", "TfmCalendar", program->Pid());
-            return calendar && IsWindowVisible(calendar);
-        },
-        30s);
-    ASSERT_TRUE(calendar);
     // Enter takes the day the calendar shows: today.
     const std::string today = vcl::IntToStr(static_cast<int>(vcl::Date()));
-    HWND month = FindControl(calendar, "TCalendar97");
-    ASSERT_TRUE(month);
-    // Painted: the calendar has its final size, and the window is the calendar
-    // with one pixel round it, no blank band.
-    RedrawWindow(month, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
-    Send(month, WM_NULL);
-    const auto fitted = [&] {
-        RECT outer{}, inner{};
-        GetClientRect(calendar, &outer);
-        GetClientRect(month, &inner);
-        return outer.right == inner.right + 2 && outer.bottom == inner.bottom + 2;
-    };
-    EXPECT_TRUE(WaitUntil(fitted, 10s));
-    ASSERT_TRUE(PressKeys(month, {VK_RETURN}));
-    EXPECT_TRUE(WaitUntil(
-        [&] {
-            std::vector<ListRow> rows = ListViewRows(FindControl(picker, WC_LISTVIEWA));
-            return rows.size() == 1;
-        },
-        30s));
+    const auto rows = [&] { return ListViewRows(FindControl(picker, WC_LISTVIEWA)).size(); };
+    // With no window manager, Wine may hand the activation back to the holiday
+    // manager a moment after the calendar shows, which closes the calendar as a
+    // click elsewhere would; then nothing was chosen and it is opened again.
+    for (int attempt = 0; attempt < 3 && rows() == 0; ++attempt) {
+        if (attempt > 0) std::printf("the calendar closed before Enter; opened again\n");
+        Click(Visible(picker, "Button", "&Add..."));
+        HWND calendar = nullptr;
+        WaitUntil(
+            [&] {
+                calendar = FindTopWindow("", "TfmCalendar", program->Pid());
+                return calendar && IsWindowVisible(calendar);
+            },
+            30s);
+        ASSERT_TRUE(calendar);
+        HWND month = FindControl(calendar, "TCalendar97");
+        ASSERT_TRUE(month);
+        // Painted: the calendar has its final size, and the window is the calendar
+        // with one pixel round it, no blank band.
+        RedrawWindow(month, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+        Send(month, WM_NULL);
+        const auto fitted = [&] {
+            RECT outer{}, inner{};
+            GetClientRect(calendar, &outer);
+            GetClientRect(month, &inner);
+            return outer.right == inner.right + 2 && outer.bottom == inner.bottom + 2;
+        };
+        EXPECT_TRUE(WaitUntil(fitted, 10s));
+        ASSERT_TRUE(PressKeys(month, {VK_RETURN}));
+        // Closed either way; the round trip lets the Add handler end first.
+        EXPECT_TRUE(WaitUntil([&] { return !IsWindowVisible(calendar); }, 30s));
+        Send(picker, WM_NULL);
+    }
+    EXPECT_TRUE(WaitUntil([&] { return rows() == 1; }, 30s));
     Click(Visible(picker, "Button", "&Ok"));
     EXPECT_TRUE(WaitForFileText(box.Path("Preferences.ini"), "Holidays=" + today, 30s))
         << ReadFile(box.Path("Preferences.ini"));

@@ -3,6 +3,7 @@
 #include "untasklist.h"
 
 #include "unCalendar.h"
+#include "CalendarPopupTesting.h"
 
 #include "core/AppGlobal.h"
 #include "core/AppGlobalWin.h"
@@ -228,6 +229,7 @@ TEST_F(TaskListFolder, HolidaysInDateOrderAddedThroughTheCalendar) {
     TIniFile(box.Path("Preferences.ini"))
         .WriteString("Preferences", "Holidays", FloatAsText(earlier) + "," + FloatAsText(later));
     auto calendar = MakeForm<TfmCalendar>(nullptr);
+    KeepOpenWhenActivationMoves(*calendar);
     fmCalendar = calendar.get();
     auto picker = MakeForm<TfmTaskList>(nullptr);
     picker->Mode = tlHolidays;
