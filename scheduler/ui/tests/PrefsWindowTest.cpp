@@ -17,8 +17,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <sstream>
+#include <thread>
 
 using namespace harness;
 
@@ -380,32 +382,42 @@ TEST_F(PrefsWindow, HolidaysChosenInThePickerAndCalendarAreSaved) {
     // click elsewhere would; then nothing was chosen and it is opened again.
     for (int attempt = 0; attempt < 3 && rows() == 0; ++attempt) {
         if (attempt > 0) std::printf("the calendar closed before Enter; opened again\n");
-        Click(Visible(picker, "Button", "&Add..."));
+        // Sent from a thread of its own, the click returns when the Add handler
+        // has ended: a calendar that closed before it was seen ends the wait too.
+        HWND add = Visible(picker, "Button", "&Add...");
+        ASSERT_TRUE(add);
+        std::atomic<bool> handled{false};
+        std::thread adder([&] {
+            Send(add, BM_CLICK, 0, 0, 60s);
+            handled = true;
+        });
         HWND calendar = nullptr;
-        WaitUntil(
-            [&] {
-                calendar = FindTopWindow("", "TfmCalendar", program->Pid());
-                return calendar && IsWindowVisible(calendar);
-            },
-            30s);
-        ASSERT_TRUE(calendar);
-        HWND month = FindControl(calendar, "TCalendar97");
-        ASSERT_TRUE(month);
-        // Painted: the calendar has its final size, and the window is the calendar
-        // with one pixel round it, no blank band.
-        RedrawWindow(month, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
-        Send(month, WM_NULL);
-        const auto fitted = [&] {
-            RECT outer{}, inner{};
-            GetClientRect(calendar, &outer);
-            GetClientRect(month, &inner);
-            return outer.right == inner.right + 2 && outer.bottom == inner.bottom + 2;
+        const auto shown = [&] {
+            calendar = FindTopWindow("", "TfmCalendar", program->Pid());
+            return calendar && IsWindowVisible(calendar);
         };
-        EXPECT_TRUE(WaitUntil(fitted, 10s));
-        ASSERT_TRUE(PressKeys(month, {VK_RETURN}));
-        // Closed either way; the round trip lets the Add handler end first.
-        EXPECT_TRUE(WaitUntil([&] { return !IsWindowVisible(calendar); }, 30s));
-        Send(picker, WM_NULL);
+        WaitUntil([&] { return shown() || handled; }, 30s);
+        if (shown()) {
+            HWND month = FindControl(calendar, "TCalendar97");
+            EXPECT_TRUE(month);
+            // Painted: the calendar has its final size, and the window is the
+            // calendar with one pixel round it, no blank band.
+            RedrawWindow(month, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+            Send(month, WM_NULL);
+            const auto fitted = [&] {
+                RECT outer{}, inner{};
+                GetClientRect(calendar, &outer);
+                GetClientRect(month, &inner);
+                return outer.right == inner.right + 2 && outer.bottom == inner.bottom + 2;
+            };
+            WaitUntil([&] { return fitted() || !IsWindowVisible(calendar); }, 10s);
+            if (IsWindowVisible(calendar)) {
+                EXPECT_TRUE(fitted());
+                EXPECT_TRUE(PressKeys(month, {VK_RETURN}));
+            }
+        }
+        adder.join();
+        ASSERT_TRUE(handled);
     }
     EXPECT_TRUE(WaitUntil([&] { return rows() == 1; }, 30s));
     Click(Visible(picker, "Button", "&Ok"));
