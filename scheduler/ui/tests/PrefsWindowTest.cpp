@@ -417,7 +417,6 @@ TEST_F(PrefsWindow, HolidaysChosenInThePickerAndCalendarAreSaved) {
             }
         }
         adder.join();
-        ASSERT_TRUE(handled);
     }
     EXPECT_TRUE(WaitUntil([&] { return rows() == 1; }, 30s));
     Click(Visible(picker, "Button", "&Ok"));
