@@ -307,6 +307,12 @@ function(station_test name)
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gmock GTest::gtest_main)
   target_precompile_headers(${name} REUSE_FROM station_test_pch)
+  # In a unity unit the test files are included files, and GCC takes each
+  # fixture of an anonymous namespace for one a header declares: noise that
+  # buried the build's real warnings.
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    target_compile_options(${name} PRIVATE -Wno-subobject-linkage)
+  endif()
   set_property(TARGET ${name} PROPERTY STATION_TEST TRUE)
   set_property(GLOBAL APPEND PROPERTY STATION_TEST_TARGETS ${name})
   if(WIN32)
