@@ -297,11 +297,20 @@ TEST(Dialogs, AFolderDialogRootedAtTheDrivesWithTheNewStyleAndAnEditBox) {
         EXPECT_EQ(dialogs.Calls()[0].FileName, "C:\\Deskvant");
     }
     // The system's dialog: it opens on the given folder, shows an edit box, and OK
-    // gives that folder back.
-    char temp[MAX_PATH];
-    GetTempPathA(MAX_PATH, temp);
-    std::string start = temp;
-    if (start.size() > 3 && start.back() == '\\') start.pop_back();
+    // gives that folder back. Wine's dialog finds the folder in its tree by item
+    // data that holds each folder's times, so a folder others write into while it
+    // opens (the temp folder, busy with the other tests) is sometimes not found:
+    // the folder is one of this test's own, and read once so that its access time
+    // settles before the dialog reads it.
+    std::string base = "C:\\folder-dialog-" + std::to_string(GetCurrentProcessId());
+    std::string start = base + "\\Backup";
+    ASSERT_TRUE(CreateDirectoryA(base.c_str(), nullptr) || GetLastError() == ERROR_ALREADY_EXISTS);
+    ASSERT_TRUE(CreateDirectoryA(start.c_str(), nullptr) || GetLastError() == ERROR_ALREADY_EXISTS);
+    for (const std::string& dir : {base, start}) {
+        WIN32_FIND_DATAA found;
+        HANDLE find = FindFirstFileA((dir + "\\*").c_str(), &found);
+        if (find != INVALID_HANDLE_VALUE) FindClose(find);
+    }
     sawEdit = false;
     folderShown = start.substr(start.find_last_of('\\') + 1);
     okTicks = 0;
@@ -309,6 +318,8 @@ TEST(Dialogs, AFolderDialogRootedAtTheDrivesWithTheNewStyleAndAnEditBox) {
     std::string folder = start;
     bool chosen = SelectDirectory("Choose the backup folder", sfDrives, folder);
     KillTimer(nullptr, timer);
+    RemoveDirectoryA(start.c_str());
+    RemoveDirectoryA(base.c_str());
     EXPECT_TRUE(chosen);
     EXPECT_TRUE(sawEdit);
     EXPECT_EQ(CompareText(folder, start), 0) << folder << " / " << start;
