@@ -51,24 +51,36 @@ BOOL CALLBACK DisableWindow(HWND wnd, LPARAM param) {
     return TRUE;
 }
 
-SIZE& FakeScreen() {
-    static SIZE size{0, 0};
-    return size;
+struct FakeScreenSize {
+    SIZE size{0, 0};
+    int taskBar = 0; // the height of a task bar along the bottom
+};
+
+FakeScreenSize& FakeScreen() {
+    static FakeScreenSize fake;
+    return fake;
 }
 
-// The screen's size: the test seam's, or the one STATIONLAYER_SCREEN
-// ("1024x768") gives a program started with it in its environment.
-SIZE ScreenSize() {
-    const SIZE fake = FakeScreen();
-    if (fake.cx > 0 && fake.cy > 0) return fake;
-    static const SIZE given = [] {
+// The screen's size and bottom task bar: the test seam's, or the ones
+// STATIONLAYER_SCREEN ("1024x768", or "1024x768,40" with a 40-pixel task bar
+// along the bottom) gives a program started with it in its environment.
+FakeScreenSize GivenScreen() {
+    const FakeScreenSize fake = FakeScreen();
+    if (fake.size.cx > 0 && fake.size.cy > 0) return fake;
+    static const FakeScreenSize given = [] {
         char text[32] = "";
-        SIZE size{0, 0};
+        FakeScreenSize screen;
         if (GetEnvironmentVariableA("STATIONLAYER_SCREEN", text, sizeof text) > 0)
-            std::sscanf(text, "%ldx%ld", &size.cx, &size.cy);
-        return size;
+            std::sscanf(text, "%ldx%ld,%d", &screen.size.cx, &screen.size.cy, &screen.taskBar);
+        if (screen.taskBar < 0 || screen.taskBar >= screen.size.cy) screen.taskBar = 0;
+        return screen;
     }();
-    if (given.cx > 0 && given.cy > 0) return given;
+    return given;
+}
+
+SIZE ScreenSize() {
+    const FakeScreenSize given = GivenScreen();
+    if (given.size.cx > 0 && given.size.cy > 0) return given.size;
     return SIZE{GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
 }
 
@@ -1043,8 +1055,21 @@ void TApplication::ShowException(const std::exception& error) {
 
 // ---- TScreen ----
 
-void SetScreenSize(int width, int height) {
-    FakeScreen() = SIZE{width, height};
+void SetScreenSize(int width, int height, int taskBar) {
+    FakeScreen() = FakeScreenSize{SIZE{width, height}, taskBar};
+}
+
+RECT WorkArea() {
+    const FakeScreenSize given = GivenScreen();
+    if (given.size.cx > 0 && given.size.cy > 0) return RECT{0, 0, given.size.cx, given.size.cy - given.taskBar};
+    RECT area{};
+    if (!SystemParametersInfoA(SPI_GETWORKAREA, 0, &area, 0) || area.right <= area.left || area.bottom <= area.top)
+        return ScreenRect();
+    return area;
+}
+
+RECT TScreen::WorkAreaRect() const {
+    return WorkArea();
 }
 
 int TScreen::Width() const {

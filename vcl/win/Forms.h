@@ -262,6 +262,8 @@ class TScreen {
     int Width() const;
     int Height() const;
     int PixelsPerInch() const;
+    // The part of the screen that windows may take: without the task bar.
+    RECT WorkAreaRect() const;
     // A cursor other than crDefault shows over every window of the program.
     TCursor Cursor() const { return cursor_; }
     void SetCursor(TCursor cursor);
@@ -279,11 +281,14 @@ extern TScreen* const Screen;
 // A size laid out for 96 pixels per inch, on this screen (as scaled forms scale).
 int ScreenScaled(int designed);
 
-// A test seam: the screen size that Screen and the placing of forms use from
-// now on (0, 0: back to STATIONLAYER_SCREEN or the system's), so that a
-// window's rectangle can be checked in the test process on a smaller screen
-// than the test session's.
-void SetScreenSize(int width, int height);
+// A test seam: the screen size (and the height of a task bar along its
+// bottom) that Screen and the placing of forms use from now on (0, 0: back to
+// STATIONLAYER_SCREEN or the system's), so that a window's rectangle can be
+// checked in the test process on a smaller screen than the test session's.
+void SetScreenSize(int width, int height, int taskBar = 0);
+
+// The work area of the screen (the seam's or the system's).
+RECT WorkArea();
 
 // Handles a key-down before it is translated: shortcuts, key handlers, then Tab,
 // Enter, Esc. True when consumed.
