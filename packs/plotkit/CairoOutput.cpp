@@ -151,13 +151,20 @@ void Draw(cairo_t* cr, const PageText& t, double) {
     cairo_save(cr);
     SetColor(cr, t.color);
     cairo_select_font_face(cr, "Arial", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
-    cairo_set_font_size(cr, t.height / kCapHeight);
+    double height = t.height;
+    cairo_set_font_size(cr, height / kCapHeight);
     cairo_text_extents_t ext;
     cairo_text_extents(cr, t.text.c_str(), &ext);
+    const double width = std::max(ext.x_advance, ext.x_bearing + ext.width);
+    if (t.maxWidth > 0 && width > t.maxWidth) {
+        height *= t.maxWidth / width;
+        cairo_set_font_size(cr, height / kCapHeight);
+        cairo_text_extents(cr, t.text.c_str(), &ext);
+    }
     cairo_translate(cr, t.anchor.x, t.anchor.y);
     cairo_rotate(cr, -t.angle * 3.14159265358979323846 / 180.0);
     const double dx = t.align == HAlign::Left ? 0 : t.align == HAlign::Center ? -ext.x_advance / 2 : -ext.x_advance;
-    cairo_move_to(cr, dx, t.height / 2); // baseline under the anchor by half the capital height
+    cairo_move_to(cr, dx, height / 2); // baseline under the anchor by half the capital height
     cairo_show_text(cr, t.text.c_str());
     cairo_restore(cr);
 }
@@ -221,17 +228,18 @@ void RenderPage(cairo_t* cr, const Page& page, double width, double height, doub
 std::string WritePageFile(const Page& page, Format format, const std::string& path, int pixelWidth,
                           int pixelHeight) {
     if (path.empty()) return "no plot file name";
+    // Messages name the file a user asked for, not the temporary one.
     const std::string temp = path + ".tmp";
     Sink sink{std::fopen(temp.c_str(), "wb")};
-    if (!sink.file) return "cannot create " + temp + ": " + std::strerror(errno);
+    if (!sink.file) return "cannot write " + path + ": " + std::strerror(errno);
     std::string error = Render(page, format, sink, pixelWidth, pixelHeight);
-    if (std::fclose(sink.file) != 0 && error.empty()) error = std::string("cannot write: ") + std::strerror(errno);
-    if (error.empty() && !RenameOver(temp, path)) error = "cannot replace " + path;
-    if (!error.empty()) {
-        std::remove(temp.c_str());
-        return error + " (" + path + ")";
-    }
-    return "";
+    if (std::fclose(sink.file) != 0 && error.empty()) error = std::strerror(errno);
+    if (!error.empty())
+        error = "cannot write " + path + ": " + error;
+    else if (!RenameOver(temp, path))
+        error = "cannot replace " + path;
+    if (!error.empty()) std::remove(temp.c_str());
+    return error;
 }
 
 } // namespace plotkit

@@ -42,7 +42,8 @@ struct PageLine {
 enum class HAlign { Left, Center, Right };
 
 // The anchor is the middle of the text's capital height on its reference edge;
-// angle 90 reads upwards.
+// angle 90 reads upwards. A text wider than maxWidth in the renderer's font is
+// drawn smaller, so that it keeps within it.
 struct PageText {
     std::string text;
     Point anchor;
@@ -50,6 +51,7 @@ struct PageText {
     double angle = 0;   // degrees, counter-clockwise
     HAlign align = HAlign::Left;
     Rgb color;
+    double maxWidth = 0; // page units along the text, 0 for any
 };
 
 using PageItem = std::variant<PageFill, PageLine, PageText>;

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <utility>
 
 namespace plotkit {
 
@@ -90,6 +91,19 @@ struct Axis {
     }
 };
 
+// Page units between the page's edge and the texts beside the axes.
+constexpr double kEdge = 30;
+
+// The width of a label in a sans-serif font of capital height h, estimated
+// from its characters (a little wide), so that the layout does not depend on
+// the fonts of the machine; the renderer keeps each label within the room.
+double EstimatedWidth(const std::string& s, double h) {
+    double w = 0;
+    for (char c : s)
+        w += c == '.' || c == ',' || c == ' ' ? 0.4 : c == '-' ? 0.48 : 0.8;
+    return w * h;
+}
+
 std::string LabelText(double v, int digits) {
     char buf[64];
     if (std::fabs(v) < 0.5 * std::pow(10.0, -std::max(digits, 0))) v = 0; // no "-0.0"
@@ -152,8 +166,8 @@ struct Kit {
     void Line(std::vector<Point> pts, double width) {
         page.items.push_back(PageLine{std::move(pts), current, width, false, {}});
     }
-    void Text(const std::string& s, Point at, double h, double angle, HAlign align) {
-        if (!s.empty()) page.items.push_back(PageText{s, at, h, angle, align, current});
+    void Text(const std::string& s, Point at, double h, double angle, HAlign align, double maxWidth = 0) {
+        if (!s.empty()) page.items.push_back(PageText{s, at, h, angle, align, current, maxWidth});
     }
 
     void Begin() {
@@ -195,19 +209,26 @@ struct Kit {
         Text(xs.name, {(b.left + b.right) / 2, labelBottom + 2 * gap + nameHeight / 2.0}, nameHeight, 0,
              HAlign::Center);
 
+        // Labels and name keep within the page: labels too wide for the room
+        // left of the box are drawn smaller, never past the page's edge.
+        // (The name's brackets and smoothing reach a little beyond its capitals.)
+        const double nameRoom = ys.name.empty() ? 0 : 2 * gap + 1.3 * nameHeight;
+        const double room = b.left - tick - gap - nameRoom - kEdge;
         double labelLeft = b.left - tick;
         if (ys.labels && y.Usable()) {
-            std::size_t widest = 0;
+            std::vector<std::pair<double, std::string>> labels;
+            double widest = 0;
             for (double v : y.Ticks()) {
-                const double py = MapY(v);
-                const std::string s = LabelText(v, ys.digits);
-                widest = std::max(widest, s.size());
-                Line({{b.left, py}, {b.left - tick, py}}, 2);
-                Text(s, {b.left - tick - gap, py}, textHeight, 0, HAlign::Right);
+                labels.emplace_back(MapY(v), LabelText(v, ys.digits));
+                widest = std::max(widest, EstimatedWidth(labels.back().second, textHeight));
             }
-            // Label widths estimated from their length, so the layout does not
-            // depend on the fonts of the machine.
-            labelLeft = b.left - tick - gap - widest * 0.75 * textHeight;
+            const bool fit = room > 0 && widest > room;
+            const double h = fit ? textHeight * room / widest : textHeight;
+            for (const auto& [py, s] : labels) {
+                Line({{b.left, py}, {b.left - tick, py}}, 2);
+                Text(s, {b.left - tick - gap, py}, h, 0, HAlign::Right, room > 0 ? room : 0);
+            }
+            labelLeft = b.left - tick - gap - (fit ? room : widest);
         }
         Text(ys.name, {labelLeft - 2 * gap - nameHeight / 2.0, (b.top + b.bottom) / 2}, nameHeight, 90,
              HAlign::Center);

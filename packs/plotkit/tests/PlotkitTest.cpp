@@ -210,6 +210,59 @@ TEST(PlotkitPage, AxesThatCannotBeScaledOrLabelledGiveAnEmptyAxisSystem) {
     }
 }
 
+TEST(PlotkitPage, YLabelsAndTheAxisNameStayOnThePageHoweverWide) {
+    struct Case {
+        const char* what;
+        Axes axes;
+        const char* widest;
+    } cases[] = {
+        {"a day", kDay, "30.0"},
+        {"to 1e9", {6, 18, 6, 1.2f, 0, 1e9f, 0, 1e8f}, "1000000000.0"},
+        {"both ways", {6, 18, 6, 1.2f, -1e9f, 1e9f, -1e9f, 2e8f}, "-1000000000.0"},
+        {"nine digits", {6, 18, 6, 1.2f, 0, 1e8f, 0, 1e7f}, "100000000.0"},
+    };
+    const int width = 640, height = 452;
+    const double sx = width / 2970.0, sy = height / 2100.0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string png = TempPath("labels.png");
+        Plot("PNG", png, c.axes, kX, kR, kG, kB, width, height);
+        ASSERT_EQ(LastError(), "");
+        const Page& page = LastPage();
+        const PageText* widest = FindText(page, c.widest);
+        ASSERT_NE(widest, nullptr);
+        EXPECT_GT(widest->maxWidth, 0);
+        EXPECT_GE(widest->anchor.x - widest->maxWidth, 30);
+        if (std::string(c.what) == "a day") {
+            EXPECT_EQ(widest->height, 50); // room enough: full size
+        }
+        const PageText* name = FindText(page, "[SFU]");
+        ASSERT_NE(name, nullptr);
+        EXPECT_GE(name->anchor.x - name->height / 2, 30);
+
+        // Drawn: nothing but the page's border within 20 units of the left
+        // edge, and the name's ink beside it.
+        const std::string bytes = Slurp(png);
+        gdImagePtr im =
+            gdImageCreateFromPngPtr(static_cast<int>(bytes.size()), const_cast<char*>(bytes.data()));
+        ASSERT_NE(im, nullptr);
+        auto dark = [&](int x, int y) {
+            const int p = gdImageGetTrueColorPixel(im, x, y);
+            return gdTrueColorGetRed(p) + gdTrueColorGetGreen(p) + gdTrueColorGetBlue(p) < 400;
+        };
+        int atTheEdge = 0, nameInk = 0;
+        for (int y = 3; y < height - 3; ++y)
+            for (int x = 2; x < static_cast<int>(20 * sx); ++x)
+                atTheEdge += dark(x, y);
+        for (int y = static_cast<int>(900 * sy); y < static_cast<int>(1100 * sy); ++y)
+            for (int x = static_cast<int>(30 * sx); x < static_cast<int>(130 * sx); ++x)
+                nameInk += dark(x, y);
+        gdImageDestroy(im);
+        EXPECT_EQ(atTheEdge, 0);
+        EXPECT_GT(nameInk, 10);
+    }
+}
+
 TEST(PlotkitPage, PointsOutsideTheAxesStayInTheCurveAndAreClipped) {
     const std::vector<float> x{6, 12, 18}, outside{-5000, 15, 1e30f}, one{1, 1, 1};
     Plot("PNG", TempPath("outside.png"), kDay, x, outside, one, one);
@@ -367,7 +420,8 @@ TEST(PlotkitFiles, AVectorCurveDropsOnlyPointsTooCloseToItsPathToSee) {
 TEST(PlotkitFiles, AFileThatCannotBeWrittenLeavesNothingBehindAndSaysWhy) {
     const std::string bad = TempPath("no-such-folder/plot.png");
     Plot("PNG", bad, kDay, kX, kR, kG, kB);
-    EXPECT_NE(LastError().find("cannot create"), std::string::npos) << LastError();
+    // The file asked for, not the temporary one.
+    EXPECT_EQ(LastError().rfind("cannot write " + bad + ": ", 0), 0u) << LastError();
     EXPECT_FALSE(std::ifstream(bad).good());
     // The page was still made.
     EXPECT_EQ(Curves(LastPage()).size(), 3u);

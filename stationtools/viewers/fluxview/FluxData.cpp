@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <limits>
 
 namespace fluxview {
 
@@ -24,6 +25,14 @@ PlotConfig ReadPlotConfig(const std::string& path) {
     return c;
 }
 
+std::string FromFolder(const std::string& folder, const std::string& path) {
+    const bool absolute =
+        (!path.empty() && (path[0] == '\\' || path[0] == '/')) || (path.size() >= 2 && path[1] == ':');
+    if (absolute || folder.empty()) return path;
+    const bool separated = folder.back() == '\\' || folder.back() == '/';
+    return path.empty() ? (separated ? folder : folder + "\\") : (separated ? folder : folder + "\\") + path;
+}
+
 const std::array<SizeStep, 5> kPlotSizes{{{"Extra Small", 4.0f, 5.656f},
                                           {"Small", 3.0f, 4.242f},
                                           {"Medium", 2.0f, 2.828f},
@@ -31,7 +40,15 @@ const std::array<SizeStep, 5> kPlotSizes{{{"Extra Small", 4.0f, 5.656f},
                                           {"Extra Large", 0.5f, 0.707f}}};
 
 PlotGeometry::PlotGeometry(int width, int height)
-    : desktopWidth(width), desktopHeight(height), MoveStep(width / 200) {}
+    : desktopWidth(width), desktopHeight(height), areaRight(width), areaBottom(height),
+      MoveStep(width / 200) {}
+
+void PlotGeometry::SetWorkArea(int left, int top, int right, int bottom) {
+    areaLeft = left;
+    areaTop = top;
+    areaRight = right;
+    areaBottom = bottom;
+}
 
 void PlotGeometry::SetSize(int index) {
     if (index < 0 || index >= static_cast<int>(kPlotSizes.size())) return;
@@ -40,24 +57,24 @@ void PlotGeometry::SetSize(int index) {
 }
 
 void PlotGeometry::PlaceInLowerRightCorner() {
-    PlotX = desktopWidth - PlotWidth() - FrameWidth;
-    PlotY = desktopHeight - PlotHeight() - FrameHeight;
+    PlotX = areaRight - PlotWidth() - FrameWidth;
+    PlotY = areaBottom - PlotHeight() - FrameHeight;
 }
 
 void PlotGeometry::SetCoarse(bool coarse) {
     MoveStep = desktopWidth / (coarse ? 20 : 200);
 }
 void PlotGeometry::MoveUp() {
-    PlotY = std::max(PlotY - MoveStep, 0);
+    PlotY = std::max(PlotY - MoveStep, areaTop);
 }
 void PlotGeometry::MoveDown() {
-    PlotY = std::min(PlotY + MoveStep, desktopHeight - PlotHeight() - FrameHeight);
+    PlotY = std::min(PlotY + MoveStep, areaBottom - PlotHeight() - FrameHeight);
 }
 void PlotGeometry::MoveRight() {
-    PlotX = std::min(PlotX + MoveStep, desktopWidth - PlotWidth() - FrameWidth);
+    PlotX = std::min(PlotX + MoveStep, areaRight - PlotWidth() - FrameWidth);
 }
 void PlotGeometry::MoveLeft() {
-    PlotX = std::max(PlotX - MoveStep, 0);
+    PlotX = std::max(PlotX - MoveStep, areaLeft);
 }
 
 CurveData::CurveData()
@@ -71,6 +88,7 @@ bool ReadLightCurve(const std::string& file, CurveData& d) {
     d.TimeMax = 0.0f;
     d.CurveMax.fill(-1000.0f);
     d.CurveMin.fill(1000.0f);
+    d.Skipped = 0;
 
     station::LightCurveReadOptions options;
     options.channels = 3;
@@ -85,16 +103,23 @@ bool ReadLightCurve(const std::string& file, CurveData& d) {
     for (int i = 0; i < d.PointCount; ++i) {
         const float t = curve->Time(i);
         d.CurveTime[i] = t;
-        // An infinite or undefined sample has no place on an axis: the
-        // extremes, and with them the axes, come from the others.
-        if (std::isfinite(t)) {
+        // A sample that is not a number, or lies beyond any axis, has no place
+        // on one: it is left out of the plot, and the extremes, and with them
+        // the axes, come from the others.
+        const bool timeFinite = std::isfinite(t);
+        if (timeFinite) {
             d.TimeMax = std::max(d.TimeMax, t);
             d.TimeMin = std::min(d.TimeMin, t);
         }
         for (int c = 0; c < 3; ++c) {
             const float v = curve->Value(i, c);
+            if (i == d.PointCount - 1) d.CurveLast[c] = v; // shown as read
+            if (!timeFinite || !std::isfinite(v) || std::fabs(v) > kAxisLimit) {
+                (*values[c])[i] = std::numeric_limits<float>::quiet_NaN();
+                ++d.Skipped;
+                continue;
+            }
             (*values[c])[i] = v;
-            if (!std::isfinite(v)) continue;
             d.CurveMax[c] = std::max(d.CurveMax[c], v);
             d.CurveMin[c] = std::min(d.CurveMin[c], v);
         }
@@ -102,11 +127,10 @@ bool ReadLightCurve(const std::string& file, CurveData& d) {
     d.OverallMax = std::max({d.CurveMax[0], d.CurveMax[1], d.CurveMax[2]});
     d.OverallMin = std::min({d.CurveMin[0], d.CurveMin[1], d.CurveMin[2]});
     // The ends become whole numbers for the kit: they stay where an int holds
-    // them and their distance; samples beyond are cut at the axis.
+    // them and their distance.
     d.AxisYMax = std::clamp(5.0f * (std::trunc(0.2f * d.OverallMax) + 1.0f), -kAxisLimit, kAxisLimit);
     d.AxisYMin = std::clamp(5.0f * std::trunc(0.2f * d.OverallMin), -kAxisLimit, kAxisLimit);
-    for (int c = 0; c < 3; ++c)
-        d.CurveLast[c] = d.PointCount > 0 ? (*values[c])[d.PointCount - 1] : 0.0f;
+    if (d.PointCount == 0) d.CurveLast.fill(0.0f);
     return curve.has_value();
 }
 
@@ -130,19 +154,15 @@ PlotRequest MakePlotRequest(const CurveData& d, const std::string& file, bool fi
     r.xTo = std::trunc(std::clamp(d.TimeMax, 0.0f, 24.0f)) + 1.0f;
     r.xStep = (r.xTo - r.xFrom) * 0.1f;
 
-    int plottable = 0;
-    for (int i = 0; i < d.PointCount && plottable == 0; ++i)
-        if (std::isfinite(d.CurveTime[i]) &&
-            (std::isfinite(d.CurveValue1[i]) || std::isfinite(d.CurveValue2[i]) ||
-             std::isfinite(d.CurveValue3[i])))
-            ++plottable;
+    const bool plottable = d.Skipped < 3 * d.PointCount;
 
     const std::string name = FileNameOnly(file);
     char title[512];
     if (fileRead && d.PointCount == 0)
         std::snprintf(title, sizeof title, "%s: no data lines to plot", name.c_str());
-    else if (fileRead && plottable == 0)
-        std::snprintf(title, sizeof title, "%s: no finite samples to plot", name.c_str());
+    else if (fileRead && !plottable)
+        std::snprintf(title, sizeof title, "%s: no samples to plot (not numbers or beyond 1e9 either way)",
+                      name.c_str());
     else if (fileRead)
         std::snprintf(title, sizeof title, "%s:r=%6.2fMHz, g=%6.2fMHz, b=%6.2fMHz", name.c_str(),
                       d.CurveFreq[0], d.CurveFreq[1], d.CurveFreq[2]);
@@ -151,6 +171,9 @@ PlotRequest MakePlotRequest(const CurveData& d, const std::string& file, bool fi
     else
         std::snprintf(title, sizeof title, "%s: cannot be read", name.c_str());
     r.title = title;
+    if (fileRead && plottable && d.Skipped > 0)
+        r.note = std::to_string(d.Skipped) + (d.Skipped == 1 ? " value" : " values") +
+                 " not plotted (not numbers or beyond 1e9 either way)";
     r.xName = "Time [UT]";
     r.yName = "[" + unitName + "]";
 

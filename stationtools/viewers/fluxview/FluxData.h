@@ -9,7 +9,8 @@
 namespace fluxview {
 
 constexpr int kMaxPoints = 40000;
-// Farthest end of the y axis either way (a multiple of 5).
+// Farthest end of the y axis either way (a multiple of 5). Samples beyond it
+// are not plotted, like those that are not numbers.
 constexpr float kAxisLimit = 1e9f;
 
 struct PlotConfig {
@@ -22,6 +23,11 @@ struct PlotConfig {
 // Reads fluxview.cfg; a missing file leaves every value as above.
 PlotConfig ReadPlotConfig(const std::string& path);
 
+// path taken from folder when it is relative ("" is folder itself); the
+// folder list moves the working folder, so relative settings are resolved once,
+// against the folder the program started in.
+std::string FromFolder(const std::string& folder, const std::string& path);
+
 struct SizeStep {
     const char* text;
     float widthDivisor, heightDivisor;
@@ -30,16 +36,20 @@ extern const std::array<SizeStep, 5> kPlotSizes;
 
 // Size and place of the kit's plot window, in desktop pixels. The place is
 // the window's top-left corner; the plot's size is that of its inside, and the
-// window's frame adds FrameWidth and FrameHeight to it.
+// window's frame adds FrameWidth and FrameHeight to it. The size follows the
+// desktop's width; the corner and the moves keep to the work area (the desktop
+// without its task bar).
 struct PlotGeometry {
     int desktopWidth = 0, desktopHeight = 0;
+    int areaLeft = 0, areaTop = 0, areaRight = 0, areaBottom = 0;
     float WidthDivisor = 2.0f;
     float HeightDivisor = 2.0f * 1.414f;
     int MoveStep = 0;
     int PlotX = 0, PlotY = 0;
     int FrameWidth = 0, FrameHeight = 0;
 
-    PlotGeometry(int width, int height);
+    PlotGeometry(int width, int height); // the work area is the whole desktop
+    void SetWorkArea(int left, int top, int right, int bottom);
     // Sets the divisors of a size index 0 to 4; other indexes change nothing.
     void SetSize(int index);
     int PlotWidth() const { return static_cast<int>(desktopWidth / WidthDivisor); }
@@ -63,6 +73,9 @@ struct CurveData {
     std::array<float, 3> CurveMin{}, CurveMax{}, CurveLast{};
     float OverallMin = 0, OverallMax = 0;
     float AxisYMin = 0, AxisYMax = 0;
+    // Channel values not plotted: not finite, beyond kAxisLimit, or at a time
+    // that is not finite. The plotted arrays hold NaN in their place.
+    int Skipped = 0;
 
     CurveData();
 };
@@ -78,6 +91,7 @@ struct PlotRequest {
     float xFrom = 0, xTo = 0, xStep = 0;
     float yFrom = 0, yTo = 0, yStep = 0;
     std::string title, file, xName, yName, format;
+    std::string note; // a title line above the title: what was not plotted
     int thickness = 0;
     int points = 0;
 };

@@ -28,6 +28,7 @@ void TPlotter::DrawCurves() {
     axslen(2200, 1600);
     name(XAxisName.c_str(), "x");
     name(YAxisName.c_str(), "y");
+    titlin(PlotNote.c_str(), 3);
     titlin(PlotTitle.c_str(), 4);
     color(screenColours ? "black" : "white");
     labdig(1, "x");

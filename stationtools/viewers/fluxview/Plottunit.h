@@ -15,6 +15,7 @@ class TPlotter {
     void DrawCurves();
 
     void SetPlotTitle(const std::string& s) { PlotTitle = s; }
+    void SetPlotNote(const std::string& s) { PlotNote = s; }
     void SetPlotFile(const std::string& s) { PlotFile = s; }
     void SetXAxisName(const std::string& s) { XAxisName = s; }
     void SetYAxisName(const std::string& s) { YAxisName = s; }
@@ -31,6 +32,7 @@ class TPlotter {
     // Texts are kept whole: a plot file name cut to a buffer would name
     // another file.
     std::string PlotTitle, PlotFile, XAxisName, YAxisName, OutputFormat;
+    std::string PlotNote; // a line above the title, "" for none
     int WindowWidth = 0, WindowHeight = 0;
     int PageFill = 0;
     int LabelHeight = 50;

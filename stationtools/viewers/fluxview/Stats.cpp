@@ -117,7 +117,12 @@ void TForm3::ShowStatistics() {
     Label14->SetCaption(std::to_string(Screen->Height()));
 }
 
-void TForm3::FormShow(TObject*) { ShowStatistics(); }
+// Designed for a wide screen at the right of it: on a smaller screen, or
+// scaled for large fonts, it would reach beyond the edge.
+void TForm3::FormShow(TObject*) {
+    KeepInWorkArea(*this);
+    ShowStatistics();
+}
 
 void TForm3::Timer1Timer(TObject*) {
     char time[64] = "";

@@ -4,8 +4,12 @@
 #include "Stats.h"
 
 #include "plotkit/Output.h"
+#include "plotkit/Plotkit.h"
+
+#include <windows.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 
 using namespace vcl;
@@ -45,7 +49,19 @@ TRadioButton* MakeRadio(TControl* parent, int top, const char* caption) {
     return radio;
 }
 
+// The client height the window was laid out with.
+constexpr int kClientHeight = 171;
+
 } // namespace
+
+void KeepInWorkArea(TForm& form) {
+    const RECT area = Screen->WorkAreaRect();
+    const int left = std::max(std::min(form.Left(), static_cast<int>(area.right) - form.Width()),
+                              static_cast<int>(area.left));
+    const int top = std::max(std::min(form.Top(), static_cast<int>(area.bottom) - form.Height()),
+                             static_cast<int>(area.top));
+    if (left != form.Left() || top != form.Top()) form.SetBounds(left, top, form.Width(), form.Height());
+}
 
 TForm1::TForm1(TComponent* owner)
     : TForm(owner, "TForm1"), Geometry(Screen->Width(), Screen->Height()),
@@ -57,7 +73,7 @@ TForm1::TForm1(TComponent* owner)
     SetLeft(226);
     SetTop(200);
     SetClientWidth(315);
-    SetClientHeight(171);
+    SetClientHeight(kClientHeight);
 
     Button2 = MakeButton(this, 8, 8, 57, 25, "Open...");
     Button2->OnClick = Bind(this, &TForm1::Button2Click);
@@ -126,6 +142,11 @@ TForm1::TForm1(TComponent* owner)
     Edit2 = new TEdit(this);
     Edit2->SetBounds(128, 288, 41, 21);
     Edit2->SetText("2");
+    PlotMessage = new TLabel(this);
+    PlotMessage->SetBounds(8, kClientHeight + 2, 299, 13);
+    PlotMessage->SetWordWrap(true);
+    PlotMessage->SetShowAccelChar(false); // paths may hold '&'
+    PlotMessage->Hide();
     ScaleToScreenResolution();
     WidenToCaption(); // the long caption outgrows the scaled width at large fonts
 
@@ -134,10 +155,31 @@ TForm1::TForm1(TComponent* owner)
     Timer1->OnTimer = Bind(this, &TForm1::Timer1Timer);
 
     OnCreate = Bind(this, &TForm1::FormCreate);
+    OnShow = Bind(this, &TForm1::FormShow);
+}
+
+void TForm1::FormShow(TObject*) {
+    KeepInWorkArea(*this);
+}
+
+void TForm1::ShowPlotMessage(const std::string& text) {
+    if (text == PlotMessage->Caption() && PlotMessage->Visible() == !text.empty()) return;
+    PlotMessage->SetCaption(text);
+    PlotMessage->SetVisible(!text.empty());
+    const int designed = ScreenScaled(kClientHeight);
+    SetClientHeight(text.empty()
+                        ? designed
+                        : std::max(designed, PlotMessage->Top() + PlotMessage->Height() + ScreenScaled(4)));
+    KeepInWorkArea(*this);
 }
 
 void TForm1::ReadPlotConfig() {
     Config = fluxview::ReadPlotConfig("fluxview.cfg");
+    char start[MAX_PATH] = "";
+    const DWORD n = GetCurrentDirectoryA(sizeof start, start);
+    if (n == 0 || n >= sizeof start) return;
+    Config.CurveDir = fluxview::FromFolder(start, Config.CurveDir);
+    Config.PlotOutputDir = fluxview::FromFolder(start, Config.PlotOutputDir);
 }
 
 void TForm1::ShowPlotSize() {
@@ -155,6 +197,8 @@ void TForm1::FormCreate(TObject*) {
     Plotter = std::make_unique<TPlotter>(Geometry);
     // The whole plot window on the desktop: its frame lies inside the corner too.
     plotkit::PageWindowFrame(Geometry.FrameWidth, Geometry.FrameHeight);
+    const RECT area = Screen->WorkAreaRect();
+    Geometry.SetWorkArea(area.left, area.top, area.right, area.bottom);
     Geometry.PlaceInLowerRightCorner();
     Plotter->Init();
 }
@@ -183,6 +227,7 @@ void TForm1::Button1Click(TObject*) {
     p.SetYData3(Curve->CurveValue3.data());
     p.SetXRange(r.xFrom, r.xTo, r.xStep);
     p.SetPlotTitle(r.title);
+    p.SetPlotNote(r.note);
     p.SetXAxisName(r.xName);
     p.SetYAxisName(r.yName);
     p.SetPlotFile(r.file);
@@ -191,6 +236,9 @@ void TForm1::Button1Click(TObject*) {
     p.SetCurvePoints(r.points);
     p.SetOutputFormat(r.format);
     p.DrawCurves();
+    std::string failed = plotkit::LastError();
+    if (!failed.empty()) failed[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(failed[0])));
+    ShowPlotMessage(failed);
 }
 
 void TForm1::Button2Click(TObject*) {

@@ -17,6 +17,9 @@ namespace fluxview {
 constexpr const char* kApplicationTitle = "Lightcurve Plotter";
 }
 
+// Moves the form, when it reaches beyond the screen's work area, back into it.
+void KeepInWorkArea(vcl::TForm& form);
+
 class TForm1 : public vcl::TForm {
   public:
     explicit TForm1(vcl::TComponent* owner);
@@ -35,6 +38,7 @@ class TForm1 : public vcl::TForm {
     void SpeedButton3Click(vcl::TObject* sender);
     void SpeedButton4Click(vcl::TObject* sender);
     void CheckBox1Click(vcl::TObject* sender);
+    void FormShow(vcl::TObject* sender);
 
     void ReadPlotConfig();
     // True when the chosen file was read.
@@ -67,6 +71,8 @@ class TForm1 : public vcl::TForm {
     vcl::TLabel* Label3;
     vcl::TEdit* Edit2;
     vcl::TTimer* Timer1;
+    // Under the groups while a plot could not be written or shown: what failed.
+    vcl::TLabel* PlotMessage;
 
     // Program-wide state, read by the file-selection and statistics windows.
     fluxview::PlotConfig Config;
@@ -78,6 +84,7 @@ class TForm1 : public vcl::TForm {
 
   private:
     void ShowPlotSize();
+    void ShowPlotMessage(const std::string& text);
 };
 
 extern TForm1* Form1;

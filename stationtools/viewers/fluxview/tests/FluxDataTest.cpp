@@ -122,23 +122,27 @@ TEST(FluxviewCurve, AFileThatDoesNotOpenGivesNoPointsAndSaysSo) {
     EXPECT_FLOAT_EQ(d.CurveValue2[0], 0.0f);
 }
 
-TEST(FluxviewCurve, SamplesBeyondAnyAxisAreSkippedOrCutAndTheTitleSaysWhenNothingIsLeft) {
+TEST(FluxviewCurve, SamplesBeyondAnyAxisAreSkippedAndTheTitleCountsThem) {
     const std::string head = "Time_UT,45.000MHz,237.500MHz,410.250MHz\r\nsecond\r\n";
+    const std::string nothing = "LC.txt: no samples to plot (not numbers or beyond 1e9 either way)";
     struct Case {
         const char* what;
         std::string data;
         float yFrom, yTo;
+        int skipped;
         std::string title; // "" for the usual title
     } cases[] = {
         // Infinite and undefined samples leave the extremes and axes alone.
-        {"inf and nan", "7,inf,5,6\r\n8,nan,-inf,12\r\n9,3,4,nan\r\n", 0, 15, ""},
-        // Huge finite samples: the axis ends where an int holds it and its span.
-        {"3e13", "3,3e13,1,2\r\n4,5,6,7\r\n", 0, 1e9f, ""},
-        {"-1e10", "3,-1e10,1,2\r\n4,5,6,7\r\n", -1e9f, 10, ""},
-        {"both ends", "3,-3e38,3e38,2\r\n", -1e9f, 1e9f, ""},
-        {"only nan", "3,nan,nan,nan\r\n", 1000, -995, "LC.txt: no finite samples to plot"},
-        {"no time", "inf,1,2,3\r\n", 0, 5, "LC.txt: no finite samples to plot"},
-        {"no data lines", "", 1000, -995, "LC.txt: no data lines to plot"},
+        {"inf and nan", "7,inf,5,6\r\n8,nan,-inf,12\r\n9,3,4,nan\r\n", 0, 15, 4, ""},
+        // So do samples beyond the axis limit: the axis fits the others.
+        {"1e10 among 1 to 30", "7,1,2,3\r\n8,1e10,15,30\r\n9,30,4,5\r\n", 0, 35, 1, ""},
+        {"-1e10", "3,-1e10,1,2\r\n4,5,6,7\r\n", 0, 10, 1, ""},
+        {"both ends", "3,-3e38,3e38,2\r\n", 0, 5, 2, ""},
+        {"1e9 is on the axis", "3,1e9,1,2\r\n", 0, 1e9f, 0, ""},
+        {"no time", "inf,1,2,3\r\n7,4,5,6\r\n", 0, 10, 3, ""},
+        {"only nan", "3,nan,nan,nan\r\n", 1000, -995, 3, nothing},
+        {"only beyond", "3,2e9,-2e9,1e38\r\n", 1000, -995, 3, nothing},
+        {"no data lines", "", 1000, -995, 0, "LC.txt: no data lines to plot"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -147,14 +151,25 @@ TEST(FluxviewCurve, SamplesBeyondAnyAxisAreSkippedOrCutAndTheTitleSaysWhenNothin
         const PlotRequest r = MakePlotRequest(d, "c:\\x\\LC.txt", true, "SFU", "", Output::Png, "2");
         EXPECT_FLOAT_EQ(r.yFrom, c.yFrom);
         EXPECT_FLOAT_EQ(r.yTo, c.yTo);
+        EXPECT_EQ(d.Skipped, c.skipped);
         EXPECT_TRUE(std::isfinite(r.xFrom) && std::isfinite(r.xTo) && r.xFrom >= 0 && r.xTo <= 25);
-        if (c.title.empty())
+        if (c.title.empty()) {
             EXPECT_EQ(r.title.rfind("LC.txt:r= 45.00MHz", 0), 0u) << r.title;
-        else
+            const std::string count = c.skipped == 1 ? "1 value " : std::to_string(c.skipped) + " values ";
+            EXPECT_EQ(r.note, c.skipped ? count + "not plotted (not numbers or beyond 1e9 either way)" : "");
+        } else {
             EXPECT_EQ(r.title, c.title);
+            EXPECT_EQ(r.note, "");
+        }
     }
-    // A thickness beyond int is no undefined conversion.
+    // The statistics show the last line as read, skipped or not.
     CurveData d;
+    ASSERT_TRUE(ReadLightCurve(TempFile("LC.txt", head + "7,1,2,3\r\n8,1e10,nan,4\r\n"), d));
+    EXPECT_FLOAT_EQ(d.CurveLast[0], 1e10f);
+    EXPECT_TRUE(std::isnan(d.CurveLast[1]));
+    EXPECT_FLOAT_EQ(d.CurveMax[0], 1);
+    EXPECT_TRUE(std::isnan(d.CurveValue1[1])); // not drawn
+    // A thickness beyond int is no undefined conversion.
     EXPECT_EQ(MakePlotRequest(d, "", false, "SFU", "", Output::Png, "99999999999999999999").thickness > 0,
               true);
 }
@@ -202,6 +217,41 @@ TEST(FluxviewGeometry, SizesPlacesAndMovesWithinTheDesktop) {
     f.MoveRight();
     EXPECT_EQ(f.PlotX + f.PlotWidth() + 6, 1024);
     EXPECT_EQ(f.PlotY + f.PlotHeight() + 25, 768);
+
+    // Task bars: the corner and the limits are the work area's, the size still
+    // the desktop's.
+    PlotGeometry w(1024, 768);
+    w.SetSize(1);
+    w.SetWorkArea(40, 30, 1024, 728);
+    w.PlaceInLowerRightCorner();
+    EXPECT_EQ(w.PlotX + w.PlotWidth(), 1024);
+    EXPECT_EQ(w.PlotY + w.PlotHeight(), 728);
+    EXPECT_EQ(w.PlotWidth(), 341);
+    w.MoveDown();
+    EXPECT_EQ(w.PlotY + w.PlotHeight(), 728);
+    w.SetCoarse(true);
+    for (int i = 0; i < 50; ++i)
+        w.MoveUp(), w.MoveLeft();
+    EXPECT_EQ(w.PlotX, 40);
+    EXPECT_EQ(w.PlotY, 30);
+}
+
+TEST(FluxviewConfig, RelativeFoldersAreTakenFromTheStartFolder) {
+    struct Case {
+        const char* folder;
+        const char* path;
+        const char* expected;
+    } cases[] = {
+        {"C:\\Station", "Images\\", "C:\\Station\\Images\\"},
+        {"C:\\", "Images\\", "C:\\Images\\"},
+        {"C:\\Station", "..\\Plots\\", "C:\\Station\\..\\Plots\\"},
+        {"C:\\Station", "", "C:\\Station\\"},
+        {"C:\\Station", "D:\\Plots\\", "D:\\Plots\\"},
+        {"C:\\Station", "\\\\server\\share\\", "\\\\server\\share\\"},
+        {"C:\\Station", "\\Plots\\", "\\Plots\\"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(FromFolder(c.folder, c.path), c.expected) << c.path;
 }
 
 TEST(FluxviewPlot, DrawCurvesHandsTheCurvesToTheKit) {

@@ -384,3 +384,202 @@ TEST_F(Fluxview, KindOutputFolderAutoPlotAndOpenAgain) {
     Post(main, WM_CLOSE);
     EXPECT_TRUE(program.WaitExit());
 }
+
+namespace {
+
+// The parts of a plot picture that show whether it fits its window: how far
+// the red curve spreads over the axis box's height, and the ink of the y
+// labels and axis name near the picture's left edge.
+struct Fit {
+    int redTop = 1 << 30, redBottom = -1; // rows
+    int inkAtTheEdge = 0;                 // within 20 page units of the left edge
+    int nameInk = 0;                      // where the y axis name stands
+    double boxHeight = 0;                 // rows
+};
+
+Fit Measure(const std::string& bytes) {
+    Fit f;
+    gdImagePtr im = gdImageCreateFromPngPtr(static_cast<int>(bytes.size()), const_cast<char*>(bytes.data()));
+    if (!im) return f;
+    const int w = gdImageSX(im), h = gdImageSY(im);
+    const double sx = w / 2970.0, sy = h / 2100.0;
+    f.boxHeight = 1600 * sy;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const int c = gdImageGetTrueColorPixel(im, x, y);
+            const int r = gdTrueColorGetRed(c), g = gdTrueColorGetGreen(c), b = gdTrueColorGetBlue(c);
+            if (r > 180 && g < 90 && b < 90)
+                f.redTop = std::min(f.redTop, y), f.redBottom = std::max(f.redBottom, y);
+            const bool dark = r + g + b < 400;
+            // Column 0 and 1 hold the page's border.
+            if (dark && x >= 2 && x < 20 * sx && y >= 3 && y < h - 3) ++f.inkAtTheEdge;
+            if (dark && x >= 30 * sx && x < 130 * sx && y >= 900 * sy && y < 1100 * sy) ++f.nameInk;
+        }
+    gdImageDestroy(im);
+    return f;
+}
+
+// A day of 21 samples from 7 to 9 h UT; channel 1 from first to last, with
+// the value odd at 8 h; channels 2 and 3 flat.
+std::string Day(double first, double last, const std::string& odd) {
+    std::string text = "Time_UT,45.000MHz,237.500MHz,410.250MHz\r\nSorvanta VESK light curves ADU\r\n";
+    for (int i = 0; i <= 20; ++i) {
+        char line[128];
+        std::snprintf(line, sizeof line, "%.3f,%s,10.00,20.00\r\n", 7 + i * 0.1,
+                      i == 10 ? odd.c_str() : std::to_string(first + (last - first) * i / 20).c_str());
+        text += line;
+    }
+    return text;
+}
+
+HWND VisibleStaticWith(HWND form, const std::string& part) {
+    for (HWND label : Controls(form, "Static"))
+        if (IsWindowVisible(label) && WindowText(label).find(part) != std::string::npos) return label;
+    return nullptr;
+}
+
+} // namespace
+
+// The README's station: folders given relative to the station folder, while
+// the file window moves the working folder into the light curves.
+TEST_F(Fluxview, RelativeFoldersAreTheStartFoldersAndAPlotNotWrittenSaysWhere) {
+    WriteFile(box.Path("fluxview.cfg"),
+              "[path]=LightCurves\\  // Default Path for Lightcurve Data \r\n"
+              "[output]=Images\\  // Default Path for Plot Output (png,eps,pdf) \r\n"
+              "[size]=1         // Default Plot Size (0=XS, 1=S, 2=M, 3=L, 4=XL) \r\n");
+    Program program(exe, {}, box.Dir());
+    HWND main = MainWindow(program);
+    ASSERT_NE(main, nullptr);
+    Click(main, "PNG");
+    Click(main, "Open...");
+    HWND select = WaitForWindow("Select Sorvanta Lightcurve File", "TForm2", program.Pid());
+    ASSERT_NE(select, nullptr);
+    HWND files = nullptr;
+    ASSERT_TRUE(WaitUntil([&] { return (files = ListWithItem(select, kFixtureName)) != nullptr; }));
+    ChooseRow(files, kFixtureName);
+    EXPECT_EQ(Decode(WaitForWholeFile(PlotFile("PNG"))).width, plotWidth);
+
+    // The folder goes away: the next plot says it was not written, and where.
+    DeleteFileA(PlotFile("PNG").c_str());
+    ASSERT_TRUE(RemoveDirectoryA(box.Path("Images").c_str()));
+    Click(main, "RePlot");
+    HWND message = nullptr;
+    ASSERT_TRUE(WaitUntil([&] { return (message = VisibleStaticWith(main, PlotFile("PNG"))) != nullptr; }));
+    EXPECT_EQ(WindowText(message).rfind("Cannot write " + PlotFile("PNG") + ": ", 0), 0u)
+        << WindowText(message);
+    // Whole within the window, which grew to hold it.
+    RECT text{}, client{};
+    GetWindowRect(message, &text);
+    GetClientRect(main, &client);
+    MapWindowPoints(main, nullptr, reinterpret_cast<POINT*>(&client), 2);
+    EXPECT_TRUE(text.left >= client.left && text.right <= client.right && text.bottom <= client.bottom);
+    EXPECT_GT(client.bottom - client.top, 171);
+
+    // Back again: written, and the message gone.
+    CreateDirectoryA(box.Path("Images").c_str(), nullptr);
+    Click(main, "RePlot");
+    EXPECT_FALSE(WaitForWholeFile(PlotFile("PNG")).empty());
+    EXPECT_TRUE(WaitUntil([&] { return !IsWindowVisible(message); }));
+
+    Post(main, WM_CLOSE);
+    EXPECT_TRUE(program.WaitExit());
+}
+
+TEST_F(Fluxview, SamplesBeyondTheAxisAreSkippedAndTheYLabelsStayOnThePicture) {
+    struct Case {
+        const char* file;
+        std::string data;
+        bool spread; // the curve spreads over the box
+    } cases[] = {
+        // Good samples 1 to 30 and one of 1e10: the axis fits the good ones.
+        {"LC20261215_ADU_VESK.txt", Day(1, 30, "1e10"), true},
+        // Nine-digit values, all on the axis: labels of eleven characters.
+        {"LC20261216_ADU_VESK.txt", Day(0, 123456789, "5000"), true},
+    };
+    for (const Case& c : cases)
+        WriteFile(box.Path(std::string("LightCurves\\") + c.file), c.data);
+    // "Large": pixels enough to see a label's edge.
+    WriteFile(box.Path("fluxview.cfg"), "[path]=LightCurves\\\r\n[output]=Images\\\r\n[size]=3\r\n");
+    Program program(exe, {}, box.Dir());
+    HWND main = MainWindow(program);
+    ASSERT_NE(main, nullptr);
+    Click(main, "PNG");
+    Click(main, "Open...");
+    HWND select = WaitForWindow("Select Sorvanta Lightcurve File", "TForm2", program.Pid());
+    ASSERT_NE(select, nullptr);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        HWND files = nullptr;
+        ASSERT_TRUE(WaitUntil([&] { return (files = ListWithItem(select, c.file)) != nullptr; }));
+        ChooseRow(files, c.file);
+        const std::string png = box.Path(std::string("Images\\Plot_") + c.file + ".PNG");
+        const Fit fit = Measure(WaitForWholeFile(png));
+        EXPECT_GT(fit.redBottom - fit.redTop, fit.boxHeight / 2) << fit.redTop << ".." << fit.redBottom;
+        EXPECT_EQ(fit.inkAtTheEdge, 0);
+        EXPECT_GT(fit.nameInk, 10);
+    }
+
+    // The title counts what was skipped: left for the host's pdftotext
+    // (fluxview_pdf_skipped_text).
+    DeleteFileA("fluxview-e2e-skipped.pdf");
+    Click(main, "PDF");
+    HWND files = ListWithItem(select, cases[0].file);
+    ASSERT_NE(files, nullptr);
+    ChooseRow(files, cases[0].file);
+    const std::string pdf = box.Path(std::string("Images\\Plot_") + cases[0].file + ".PDF");
+    EXPECT_FALSE(WaitForWholeFile(pdf).empty());
+    CopyFileA(pdf.c_str(), "fluxview-e2e-skipped.pdf", FALSE);
+
+    Post(main, WM_CLOSE);
+    EXPECT_TRUE(program.WaitExit());
+}
+
+// A 1024 x 768 screen with a task bar of 40 pixels along its bottom.
+TEST_F(Fluxview, OnASmallScreenWithATaskBarEveryWindowKeepsToTheWorkArea) {
+    SetEnvironmentVariableA("STATIONLAYER_SCREEN", "1024x768,40");
+    Program program(exe, {}, box.Dir());
+    SetEnvironmentVariableA("STATIONLAYER_SCREEN", nullptr);
+    const RECT area{0, 0, 1024, 728};
+    auto within = [&](HWND wnd) {
+        RECT r{};
+        GetWindowRect(wnd, &r);
+        return r.left >= area.left && r.top >= area.top && r.right <= area.right && r.bottom <= area.bottom;
+    };
+    HWND main = MainWindow(program);
+    ASSERT_NE(main, nullptr);
+    Click(main, "Open...");
+    HWND select = WaitForWindow("Select Sorvanta Lightcurve File", "TForm2", program.Pid());
+    ASSERT_NE(select, nullptr);
+    HWND files = nullptr;
+    ASSERT_TRUE(WaitUntil([&] { return (files = ListWithItem(select, kFixtureName)) != nullptr; }));
+    ChooseRow(files, kFixtureName);
+
+    // The plot in the work area's corner; a move down stays there.
+    HWND plot = WaitForWindow("", "PlotkitWindow", program.Pid());
+    ASSERT_NE(plot, nullptr);
+    auto corner = [&] {
+        RECT r{};
+        GetWindowRect(plot, &r);
+        return std::pair<int, int>(r.right, r.bottom);
+    };
+    EXPECT_TRUE(WaitUntil([&] { return IsWindowVisible(plot) && corner() == std::pair(1024, 728); }))
+        << corner().first << "," << corner().second;
+    Click(main, "6"); // down
+    Click(main, "5"); // up, so that the down has been handled once this shows
+    EXPECT_TRUE(WaitUntil([&] { return corner() == std::pair(1024, 728 - 1024 / 200); }))
+        << corner().first << "," << corner().second;
+
+    Click(main, "Statistics");
+    HWND stats = WaitForWindow("Statistics", "TForm3", program.Pid());
+    ASSERT_NE(stats, nullptr);
+    ASSERT_TRUE(WaitUntil([&] { return IsWindowVisible(stats) != FALSE; }));
+    for (HWND wnd : {main, select, stats, plot})
+        EXPECT_TRUE(within(wnd)) << WindowText(wnd);
+    // Its last channel, clock and close box are on the screen: the whole window is.
+    RECT r{};
+    GetWindowRect(stats, &r);
+    EXPECT_EQ(r.right - r.left, 399);
+
+    Post(main, WM_CLOSE);
+    EXPECT_TRUE(program.WaitExit());
+}

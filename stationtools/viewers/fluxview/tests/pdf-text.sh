@@ -1,10 +1,11 @@
 #!/bin/sh
-# The PDF that fluxview's end-to-end test left: its text must read back.
-# Exit 77 (skipped) when that test has not run.
+# A PDF that fluxview's end-to-end tests left: the texts named after it must
+# read back from it. Exit 77 (skipped) when the test that writes it has not run.
 pdf=$1
-[ -f "$pdf" ] || { echo "no $pdf: run Fluxview.ChoosesAFileAndPlotsItToEachOutput first"; exit 77; }
+shift
+[ -f "$pdf" ] || { echo "no $pdf: run fluxview's end-to-end tests first"; exit 77; }
 text=$(pdftotext -layout "$pdf" -) || exit 1
-for want in "LC20261214_ADU_VESK.txt:r= 45.00MHz, g=237.50MHz, b=410.25MHz" "Time [UT]" "[ADU]" "Sorvanta"; do
+for want in "$@"; do
   printf '%s\n' "$text" | grep -qF -- "$want" || { echo "missing \"$want\" in:"; printf '%s\n' "$text"; exit 1; }
 done
 echo "text of $pdf reads back"
