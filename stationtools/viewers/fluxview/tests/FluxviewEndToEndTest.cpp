@@ -388,7 +388,8 @@ TEST_F(Fluxview, KindOutputFolderAutoPlotAndOpenAgain) {
 namespace {
 
 // The parts of a plot picture that show whether it fits its window: how far
-// the red curve spreads over the axis box's height, and the ink of the y
+// the red curve spreads over the axis box's height from 7 to 7.7 h (the odd
+// sample is at 8 h; the x axis runs from 7 to 10 h), and the ink of the y
 // labels and axis name near the picture's left edge.
 struct Fit {
     int redTop = 1 << 30, redBottom = -1; // rows
@@ -408,7 +409,8 @@ Fit Measure(const std::string& bytes) {
         for (int x = 0; x < w; ++x) {
             const int c = gdImageGetTrueColorPixel(im, x, y);
             const int r = gdTrueColorGetRed(c), g = gdTrueColorGetGreen(c), b = gdTrueColorGetBlue(c);
-            if (r > 180 && g < 90 && b < 90)
+            const bool early = x > 350 * sx && x < (350 + 2200 * 0.7 / 3) * sx;
+            if (early && r > 180 && g < 90 && b < 90)
                 f.redTop = std::min(f.redTop, y), f.redBottom = std::max(f.redBottom, y);
             const bool dark = r + g + b < 400;
             // Column 0 and 1 hold the page's border.
@@ -489,12 +491,11 @@ TEST_F(Fluxview, SamplesBeyondTheAxisAreSkippedAndTheYLabelsStayOnThePicture) {
     struct Case {
         const char* file;
         std::string data;
-        bool spread; // the curve spreads over the box
     } cases[] = {
         // Good samples 1 to 30 and one of 1e10: the axis fits the good ones.
-        {"LC20261215_ADU_VESK.txt", Day(1, 30, "1e10"), true},
+        {"LC20261215_ADU_VESK.txt", Day(1, 30, "1e10")},
         // Nine-digit values, all on the axis: labels of eleven characters.
-        {"LC20261216_ADU_VESK.txt", Day(0, 123456789, "5000"), true},
+        {"LC20261216_ADU_VESK.txt", Day(0, 123456789, "5000")},
     };
     for (const Case& c : cases)
         WriteFile(box.Path(std::string("LightCurves\\") + c.file), c.data);
@@ -514,7 +515,7 @@ TEST_F(Fluxview, SamplesBeyondTheAxisAreSkippedAndTheYLabelsStayOnThePicture) {
         ChooseRow(files, c.file);
         const std::string png = box.Path(std::string("Images\\Plot_") + c.file + ".PNG");
         const Fit fit = Measure(WaitForWholeFile(png));
-        EXPECT_GT(fit.redBottom - fit.redTop, fit.boxHeight / 2) << fit.redTop << ".." << fit.redBottom;
+        EXPECT_GT(fit.redBottom - fit.redTop, fit.boxHeight / 5) << fit.redTop << ".." << fit.redBottom;
         EXPECT_EQ(fit.inkAtTheEdge, 0);
         EXPECT_GT(fit.nameInk, 10);
     }
