@@ -215,15 +215,18 @@ TForm1::TForm1(TComponent* owner) : TForm(owner, "TForm1") {
     ReadParams();
 }
 
-// The plot window takes the screen's top-left corner at this window's size:
-// below the centre this window leaves it free. Its bottom stays on the screen,
-// so on a small screen it gives way upwards. Anything that changes the size
-// (scaling) comes before this.
+// The plot window takes the work area's top-left corner at this window's
+// size: below the centre this window leaves it free. Its bottom stays in the
+// work area, above a task bar, so on a small screen it gives way upwards.
+// Anything that changes the size (scaling) comes before this.
 void TForm1::PlaceBelowCentre() {
     Handle(); // the real size, frame included
     const int w = Width(), h = Height();
-    const int left = std::max((Screen->Width() - w) / 2, 0);
-    const int top = std::max(std::min((Screen->Height() - h) / 2 + h, Screen->Height() - h), 0);
+    const RECT area = Screen->WorkAreaRect();
+    const int areaLeft = area.left, areaTop = area.top, areaWidth = area.right - area.left,
+              areaHeight = area.bottom - area.top;
+    const int left = areaLeft + std::max((areaWidth - w) / 2, 0);
+    const int top = areaTop + std::max(std::min((areaHeight - h) / 2 + h, areaHeight - h), 0);
     SetBounds(left, top, w, h);
 }
 

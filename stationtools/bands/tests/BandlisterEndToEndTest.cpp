@@ -89,8 +89,10 @@ class Bandlister : public ::testing::Test {
                                               "[stopfreq]=870.0\r\n"
                                               "[localosc]=0.0\r\n"
                                               "[filenumber]=7\r\n");
+        if (!screen.empty()) SetEnvironmentVariableA("STATIONLAYER_SCREEN", screen.c_str());
         program =
             std::make_unique<Program>(BinDir() + "\\bandlister.exe", std::vector<std::string>{}, box.Dir());
+        SetEnvironmentVariableA("STATIONLAYER_SCREEN", nullptr);
         form = WaitForWindow("", "TForm1", program->Pid());
         ASSERT_NE(form, nullptr);
         ASSERT_TRUE(WaitUntil([&] { return Visible(form); }));
@@ -125,6 +127,7 @@ class Bandlister : public ::testing::Test {
     }
     HWND Label(const std::string& text) { return FindControl(form, "Static", text); }
 
+    std::string screen; // the screen the program is given ("" its session's)
     Sandbox box;
     std::string ovs, spectrum;
     std::unique_ptr<Program> program;
@@ -236,6 +239,40 @@ TEST_F(Bandlister, TheMainWindowStandsBelowThePlotOnTheScreen) {
     EXPECT_EQ(p.left, 0);
     EXPECT_EQ(p.top, 0);
     EXPECT_LE(p.bottom, m.top);
+}
+
+// A small screen with a task bar along its bottom: the main window gives way
+// upwards into the work area, and the buttons and the drive list at its foot
+// stay above the task bar; the plot keeps the top-left corner.
+class BandlisterAboveATaskBar : public Bandlister {
+  protected:
+    BandlisterAboveATaskBar() { screen = "1024x768,40"; }
+};
+
+TEST_F(BandlisterAboveATaskBar, TheFootOfTheMainWindowStaysInTheWorkArea) {
+    ClickRow("OVS_fixture.prn");
+    ASSERT_TRUE(WaitUntil([&] { return Visible(plot) && Label("Overview=13200 entries"); }));
+    const RECT work{0, 0, 1024, 768 - 40};
+    auto inside = [&](HWND wnd) {
+        RECT r;
+        GetWindowRect(wnd, &r);
+        return r.left >= work.left && r.top >= work.top && r.right <= work.right && r.bottom <= work.bottom;
+    };
+    HWND preview = FindControl(form, "Button", "Preview FrqPrg"),
+         refresh = FindControl(form, "Button", "Refresh List"), drives = FindControl(form, "ComboBox");
+    ASSERT_TRUE(preview && refresh && drives);
+    // The windows are placed one after the other: another process may look in between.
+    WaitUntil([&] { return inside(form) && inside(plot); });
+    for (HWND wnd : {form, preview, refresh, drives, plot}) {
+        RECT r;
+        GetWindowRect(wnd, &r);
+        EXPECT_TRUE(inside(wnd)) << WindowText(wnd) << ": " << r.left << "," << r.top << "-" << r.right << ","
+                                 << r.bottom;
+    }
+    RECT p;
+    GetWindowRect(plot, &p);
+    EXPECT_EQ(p.left, 0);
+    EXPECT_EQ(p.top, 0);
 }
 
 // With no spectrum loaded, a click that reads none still runs the check.
