@@ -496,12 +496,22 @@ TEST_F(Bandlister, IntegrateAndThePlotLimits) {
         return WindowText(plot).rfind("Overview Spectrum Plot [", 0) == 0;
     };
     auto redrawn = [&] { return WindowText(plot).rfind("Intensity of ", 0) == 0; };
+    // Everything the program had queued before this is done once a message
+    // posted now has been handled: a redraw that comes late has come.
+    auto settled = [&] {
+        Post(min, EM_SETSEL, 1, 2);
+        return WaitUntil([&] { return Send(min, EM_GETSEL) == MAKELRESULT(1, 2); });
+    };
     ASSERT_TRUE(readout());
     Type(max, "3000");
     EXPECT_TRUE(WaitUntil(redrawn));
     ASSERT_TRUE(readout());
     Type(min, "4000"); // above the maximum: kept, not drawn
-    EXPECT_FALSE(redrawn());
+    ASSERT_TRUE(settled());
+    EXPECT_FALSE(redrawn()) << WindowText(plot);
+    // It was kept: no level lies between a minimum of 4000 and a maximum of 3000.
+    Send(surface, WM_MOUSEMOVE, 0, MAKELPARAM(100, 100));
+    EXPECT_EQ(WindowText(plot).find("mV ="), std::string::npos) << WindowText(plot);
     Type(min, "600");
     EXPECT_TRUE(WaitUntil(redrawn));
 
