@@ -90,9 +90,12 @@ class Bandlister : public ::testing::Test {
                                               "[localosc]=0.0\r\n"
                                               "[filenumber]=7\r\n");
         if (!screen.empty()) SetEnvironmentVariableA("STATIONLAYER_SCREEN", screen.c_str());
+        if (!pixelsPerInch.empty())
+            SetEnvironmentVariableA("STATIONLAYER_PIXELS_PER_INCH", pixelsPerInch.c_str());
         program =
             std::make_unique<Program>(BinDir() + "\\bandlister.exe", std::vector<std::string>{}, box.Dir());
         SetEnvironmentVariableA("STATIONLAYER_SCREEN", nullptr);
+        SetEnvironmentVariableA("STATIONLAYER_PIXELS_PER_INCH", nullptr);
         form = WaitForWindow("", "TForm1", program->Pid());
         ASSERT_NE(form, nullptr);
         ASSERT_TRUE(WaitUntil([&] { return Visible(form); }));
@@ -127,7 +130,8 @@ class Bandlister : public ::testing::Test {
     }
     HWND Label(const std::string& text) { return FindControl(form, "Static", text); }
 
-    std::string screen; // the screen the program is given ("" its session's)
+    std::string screen;        // the screen the program is given ("" its session's)
+    std::string pixelsPerInch; // and its resolution
     Sandbox box;
     std::string ovs, spectrum;
     std::unique_ptr<Program> program;
@@ -273,6 +277,67 @@ TEST_F(BandlisterAboveATaskBar, TheFootOfTheMainWindowStaysInTheWorkArea) {
     GetWindowRect(plot, &p);
     EXPECT_EQ(p.left, 0);
     EXPECT_EQ(p.top, 0);
+}
+
+// Large fonts (120 pixels per inch): no label reaches over a control, beside
+// it or in a panel above it, and every edit shows its value, as the screen
+// shows it.
+class BandlisterInLargeFonts : public Bandlister {
+  protected:
+    BandlisterInLargeFonts() { pixelsPerInch = "120"; }
+};
+
+// Pixels of text ink inside the window's client area, as the screen shows
+// it: those far from the background, which the client's right end shows.
+int InkOf(HWND wnd) {
+    RECT r;
+    GetClientRect(wnd, &r);
+    POINT origin{0, 0};
+    ClientToScreen(wnd, &origin);
+    HDC screen = GetDC(nullptr);
+    const COLORREF background = GetPixel(screen, origin.x + r.right - 3, origin.y + r.bottom / 2);
+    int count = 0;
+    for (int y = 1; y < r.bottom - 1; ++y)
+        for (int x = 1; x < r.right - 1; ++x) {
+            const COLORREF c = GetPixel(screen, origin.x + x, origin.y + y);
+            count += std::abs(GetRValue(c) - GetRValue(background)) +
+                         std::abs(GetGValue(c) - GetGValue(background)) +
+                         std::abs(GetBValue(c) - GetBValue(background)) >
+                     120;
+        }
+    ReleaseDC(nullptr, screen);
+    return count;
+}
+
+TEST_F(BandlisterInLargeFonts, NoLabelReachesOverAControlAndTheEditsShowTheirValues) {
+    SetForegroundWindow(form);
+    for (HWND label : Controls(form, "Static")) {
+        if (!Visible(label) || WindowText(label).empty()) continue;
+        RECT l;
+        GetWindowRect(label, &l);
+        for (HWND other : Controls(form)) {
+            if (other == label || !Visible(other) || GetWindow(other, GW_CHILD))
+                continue; // panels hold controls of their own
+            RECT o, both;
+            GetWindowRect(other, &o);
+            EXPECT_FALSE(IntersectRect(&both, &l, &o))
+                << "\"" << WindowText(label) << "\" (" << l.left << "-" << l.right << ") reaches over "
+                << ClassOf(other) << " \"" << WindowText(other) << "\" (" << o.left << "-" << o.right << ")";
+        }
+    }
+    // Among them the file number, "7" from params.cfg.
+    ASSERT_NE(FindControl(form, "Edit", "7"), nullptr);
+    RECT client;
+    GetClientRect(form, &client);
+    MapWindowPoints(form, nullptr, reinterpret_cast<POINT*>(&client), 2);
+    for (HWND edit : Controls(form, "Edit")) {
+        RECT r, both;
+        GetWindowRect(edit, &r);
+        // Those laid out below the client area the operator never sees.
+        if (!Visible(edit) || WindowText(edit).empty() || !IntersectRect(&both, &r, &client)) continue;
+        EXPECT_TRUE(WaitUntil([&] { return InkOf(edit) > 0; }, 5s))
+            << "\"" << WindowText(edit) << "\" not shown";
+    }
 }
 
 // With no spectrum loaded, a click that reads none still runs the check.
