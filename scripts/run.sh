@@ -4,8 +4,8 @@
 # The program defaults to the scheduler (the harness window while the
 # scheduler is not built). It runs in the demo station folder build/demo,
 # filled from the sample files of the tests (series files, settings, a day of
-# light curves, overview spectra, an Events folder), with a copy of the program beside them as a
-# station keeps it; --dir runs the built program in a folder of your own instead.
+# light curves, overview spectra, an Events folder, the installer's kit), with a copy of the program
+# beside them as a station keeps it; --dir runs the built program in a folder of your own instead.
 # On $DISPLAY the program runs until it is closed. Without a display it runs on
 # a virtual one until its window has settled: what the window shows is printed,
 # a screenshot is saved to build/screenshot.png, and the program is closed.
@@ -117,6 +117,13 @@ fi
 if [ -z "$own_dir" ] && ! compgen -G "$folder/OVS*.prn" >/dev/null; then
   run_logged "$logs/ovs-fixtures.log" env -u CTEST_RESOURCE_GROUP_0_SESSION \
     "$root/cmake/wine-run.sh" "$winedir" "$bin/ovs_fixtures.exe" "$(winpath "$folder")"
+fi
+# The kit that stationsetup's Install copies (the folders beside it), the one
+# its tests install from: a file or two in each folder, shellpin and the
+# upload script's template, written by the tests' own kit maker.
+if [ -z "$own_dir" ] && [ ! -f "$folder/Tools/shellpin.exe" ]; then
+  run_logged "$logs/kit-fixtures.log" env -u CTEST_RESOURCE_GROUP_0_SESSION \
+    "$root/cmake/wine-run.sh" "$winedir" "$bin/kit_fixtures.exe" "$(winpath "$folder")"
 fi
 program_log=$logs/program.log
 

@@ -37,6 +37,31 @@ fail() { # message; shows the end of the log
   exit 1
 }
 
+# apt-get as root, waiting while another package manager holds its lock (a
+# second set-up started beside a first, an unattended upgrade): apt's own
+# DPkg::Lock::Timeout covers dpkg's lock but not the package lists' lock that
+# "update" takes, so a refused lock is tried again until the bound.
+lock_wait=${STATION_APT_LOCK_WAIT:-600}
+apt_get() { # arguments of apt-get; output to the log
+  local deadline=$((SECONDS + lock_wait)) said="" rc mark
+  while :; do
+    mark=$(wc -l <"$log")
+    as_root env LC_ALL=C DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=10 "$@" >>"$log" 2>&1
+    rc=$?
+    [ "$rc" -ne 0 ] || return 0
+    tail -n +"$((mark + 1))" "$log" | grep 'Could not get lock' >/dev/null || return "$rc"
+    if [ "$SECONDS" -ge "$deadline" ]; then
+      echo "setup: the package manager's lock was still held after ${lock_wait} s" >&2
+      return "$rc"
+    fi
+    if [ -z "$said" ]; then
+      echo "setup: another package manager holds apt's lock; waiting for it (at most ${lock_wait} s)"
+      said=1
+    fi
+    sleep 5
+  done
+}
+
 : >"$log"
 if [ ${#missing[@]} -gt 0 ]; then
   if ! can_be_root; then
@@ -46,9 +71,8 @@ if [ ${#missing[@]} -gt 0 ]; then
     exit 1
   fi
   echo "setup: installing ${#missing[@]} Debian packages with apt-get (about 1.5 min on a fresh machine; log: $log)"
-  as_root apt-get update >>"$log" 2>&1 || fail "apt-get update failed"
-  as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends "${missing[@]}" \
-    >>"$log" 2>&1 || fail "installing the packages failed"
+  apt_get update || fail "apt-get update failed"
+  apt_get install -y --no-install-recommends "${missing[@]}" || fail "installing the packages failed"
 fi
 
 # The dependency build fetches Debian's source packages; it needs deb-src
@@ -73,7 +97,7 @@ if ! deps_built && ! grep -rqs '^Types:.*deb-src' /etc/apt/sources.list.d/ && ! 
       grep '^deb ' /etc/apt/sources.list | sed 's/^deb /deb-src /' |
         as_root tee /etc/apt/sources.list.d/debian-src-derived.list >/dev/null
     fi
-    as_root apt-get update >>"$log" 2>&1 || fail "apt-get update failed"
+    apt_get update || fail "apt-get update failed"
   fi
 fi
 echo "setup: ready"

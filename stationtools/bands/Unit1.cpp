@@ -60,6 +60,17 @@ TPanel* MakePanel(TControl* parent, int left, int top, int width, int height) {
     return panel;
 }
 
+// Scaling to the screen's resolution widens a label sized to its text once
+// more, though its font in points was measured at that resolution already:
+// measured again, the longest labels no longer reach over the edits beside them.
+void FitLabelsToText(TControl* parent) {
+    for (int i = 0; i < parent->ControlCount(); ++i) {
+        TControl* control = parent->Controls(i);
+        if (auto* label = dynamic_cast<TLabel*>(control); label && label->AutoSize()) label->AdjustSize();
+        FitLabelsToText(control);
+    }
+}
+
 // The time of day in the user's short time format, for the program's header.
 std::string ShortTimeNow() {
     char text[64] = "";
@@ -111,6 +122,9 @@ TForm1::TForm1(TComponent* owner) : TForm(owner, "TForm1") {
     TLabel* label5 = MakeLabel(this, 10, 160, "Sweeplength 10...400:");
     TPanel* converter = MakePanel(this, 4, 139, 218, 90);
     label5->SendToBack();
+    // Behind the panel it would still paint over the converter buttons (a
+    // label's drawing is not clipped by the panel above it): never shown.
+    label5->SetVisible(false);
     MakeLabel(converter, 6, 4, "Type of converter:");
     RadioButton1 = MakeRadio(converter, 8, 20, 200, "Direct RX if=rf");
     RadioButton2 = MakeRadio(converter, 8, 36, 200, "Downconverter if=rf-lo (USB)");
@@ -177,6 +191,7 @@ TForm1::TForm1(TComponent* owner) : TForm(owner, "TForm1") {
     MakeLabel(nonLinear, 6, 8, "Nonlinear Start: No. of Channels: ");
     Edit8 = MakeEdit(nonLinear, 200, 4, 50, "8");
     ScaleToScreenResolution();
+    FitLabelsToText(this);
 
     SaveDialog1 = new TSaveDialog(this);
     SaveDialog1->DefaultExt = ProgramDefaultExt;
@@ -215,15 +230,18 @@ TForm1::TForm1(TComponent* owner) : TForm(owner, "TForm1") {
     ReadParams();
 }
 
-// The plot window takes the screen's top-left corner at this window's size:
-// below the centre this window leaves it free. Its bottom stays on the screen,
-// so on a small screen it gives way upwards. Anything that changes the size
-// (scaling) comes before this.
+// The plot window takes the work area's top-left corner at this window's
+// size: below the centre this window leaves it free. Its bottom stays in the
+// work area, above a task bar, so on a small screen it gives way upwards.
+// Anything that changes the size (scaling) comes before this.
 void TForm1::PlaceBelowCentre() {
     Handle(); // the real size, frame included
     const int w = Width(), h = Height();
-    const int left = std::max((Screen->Width() - w) / 2, 0);
-    const int top = std::max(std::min((Screen->Height() - h) / 2 + h, Screen->Height() - h), 0);
+    const RECT area = Screen->WorkAreaRect();
+    const int areaLeft = area.left, areaTop = area.top, areaWidth = area.right - area.left,
+              areaHeight = area.bottom - area.top;
+    const int left = areaLeft + std::max((areaWidth - w) / 2, 0);
+    const int top = areaTop + std::max(std::min((areaHeight - h) / 2 + h, areaHeight - h), 0);
     SetBounds(left, top, w, h);
 }
 

@@ -18,7 +18,8 @@ constexpr int SurfaceOffset = 8;
 TForm4::TForm4(TComponent* owner) : TForm(owner, "TForm4") {
     SetCaption(bands::OverviewPlotCaption);
     SetCursor(crCross);
-    SetBounds(0, 0, Form1->Width(), Form1->Height());
+    const RECT area = Screen->WorkAreaRect();
+    SetBounds(area.left, area.top, Form1->Width(), Form1->Height());
     PaintBox1 = new TPaintBox(this);
     PaintBox1->SetBounds(SurfaceOffset, SurfaceOffset, ClientWidth(), ClientHeight());
     PaintBox1->SetCursor(crCross);
@@ -45,7 +46,8 @@ void TForm4::PaintBox1Click(TObject*) {
     view.lowerEdge = Form1->ScrollBar1->Position();
     view.upperEdge = Form1->ScrollBar2->Position();
     station::VclPlotCanvas canvas(PaintBox1->Canvas());
-    bands::DrawOverviewPlot(canvas, Form1->State, view, [this](const std::string& text) { SetCaption(text); });
+    bands::DrawOverviewPlot(canvas, Form1->State, view,
+                            [this](const std::string& text) { SetCaption(text); });
     if (!Form1->CheckBoxFocus->Checked() && Form1->Visible()) {
         Form1->Show();
         Form1->BringToFront();

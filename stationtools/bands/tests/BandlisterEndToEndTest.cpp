@@ -89,8 +89,13 @@ class Bandlister : public ::testing::Test {
                                               "[stopfreq]=870.0\r\n"
                                               "[localosc]=0.0\r\n"
                                               "[filenumber]=7\r\n");
+        if (!screen.empty()) SetEnvironmentVariableA("STATIONLAYER_SCREEN", screen.c_str());
+        if (!pixelsPerInch.empty())
+            SetEnvironmentVariableA("STATIONLAYER_PIXELS_PER_INCH", pixelsPerInch.c_str());
         program =
             std::make_unique<Program>(BinDir() + "\\bandlister.exe", std::vector<std::string>{}, box.Dir());
+        SetEnvironmentVariableA("STATIONLAYER_SCREEN", nullptr);
+        SetEnvironmentVariableA("STATIONLAYER_PIXELS_PER_INCH", nullptr);
         form = WaitForWindow("", "TForm1", program->Pid());
         ASSERT_NE(form, nullptr);
         ASSERT_TRUE(WaitUntil([&] { return Visible(form); }));
@@ -125,6 +130,8 @@ class Bandlister : public ::testing::Test {
     }
     HWND Label(const std::string& text) { return FindControl(form, "Static", text); }
 
+    std::string screen;        // the screen the program is given ("" its session's)
+    std::string pixelsPerInch; // and its resolution
     Sandbox box;
     std::string ovs, spectrum;
     std::unique_ptr<Program> program;
@@ -236,6 +243,101 @@ TEST_F(Bandlister, TheMainWindowStandsBelowThePlotOnTheScreen) {
     EXPECT_EQ(p.left, 0);
     EXPECT_EQ(p.top, 0);
     EXPECT_LE(p.bottom, m.top);
+}
+
+// A small screen with a task bar along its bottom: the main window gives way
+// upwards into the work area, and the buttons and the drive list at its foot
+// stay above the task bar; the plot keeps the top-left corner.
+class BandlisterAboveATaskBar : public Bandlister {
+  protected:
+    BandlisterAboveATaskBar() { screen = "1024x768,40"; }
+};
+
+TEST_F(BandlisterAboveATaskBar, TheFootOfTheMainWindowStaysInTheWorkArea) {
+    ClickRow("OVS_fixture.prn");
+    ASSERT_TRUE(WaitUntil([&] { return Visible(plot) && Label("Overview=13200 entries"); }));
+    const RECT work{0, 0, 1024, 768 - 40};
+    auto inside = [&](HWND wnd) {
+        RECT r;
+        GetWindowRect(wnd, &r);
+        return r.left >= work.left && r.top >= work.top && r.right <= work.right && r.bottom <= work.bottom;
+    };
+    HWND preview = FindControl(form, "Button", "Preview FrqPrg"),
+         refresh = FindControl(form, "Button", "Refresh List"), drives = FindControl(form, "ComboBox");
+    ASSERT_TRUE(preview && refresh && drives);
+    // The windows are placed one after the other: another process may look in between.
+    WaitUntil([&] { return inside(form) && inside(plot); });
+    for (HWND wnd : {form, preview, refresh, drives, plot}) {
+        RECT r;
+        GetWindowRect(wnd, &r);
+        EXPECT_TRUE(inside(wnd)) << WindowText(wnd) << ": " << r.left << "," << r.top << "-" << r.right << ","
+                                 << r.bottom;
+    }
+    RECT p;
+    GetWindowRect(plot, &p);
+    EXPECT_EQ(p.left, 0);
+    EXPECT_EQ(p.top, 0);
+}
+
+// Large fonts (120 pixels per inch): no label reaches over a control, beside
+// it or in a panel above it, and every edit shows its value, as the screen
+// shows it.
+class BandlisterInLargeFonts : public Bandlister {
+  protected:
+    BandlisterInLargeFonts() { pixelsPerInch = "120"; }
+};
+
+// Pixels of text ink inside the window's client area, as the screen shows
+// it: those far from the background, which the client's right end shows.
+int InkOf(HWND wnd) {
+    RECT r;
+    GetClientRect(wnd, &r);
+    POINT origin{0, 0};
+    ClientToScreen(wnd, &origin);
+    HDC screen = GetDC(nullptr);
+    const COLORREF background = GetPixel(screen, origin.x + r.right - 3, origin.y + r.bottom / 2);
+    int count = 0;
+    for (int y = 1; y < r.bottom - 1; ++y)
+        for (int x = 1; x < r.right - 1; ++x) {
+            const COLORREF c = GetPixel(screen, origin.x + x, origin.y + y);
+            count += std::abs(GetRValue(c) - GetRValue(background)) +
+                         std::abs(GetGValue(c) - GetGValue(background)) +
+                         std::abs(GetBValue(c) - GetBValue(background)) >
+                     120;
+        }
+    ReleaseDC(nullptr, screen);
+    return count;
+}
+
+TEST_F(BandlisterInLargeFonts, NoLabelReachesOverAControlAndTheEditsShowTheirValues) {
+    SetForegroundWindow(form);
+    for (HWND label : Controls(form, "Static")) {
+        if (!Visible(label) || WindowText(label).empty()) continue;
+        RECT l;
+        GetWindowRect(label, &l);
+        for (HWND other : Controls(form)) {
+            if (other == label || !Visible(other) || GetWindow(other, GW_CHILD))
+                continue; // panels hold controls of their own
+            RECT o, both;
+            GetWindowRect(other, &o);
+            EXPECT_FALSE(IntersectRect(&both, &l, &o))
+                << "\"" << WindowText(label) << "\" (" << l.left << "-" << l.right << ") reaches over "
+                << ClassOf(other) << " \"" << WindowText(other) << "\" (" << o.left << "-" << o.right << ")";
+        }
+    }
+    // Among them the file number, "7" from params.cfg.
+    ASSERT_NE(FindControl(form, "Edit", "7"), nullptr);
+    RECT client;
+    GetClientRect(form, &client);
+    MapWindowPoints(form, nullptr, reinterpret_cast<POINT*>(&client), 2);
+    for (HWND edit : Controls(form, "Edit")) {
+        RECT r, both;
+        GetWindowRect(edit, &r);
+        // Those laid out below the client area the operator never sees.
+        if (!Visible(edit) || WindowText(edit).empty() || !IntersectRect(&both, &r, &client)) continue;
+        EXPECT_TRUE(WaitUntil([&] { return InkOf(edit) > 0; }, 5s))
+            << "\"" << WindowText(edit) << "\" not shown";
+    }
 }
 
 // With no spectrum loaded, a click that reads none still runs the check.
@@ -459,12 +561,22 @@ TEST_F(Bandlister, IntegrateAndThePlotLimits) {
         return WindowText(plot).rfind("Overview Spectrum Plot [", 0) == 0;
     };
     auto redrawn = [&] { return WindowText(plot).rfind("Intensity of ", 0) == 0; };
+    // Everything the program had queued before this is done once a message
+    // posted now has been handled: a redraw that comes late has come.
+    auto settled = [&] {
+        Post(min, EM_SETSEL, 1, 2);
+        return WaitUntil([&] { return Send(min, EM_GETSEL) == MAKELRESULT(1, 2); });
+    };
     ASSERT_TRUE(readout());
     Type(max, "3000");
     EXPECT_TRUE(WaitUntil(redrawn));
     ASSERT_TRUE(readout());
     Type(min, "4000"); // above the maximum: kept, not drawn
-    EXPECT_FALSE(redrawn());
+    ASSERT_TRUE(settled());
+    EXPECT_FALSE(redrawn()) << WindowText(plot);
+    // It was kept: no level lies between a minimum of 4000 and a maximum of 3000.
+    Send(surface, WM_MOUSEMOVE, 0, MAKELPARAM(100, 100));
+    EXPECT_EQ(WindowText(plot).find("mV ="), std::string::npos) << WindowText(plot);
     Type(min, "600");
     EXPECT_TRUE(WaitUntil(redrawn));
 

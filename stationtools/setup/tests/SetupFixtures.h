@@ -158,4 +158,42 @@ inline std::string NewFolder(const std::string& path) {
     return path;
 }
 
+inline bool HasStyle(HWND wnd, LONG style) {
+    return (GetWindowLongA(wnd, GWL_STYLE) & style) == style;
+}
+
+// The window's edit of that style: ES_MULTILINE is the log, ES_PASSWORD the FTP password.
+inline HWND EditWithStyle(HWND form, LONG style) {
+    for (HWND edit : Controls(form, "Edit"))
+        if (HasStyle(edit, style)) return edit;
+    return nullptr;
+}
+
+// The installer's log: the whole text of the window's memo, also beyond what
+// WindowText reads.
+inline std::string MemoText(HWND memo) {
+    DWORD_PTR length = 0;
+    if (!SendMessageTimeoutA(memo, WM_GETTEXTLENGTH, 0, 0, SMTO_ABORTIFHUNG, 3000, &length)) return "";
+    std::string text(length + 1, '\0');
+    DWORD_PTR got = 0;
+    if (!SendMessageTimeoutA(memo, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data()),
+                             SMTO_ABORTIFHUNG, 3000, &got))
+        return "";
+    text.resize(got);
+    return text;
+}
+
+// Chooses the drive in the drive box as a user does: the selection, then the
+// notification its form gets.
+inline bool ChooseDrive(HWND form, char letter) {
+    HWND combo = FindControl(form, "ComboBox");
+    if (!combo) return false;
+    std::string prefix = std::string(1, letter) + ":";
+    LRESULT index =
+        Send(combo, CB_FINDSTRING, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(prefix.c_str()));
+    if (index == CB_ERR || Send(combo, CB_SETCURSEL, static_cast<WPARAM>(index)) == CB_ERR) return false;
+    Send(form, WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(combo), CBN_SELCHANGE), reinterpret_cast<LPARAM>(combo));
+    return true;
+}
+
 } // namespace setup_fixtures

@@ -16,48 +16,12 @@ namespace {
 
 const char* const kDashes = "--------------------------------------------------------------";
 
-bool HasStyle(HWND wnd, LONG style) {
-    return (GetWindowLongA(wnd, GWL_STYLE) & style) == style;
-}
-
-HWND EditWithStyle(HWND form, LONG style) {
-    for (HWND edit : Controls(form, "Edit"))
-        if (HasStyle(edit, style)) return edit;
-    return nullptr;
-}
-
-// The whole text, also beyond what WindowText reads.
-std::string MemoText(HWND memo) {
-    DWORD_PTR length = 0;
-    if (!SendMessageTimeoutA(memo, WM_GETTEXTLENGTH, 0, 0, SMTO_ABORTIFHUNG, 3000, &length)) return "";
-    std::string text(length + 1, '\0');
-    DWORD_PTR got = 0;
-    if (!SendMessageTimeoutA(memo, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data()),
-                             SMTO_ABORTIFHUNG, 3000, &got))
-        return "";
-    text.resize(got);
-    return text;
-}
-
 bool Contains(const std::string& text, const std::string& part) {
     return text.find(part) != std::string::npos;
 }
 
 void Type(HWND edit, const std::string& text) {
     Send(edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()));
-}
-
-// Chooses the drive in the drive box as a user does: the selection, then the
-// notification its form gets.
-bool ChooseDrive(HWND form, char letter) {
-    HWND combo = FindControl(form, "ComboBox");
-    if (!combo) return false;
-    std::string prefix = std::string(1, letter) + ":";
-    LRESULT index =
-        Send(combo, CB_FINDSTRING, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(prefix.c_str()));
-    if (index == CB_ERR || Send(combo, CB_SETCURSEL, static_cast<WPARAM>(index)) == CB_ERR) return false;
-    Send(form, WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(combo), CBN_SELCHANGE), reinterpret_cast<LPARAM>(combo));
-    return true;
 }
 
 // Answers the message box that the program shows with the button given.

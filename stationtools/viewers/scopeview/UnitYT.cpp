@@ -19,7 +19,8 @@ constexpr int SurfaceOffset = 8;
 TForm2::TForm2(TComponent* owner) : TForm(owner, "TForm2") {
     SetCaption("Scope S=g(f)");
     SetCursor(crCross);
-    SetBounds(0, 0, ImageForm->Left() - 5, ImageForm->Top() + 50);
+    const RECT area = Screen->WorkAreaRect();
+    SetBounds(area.left, area.top, ImageForm->Left() - 5 - area.left, ImageForm->Top() + 50 - area.top);
     PaintBox1 = new TPaintBox(this);
     PaintBox1->SetBounds(SurfaceOffset, SurfaceOffset, ClientWidth(), ClientHeight());
     PaintBox1->SetCursor(crCross);
@@ -33,13 +34,15 @@ TForm2::TForm2(TComponent* owner) : TForm(owner, "TForm2") {
 void TForm2::PaintBox1Click(TObject*) {
     const std::string path = ImageForm->FileListBox1->FileName();
     station::VclPlotCanvas canvas(PaintBox1->Canvas());
-    scope::DrawScopePlot(canvas, ImageForm->Data, ClientWidth(), ClientHeight(), !path.empty() && FileExists(path),
-                         path, [this](const std::string& text) { SetCaption(text); });
+    scope::DrawScopePlot(canvas, ImageForm->Data, ClientWidth(), ClientHeight(),
+                         !path.empty() && FileExists(path), path,
+                         [this](const std::string& text) { SetCaption(text); });
 }
 
 void TForm2::FormResize(TObject*) {
     PaintBox1->SetBounds(SurfaceOffset, SurfaceOffset, ClientWidth(), ClientHeight());
-    SetBounds(0, 0, Width(), Height());
+    const RECT area = Screen->WorkAreaRect();
+    SetBounds(area.left, area.top, Width(), Height());
     PaintBox1->Invalidate();
 }
 

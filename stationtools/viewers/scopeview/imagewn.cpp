@@ -100,10 +100,17 @@ TImageForm::TImageForm(TComponent* owner) : TForm(owner, "TImageForm") {
 
 // Only the window made with its frame has its real size; placed earlier, the
 // form would go by a default size and lie mostly off the screen. Anything
-// that changes the size (scaling) comes before this.
+// that changes the size (scaling) comes before this. The 33 pixels above the
+// screen's bottom leave room for a task bar; a higher one (the work area
+// ends above it) lifts the window onto the work area.
 void TImageForm::PlaceAtRightEdge() {
     Handle();
-    SetBounds(Screen->Width() - Width(), Screen->Height() - Height() - 33, Width(), Height());
+    const RECT area = Screen->WorkAreaRect();
+    const int w = Width(), h = Height();
+    const int areaLeft = area.left, areaTop = area.top, areaRight = area.right, areaBottom = area.bottom;
+    const int left = std::max(areaRight - w, areaLeft);
+    const int top = std::max(std::min(Screen->Height() - h - 33, areaBottom - h), areaTop);
+    SetBounds(left, top, w, h);
 }
 
 void TImageForm::ReadSpectrumFile(const std::string& path) {

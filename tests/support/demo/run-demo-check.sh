@@ -2,7 +2,8 @@
 # `scripts/run.sh <program>` in a fresh demo station folder shows each program
 # at work: obsplanner's computed times and its schedule file, dailycurves' image
 # written, bandlister's and scopeview's lists of overview spectra, the
-# scheduler's rows of the sample events (once the scheduler is built).
+# scheduler's rows of the sample events (once the scheduler is built), and
+# stationsetup installing a whole station from the demo folder's kit.
 set -uo pipefail
 root=$(cd "$(dirname "$0")/../../.." && pwd)
 . "$root/cmake/wine-session.sh"
@@ -47,16 +48,22 @@ if [ -f "${STATION_BUILD_DIR:-$root/build/win64}/bin/scheduler.exe" ]; then
   check "run.sh scheduler" run scheduler
   check "the scheduler's main window" grep -q '^class: TfmReminder' "$work/scheduler.txt"
   check "the scheduler's list window" grep -q '^caption: Vantick - List' "$work/scheduler.txt"
-  # While the list window's loading is a stub it shows no rows: say so, and
-  # check the count once it shows any.
-  if grep -q '^rows SysListView32: 0$' "$work/scheduler.txt"; then
-    echo "not yet: the scheduler's list shows no rows (its list loading is not built yet)"
-  else
-    check "the scheduler lists the $events sample events" grep -q "^rows SysListView32: $events\$" "$work/scheduler.txt"
-  fi
+  check "the scheduler lists the $events sample events" grep -q "^rows SysListView32: $events\$" "$work/scheduler.txt"
 else
   echo "skipped: the scheduler (scheduler.exe is not built yet)"
 fi
+
+# Install from the demo folder's kit, as the operator presses it in the window
+# scripts/run.sh shows; onto a spare drive letter and a sandbox desktop, not
+# the session's drive c and desktop.
+check "run.sh stationsetup" run stationsetup
+check "stationsetup shows its window" grep -q '^caption: Installer Sorvanta applications, tools and examples' \
+  "$work/stationsetup.txt"
+install_from_demo() {
+  "$root/cmake/wine-run.sh" "${STATION_WINE_DIR:-$root/build/win64/wine}" \
+    "${STATION_BUILD_DIR:-$root/build/win64}/bin/demo_install_check.exe" "Z:${work//\//\\}\\demo"
+}
+check "stationsetup installs a whole station from the demo folder" install_from_demo
 
 for f in "$work"/*.txt; do echo "--- $(basename "$f")"; cat "$f"; done
 exit $((failures > 0))
