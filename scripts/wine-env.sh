@@ -54,6 +54,12 @@ make_prefix() {
   "$WINESERVER" -w
   mkdir -p "$WINEPREFIX/drive_c/windows/Fonts"
   cp -n /usr/share/wine/fonts/*.ttf "$WINEPREFIX/drive_c/windows/Fonts/" 2>/dev/null || true
+  # Wine links the user's desktop and documents to the Linux home: what a program
+  # puts there (the installer's shortcuts) would land among the user's own files.
+  # Folders of the prefix instead.
+  for link in "$WINEPREFIX"/drive_c/users/*/{Desktop,Documents,Downloads,Music,Pictures,Videos}; do
+    if [ -L "$link" ]; then rm -f "$link" && mkdir -p "$link"; fi
+  done
   # Without a window manager a closing managed window makes Wine wait.
   "$WINE" reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >"$dir/reg.log" 2>&1 9>&- || true
   "$WINESERVER" -w

@@ -135,9 +135,10 @@ TEST_F(Dailycurves, ReportsEachMissingPathAndRunsOn) {
          {"Sorvanta configfile path error", "Image directory path error", "Light curve path error"}) {
         HWND dialog = WaitForWindow(caption, "#32770", program.Pid());
         ASSERT_NE(dialog, nullptr) << caption;
-        // Found as soon as it exists; shown once its texts are made.
+        // Found as soon as it exists; its text may come a moment after it shows.
         ASSERT_TRUE(WaitUntil([&] { return IsWindowVisible(dialog) != FALSE; })) << caption;
-        EXPECT_NE(FindControl(dialog, "Static", "Path does not exist"), nullptr);
+        EXPECT_TRUE(WaitUntil([&] { return FindControl(dialog, "Static", "Path does not exist") != nullptr; }))
+            << caption;
         HWND ok = FindControl(dialog, "Button", "OK");
         ASSERT_NE(ok, nullptr);
         Post(ok, BM_CLICK);
