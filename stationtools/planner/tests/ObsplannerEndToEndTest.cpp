@@ -225,6 +225,7 @@ TEST_F(Obsplanner, ShowsWhyItCannotMakeASchedule) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
+        DeleteFileA(schedule.c_str()); // one case's schedule is not the next one's
         c.spoil(box);
         Program program(exe, {}, box.Dir());
         HWND wnd = WaitForWindow("", "TForm1", program.Pid());
@@ -302,17 +303,17 @@ TEST_F(Obsplanner, DaysWithoutSunriseOrSunset) {
     GetLocalTime(&t);
     const planner::ClockTime today{t.wYear, t.wMonth, t.wDay, t.wHour, t.wMinute, t.wSecond};
     struct Kind {
-        planner::SunDay day;
+        int flag; // of the ephemeris: the Sun stays below or above
         const char *sunrise, *sunset;
         std::function<std::vector<std::string>(const planner::EntryTimes&)> entries;
     } kinds[] = {
-        {planner::SunDay::kStaysDown, "The Sun does not rise above the horizon on this day",
+        {ephem::kStaysBelow, "The Sun does not rise above the horizon on this day",
          "No recording -> scheduler.stop 00:00:00",
          [](const planner::EntryTimes& e) {
              return std::vector<std::string>{"00:00:00,07,0   // nominal stop",
                                              e.monitor + ",07,8   // radio monitoring (spectral overview)"};
          }},
-        {planner::SunDay::kStaysUp, "The Sun stays above the horizon all day",
+        {ephem::kStaysAbove, "The Sun stays above the horizon all day",
          "Recording all day -> scheduler.start 00:00:00",
          [](const planner::EntryTimes& e) {
              return std::vector<std::string>{"00:00:00,07,3   // nominal start",
@@ -331,9 +332,8 @@ TEST_F(Obsplanner, DaysWithoutSunriseOrSunset) {
             s.horizonHours = 0.3f;
             const std::optional<planner::SunEvents> events = planner::ComputeSunEvents(s, today, kSeries);
             ASSERT_TRUE(events);
-            const planner::EntryTimes e = planner::SnapToGrid(*events, s.horizonHours);
-            if (e.day == kind.day) {
-                day = e;
+            if (events->flag == kind.flag) {
+                day = planner::SnapToGrid(*events, s.horizonHours);
                 latitude = candidate;
                 break;
             }
