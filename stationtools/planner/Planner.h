@@ -49,8 +49,8 @@ struct SunEvents {
 // On a day without rise or set the times are those the rise and set method
 // settles on: rise and set half a day either side of the transit when the
 // Sun stays up, all three at the transit when it stays down. Nothing when the
-// series files cannot be read or give times outside the day; then problem
-// (when given) says why.
+// series files cannot be read, give times outside the day or a transit more
+// than half an hour from the mean Sun's; then problem (when given) says why.
 std::optional<SunEvents> ComputeSunEvents(const SchedulerSettings& settings, const ClockTime& clock,
                                           const std::string& seriesFolder = "",
                                           std::string* problem = nullptr);
