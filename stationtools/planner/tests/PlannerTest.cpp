@@ -1,3 +1,4 @@
+#include "Ephemeris.h"
 #include "Planner.h"
 #include "TestData.h"
 
@@ -557,20 +558,29 @@ TEST_F(PlannerRun, SeriesThatAreMissingOrAbsurdAreNamedAndNothingIsScheduled) {
         {corrupt, "Planetary terms files PLANETS.NDX and PLANETS.DAT are corrupt !!!"},
         {huge, "The planetary terms give no sunrise, transit and sunset within the day !!!"},
     };
-    // Random bytes of the right size: on this day and hour each of these
-    // gives times within the day, the transit hours away from the Sun's.
-    for (unsigned seed = 1; seed <= 6; ++seed) {
+    // Random bytes of the right size mostly give times within the day, the
+    // transit hours away from the Sun's (which ones depends on the maths
+    // library: the terms are garbage).
+    clock = {2026, 12, 16, 18, 0, 0};
+    for (unsigned seed = 1, found = 0; seed <= 30 && found < 4; ++seed) {
         std::string data(fs::file_size(testdata::kSunSeries + "/PLANETS.DAT"), '\0');
         std::mt19937 random(seed);
         for (char& byte : data)
             byte = static_cast<char>(random() & 0xff);
         const std::string folder = series(("random" + std::to_string(seed)).c_str());
         WriteText(folder + "/PLANETS.DAT", data);
+        const ephem::EphemerisResult r = ephem::ComputeEphemeris(settings.longitude, settings.latitude, 0, 0,
+                                                                 ephem::kSun, 2026, 12, 16, 18, folder);
+        const double transit = r.day.transit * 24;
+        if (r.status != ephem::EphemerisStatus::kOk || !(transit >= 0 && transit <= 24) ||
+            std::fabs(std::remainder(transit - (12 + settings.longitude / 15), 24.0)) < 3)
+            continue;
+        ++found;
         cases.push_back({folder, "Planetary terms files PLANETS.NDX and PLANETS.DAT are corrupt !!!"});
     }
+    ASSERT_EQ(cases.size(), 7u);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.folder);
-        clock = {2026, 12, 16, 18, 0, 0};
         std::string problem;
         EXPECT_FALSE(ComputeSunEvents(settings, clock, c.folder, &problem));
         EXPECT_EQ(problem, c.problem);
