@@ -16,5 +16,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                                        {"[measuremode]=", &mode},
                                        {"[cfgpath]=", &path}});
     (void)station::BarsToBlanks(path);
+    (void)station::ConfigTextProblem(text);
     return 0;
 }

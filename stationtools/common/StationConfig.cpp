@@ -12,7 +12,8 @@ namespace {
 
 void ApplyLine(const std::string& line, const std::vector<ConfigKey>& keys) {
     std::string lower = line;
-    for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    for (char& c : lower)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     for (const ConfigKey& k : keys) {
         if (lower.find(k.key) == std::string::npos) continue;
         // The scan starts with the key text itself, so only a line that begins
@@ -50,8 +51,11 @@ void ApplyLine(const std::string& line, const std::vector<ConfigKey>& keys) {
 
 } // namespace
 
-void ParseStationConfig(const std::string& text, const std::vector<ConfigKey>& keys, OverlongConfigLine overlong) {
-    std::size_t pos = 0;
+constexpr char kUtf8Mark[] = "\xEF\xBB\xBF";
+
+void ParseStationConfig(const std::string& text, const std::vector<ConfigKey>& keys,
+                        OverlongConfigLine overlong) {
+    std::size_t pos = text.rfind(kUtf8Mark, 0) == 0 ? sizeof kUtf8Mark - 1 : 0;
     while (pos < text.size()) {
         std::size_t end = text.find('\n', pos);
         std::size_t next = end == std::string::npos ? text.size() : end + 1;
@@ -68,12 +72,27 @@ void ParseStationConfig(const std::string& text, const std::vector<ConfigKey>& k
     }
 }
 
-bool ReadStationConfig(const std::string& path, const std::vector<ConfigKey>& keys, OverlongConfigLine overlong) {
+std::string ConfigTextProblem(const std::string& text) {
+    // With or without its byte-order mark: a text file of one byte a
+    // character holds no zero byte.
+    const bool utf16 = text.rfind("\xFF\xFE", 0) == 0 || text.rfind("\xFE\xFF", 0) == 0 ||
+                       (text.size() >= 2 && (text[0] == '\0' || text[1] == '\0'));
+    return utf16 ? "UTF-16 text; the station tools read ANSI or UTF-8 text only" : "";
+}
+
+bool ReadStationConfig(const std::string& path, const std::vector<ConfigKey>& keys,
+                       OverlongConfigLine overlong, std::string* problem) {
+    if (problem) problem->clear();
     std::ifstream in(path, std::ios::binary);
     if (!in) return false;
     std::ostringstream s;
     s << in.rdbuf();
-    ParseStationConfig(s.str(), keys, overlong);
+    const std::string text = s.str();
+    if (std::string why = ConfigTextProblem(text); !why.empty()) {
+        if (problem) *problem = std::move(why);
+        return false;
+    }
+    ParseStationConfig(text, keys, overlong);
     return true;
 }
 

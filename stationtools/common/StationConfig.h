@@ -30,14 +30,21 @@ constexpr std::size_t kMaxConfigLine = 239;
 enum class OverlongConfigLine { Skip, UseStartAndStop };
 
 // Applies the reader rule to the text of a configuration file. Keys not found
-// keep whatever their targets held (the reader's defaults).
+// keep whatever their targets held (the reader's defaults). A UTF-8
+// byte-order mark at the start (Windows editors write one) is skipped.
 void ParseStationConfig(const std::string& text, const std::vector<ConfigKey>& keys,
                         OverlongConfigLine overlong = OverlongConfigLine::Skip);
 
+// Why the text cannot be read by the rule at all, empty when it can: a UTF-16
+// file (two bytes a character) has no line that begins with "[".
+std::string ConfigTextProblem(const std::string& text);
+
 // Reads the file and applies the rule; false (all defaults kept) when the file
-// cannot be opened.
+// cannot be opened or its text cannot be read (then problem, when given, says
+// why; it is left empty for a file that cannot be opened).
 bool ReadStationConfig(const std::string& path, const std::vector<ConfigKey>& keys,
-                       OverlongConfigLine overlong = OverlongConfigLine::Skip);
+                       OverlongConfigLine overlong = OverlongConfigLine::Skip,
+                       std::string* problem = nullptr);
 
 // Paths are stored with "|" for each blank, since a word value ends at a blank.
 std::string BarsToBlanks(std::string path);

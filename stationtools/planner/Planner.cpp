@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <climits>
 #include <cstdlib>
 #include <cmath>
 #include <cstdio>
@@ -44,10 +45,14 @@ std::string Word(const char* value) {
 struct NumberReader {
     std::string problems[kKeyCount];
 
+    // Each value is the number alone: "16E" or "7.9" for a whole number says
+    // something the number does not, so it is refused rather than cut short.
     station::ValueScan Decimal(int key, double& target) {
         return [this, key, &target](const char* value) {
-            double v;
-            if (std::sscanf(value, "%lf", &v) == 1) {
+            const std::string word = Word(value);
+            char* end = nullptr;
+            const double v = std::strtod(word.c_str(), &end);
+            if (!word.empty() && *end == '\0') {
                 target = v;
                 problems[key].clear();
             } else {
@@ -55,11 +60,14 @@ struct NumberReader {
             }
         };
     }
+    // As "%i" reads it: a leading 0 is octal, 0x hexadecimal.
     station::ValueScan Integer(int key, int& target) {
         return [this, key, &target](const char* value) {
-            int v;
-            if (std::sscanf(value, "%i", &v) == 1) {
-                target = v;
+            const std::string word = Word(value);
+            char* end = nullptr;
+            const long long v = std::strtoll(word.c_str(), &end, 0);
+            if (!word.empty() && *end == '\0') {
+                target = static_cast<int>(std::clamp<long long>(v, INT_MIN, INT_MAX));
                 problems[key].clear();
             } else {
                 problems[key] = NoNumber(key, value);
@@ -70,10 +78,11 @@ struct NumberReader {
     // that `allowed` names.
     station::ValueScan Code(int key, unsigned& target, bool (*fits)(long long), const char* allowed) {
         return [this, key, &target, fits, allowed](const char* value) {
+            const std::string word = Word(value);
             char* end = nullptr;
             errno = 0;
-            const long long v = std::strtoll(value, &end, 10);
-            if (end == value) {
+            const long long v = std::strtoll(word.c_str(), &end, 10);
+            if (word.empty() || *end != '\0') {
                 problems[key] = NoNumber(key, value);
             } else if (errno == ERANGE || !fits(v)) {
                 problems[key] = std::string(kKeys[key]) + Word(value) + " is not " + allowed;
@@ -93,6 +102,7 @@ struct NumberReader {
 SchedulerSettings ReadSchedulerConfig(const std::string& path) {
     SchedulerSettings s;
     NumberReader n;
+    std::string unreadable;
     s.fileRead = station::ReadStationConfig(
         path,
         {
@@ -108,7 +118,9 @@ SchedulerSettings ReadSchedulerConfig(const std::string& path) {
                            "one of 0, 2, 3 and 8")},
             {"[cfgpath]=", &s.cfgPath},
             {kKeys[6], n.Integer(6, s.monitoring)},
-        });
+        },
+        station::OverlongConfigLine::Skip, &unreadable);
+    if (!unreadable.empty()) s.valueProblem = "autosched.cfg: " + unreadable + ": no schedule is made.";
     for (const std::string& problem : n.problems)
         if (!problem.empty()) {
             s.valueProblem = "autosched.cfg: " + problem + ": no schedule is made.";
@@ -119,7 +131,8 @@ SchedulerSettings ReadSchedulerConfig(const std::string& path) {
 }
 
 std::string SettingsProblem(const SchedulerSettings& s) {
-    if (!s.fileRead) return "Cannot read autosched.cfg: no schedule is made.";
+    if (!s.fileRead)
+        return s.valueProblem.empty() ? "Cannot read autosched.cfg: no schedule is made." : s.valueProblem;
     if (!s.valueProblem.empty()) return s.valueProblem;
     const struct {
         const char* key;
@@ -191,6 +204,14 @@ std::optional<SunEvents> ComputeSunEvents(const SchedulerSettings& settings, con
             return std::nullopt;
         }
     }
+    // Damaged series can still give times within the day, hours off. The
+    // mean Sun crosses the meridian at 12 h plus the longitude (west
+    // positive) in hours; the true Sun keeps within about 17 minutes of it.
+    const double off = std::fmod(std::fabs(hours[1] - 12 - settings.longitude / 15), 24.0);
+    if (std::min(off, 24 - off) > 0.5) {
+        if (problem) *problem = SeriesProblem(ephem::EphemerisStatus::kSeriesCorrupt);
+        return std::nullopt;
+    }
     SunEvents e;
     e.flag = r.day.flag;
     e.rise = static_cast<float>(hours[0]);
@@ -246,6 +267,24 @@ EntryTimes SnapToGrid(const SunEvents& e, float z) {
     const int minute = (q - 4 * hour) * 15;
     t.monitor = TimeText(hour, minute, 0);
     t.monitorMinute = hour * 60 + minute;
+
+    if (e.flag == ephem::kStaysBelow) {
+        t.day = SunDay::kStaysDown;
+    } else if (e.flag == ephem::kStaysAbove) {
+        t.day = SunDay::kStaysUp;
+    } else {
+        // The same quarters as above, before they are folded into the day; a
+        // set before the rise is the next day's.
+        const float set = e.set < e.rise ? e.set + 24 : e.set;
+        const float start = std::floor((e.rise + z) * 60 / 15);
+        const float stop = std::floor((set - z) * 60 / 15 + 0.5f);
+        if (!(stop > start))
+            t.day = SunDay::kStaysDown;
+        else if (stop - start >= 96)
+            t.day = SunDay::kStaysUp;
+    }
+    if (t.day == SunDay::kStaysDown) t.stop = TimeText(0, 0, 0);
+    if (t.day == SunDay::kStaysUp) t.start = TimeText(0, 0, 0);
     return t;
 }
 
@@ -268,34 +307,55 @@ std::string HoursText(float x) {
 }
 
 EventLabels FormatEventLabels(const SunEvents& e, const EntryTimes& t) {
-    return {"Sunrise=" + HoursText(e.rise) + " -> scheduler.start " + t.start,
-            "Transit=" + HoursText(e.transit) + " -> scheduler.restart " + t.restart,
-            "Sunset=" + HoursText(e.set) + " -> scheduler.stop " + t.stop,
-            "Monitor=" + HoursText(std::fmod(e.set + 0.5f, 24.0f)) + " -> scheduler.ovs " + t.monitor};
+    const std::string transit = "Transit=" + HoursText(e.transit);
+    const std::string monitor =
+        "Monitor=" + HoursText(std::fmod(e.set + 0.5f, 24.0f)) + " -> scheduler.ovs " + t.monitor;
+    switch (t.day) {
+    case SunDay::kStaysDown:
+        return {"The Sun does not rise above the horizon on this day", "",
+                "No recording -> scheduler.stop " + t.stop, monitor};
+    case SunDay::kStaysUp:
+        return {"The Sun stays above the horizon all day", transit + " -> scheduler.restart " + t.restart,
+                "Recording all day -> scheduler.start " + t.start, "No monitoring run: the Sun does not set"};
+    default:
+        return {"Sunrise=" + HoursText(e.rise) + " -> scheduler.start " + t.start,
+                transit + " -> scheduler.restart " + t.restart,
+                "Sunset=" + HoursText(e.set) + " -> scheduler.stop " + t.stop, monitor};
+    }
 }
 
 std::vector<std::string> ScheduleEntries(const EntryTimes& t, const SchedulerSettings& s) {
+    // Entries at one time take effect in the order listed, so there the order
+    // is what the day means: a restart at the stop's quarter ends with the
+    // stop, the monitoring run follows the stop, and a start has the last word.
+    enum Rank { kRestart, kStop, kMonitor, kStart };
+    std::vector<std::pair<std::string, Rank>> ranked;
     char line[128];
-    std::vector<std::string> entries;
     const int focus = static_cast<int>(s.focusCode), mode = static_cast<int>(s.measureMode);
-    std::snprintf(line, sizeof line, "%s,%02i,%01i   // nominal start", t.start.c_str(), focus, mode);
-    entries.push_back(line);
-    std::snprintf(line, sizeof line, "%s,%02i,%01i   // restart just for security reason", t.restart.c_str(),
-                  focus, mode);
-    entries.push_back(line);
-    std::snprintf(line, sizeof line, "%s,%02i,0   // nominal stop", t.stop.c_str(), focus);
-    entries.push_back(line);
-    if (s.monitoring == 1) {
-        std::snprintf(line, sizeof line, "%s,%02i,8   // radio monitoring (spectral overview)",
-                      t.monitor.c_str(), focus);
-        entries.push_back(line);
+    if (t.day != SunDay::kStaysDown) {
+        std::snprintf(line, sizeof line, "%s,%02i,%01i   // nominal start", t.start.c_str(), focus, mode);
+        ranked.emplace_back(line, kStart);
+        std::snprintf(line, sizeof line, "%s,%02i,%01i   // restart just for security reason",
+                      t.restart.c_str(), focus, mode);
+        ranked.emplace_back(line, kRestart);
     }
-    auto lessNoCase = [](const std::string& a, const std::string& b) {
-        return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-            return std::tolower(static_cast<unsigned char>(x)) < std::tolower(static_cast<unsigned char>(y));
-        });
-    };
-    std::stable_sort(entries.begin(), entries.end(), lessNoCase);
+    if (t.day != SunDay::kStaysUp) {
+        std::snprintf(line, sizeof line, "%s,%02i,0   // nominal stop", t.stop.c_str(), focus);
+        ranked.emplace_back(line, kStop);
+        if (s.monitoring == 1) {
+            std::snprintf(line, sizeof line, "%s,%02i,8   // radio monitoring (spectral overview)",
+                          t.monitor.c_str(), focus);
+            ranked.emplace_back(line, kMonitor);
+        }
+    }
+    // Every entry begins with its zero-padded time and a comma.
+    std::stable_sort(ranked.begin(), ranked.end(), [](const auto& a, const auto& b) {
+        const int order = a.first.compare(0, 8, b.first, 0, 8);
+        return order != 0 ? order < 0 : a.second < b.second;
+    });
+    std::vector<std::string> entries;
+    for (auto& entry : ranked)
+        entries.push_back(std::move(entry.first));
     return entries;
 }
 

@@ -49,23 +49,39 @@ struct SunEvents {
 // On a day without rise or set the times are those the rise and set method
 // settles on: rise and set half a day either side of the transit when the
 // Sun stays up, all three at the transit when it stays down. Nothing when the
-// series files cannot be read or give times outside the day; then problem
-// (when given) says why.
+// series files cannot be read, give times outside the day or a transit more
+// than half an hour from the mean Sun's; then problem (when given) says why.
 std::optional<SunEvents> ComputeSunEvents(const SchedulerSettings& settings, const ClockTime& clock,
                                           const std::string& seriesFolder = "",
                                           std::string* problem = nullptr);
+
+// What the Sun does over the station's horizon on a day, as the schedule
+// sees it.
+enum class SunDay {
+    kRisesAndSets,
+    // Never clears the horizon: no rise and set, or start and stop on one
+    // grid time or the wrong way round. No recording.
+    kStaysDown,
+    // Never goes down (or the day between start and stop is 24 hours or
+    // more): recording all day.
+    kStaysUp,
+};
 
 // The entry times "hh:mm:ss" on the quarter-hour grid.
 struct EntryTimes {
     std::string start, restart, stop, monitor;
     int monitorMinute = 0; // minute of the day of the monitoring run
+    // kStaysDown: stop at 00:00 and no start or restart; kStaysUp: start at
+    // 00:00 and no stop or monitoring run.
+    SunDay day = SunDay::kRisesAndSets;
 };
 EntryTimes SnapToGrid(const SunEvents& events, float horizonHours);
 
 // "hh:mm:ss" of a time in hours, cut (not rounded) to the second.
 std::string HoursText(float hours);
 
-// The texts of the window's event labels.
+// The texts of the window's event labels. A day without a sunrise has no
+// restart: its transit text is empty and its sunrise text takes two rows.
 struct EventLabels {
     std::string sunrise, transit, sunset, monitor;
 };

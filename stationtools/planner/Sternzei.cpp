@@ -98,9 +98,13 @@ void TForm1::Timer1Timer(TObject*) {
     if (!view.problem.empty()) {
         ShowProblem(view.problem);
     } else if (view.events) {
-        // Back to one line each once the problem has gone.
-        Label9->SetWordWrap(false);
+        // One line each, but for the text of a day without sunrise, which
+        // takes the transit's row as well.
+        const bool twoRows = view.events->transit.empty();
+        Label9->SetWordWrap(twoRows);
+        if (twoRows) Label9->SetWidth(Bevel3->Width() - ScreenScaled(12));
         Label9->SetCaption(view.events->sunrise);
+        Label3->SetVisible(!twoRows);
         Label3->SetCaption(view.events->transit);
         Label10->SetCaption(view.events->sunset);
         Label4->SetCaption(view.events->monitor);

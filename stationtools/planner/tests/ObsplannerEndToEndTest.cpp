@@ -1,12 +1,15 @@
 // obsplanner run as the station runs it: in its folder with autosched.cfg and
 // the series files, writing scheduler.cfg where the settings say.
+#include "Ephemeris.h"
 #include "Harness.h"
 #include "Planner.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
+#include <random>
 
 using namespace harness;
 
@@ -136,6 +139,31 @@ bool ShowsLabel(HWND wnd, const std::string& prefix) {
     });
 }
 
+// Random bytes as long as the terms file whose transit for the station today
+// is hours away from the Sun's (most are; some land near it by chance).
+std::string RandomTermsHoursOff(Sandbox& box, double longitude, double latitude) {
+    const std::size_t size = ReadFile(kSeries + "\\PLANETS.DAT").size();
+    CreateDirectoryA(box.Path("probe").c_str(), nullptr);
+    CopyFileA((kSeries + "\\PLANETS.NDX").c_str(), box.Path("probe\\PLANETS.NDX").c_str(), FALSE);
+    for (unsigned seed = 1; seed < 50; ++seed) {
+        std::string data(size, '\0');
+        std::mt19937 random(seed);
+        for (char& byte : data)
+            byte = static_cast<char>(random() & 0xff);
+        WriteFile(box.Path("probe\\PLANETS.DAT"), data);
+        SYSTEMTIME t;
+        GetLocalTime(&t);
+        const ephem::EphemerisResult r = ephem::ComputeEphemeris(
+            longitude, latitude, 0, 0, ephem::kSun, t.wYear, t.wMonth, t.wDay, t.wHour, box.Path("probe"));
+        const double transit = r.day.transit * 24, mean = 12 + longitude / 15;
+        if (r.status == ephem::EphemerisStatus::kOk && transit >= 0 && transit <= 24 &&
+            std::fabs(std::remainder(transit - mean, 24.0)) > 3)
+            return data;
+    }
+    ADD_FAILURE() << "no random terms far enough off";
+    return {};
+}
+
 // A window program has no console: what stops the schedule is said in the window.
 TEST_F(Obsplanner, ShowsWhyItCannotMakeASchedule) {
     struct Case {
@@ -160,6 +188,34 @@ TEST_F(Obsplanner, ShowsWhyItCannotMakeASchedule) {
                            b.Path("Application\\scheduler.cfg") + "\r\n");
          },
          "autosched.cfg: [focuscode]=99999999999999999999 is not between 0 and 63: no schedule is made."},
+        {"a longitude with a letter after its number",
+         [](Sandbox& b) {
+             WriteFile(b.Path("autosched.cfg"), "[longitude]=16E\r\n[latitude]=47\r\n[cfgpath]=" +
+                                                    b.Path("Application\\scheduler.cfg") + "\r\n");
+         },
+         "autosched.cfg: [longitude]=16E is no number: no schedule is made."},
+        {"a focus code with a fraction",
+         [](Sandbox& b) {
+             WriteFile(b.Path("autosched.cfg"),
+                       "[latitude]=47\r\n[focuscode]=7.9   // instrument\r\n[cfgpath]=" +
+                           b.Path("Application\\scheduler.cfg") + "\r\n");
+         },
+         "autosched.cfg: [focuscode]=7.9 is no number: no schedule is made."},
+        {"settings saved as UTF-16",
+         [](Sandbox& b) {
+             std::string wide = "\xFF\xFE";
+             for (char c : "[latitude]=47\r\n[cfgpath]=" + b.Path("Application\\scheduler.cfg") + "\r\n")
+                 wide += std::string{c, '\0'};
+             WriteFile(b.Path("autosched.cfg"), wide);
+         },
+         "autosched.cfg: UTF-16 text; the station tools read ANSI or UTF-8 text only: no schedule is made."},
+        {"random bytes for the terms",
+         [](Sandbox& b) {
+             WriteFile(b.Path("autosched.cfg"), "[longitude]=-8.54\r\n[latitude]=47.37\r\n[cfgpath]=" +
+                                                    b.Path("Application\\scheduler.cfg") + "\r\n");
+             WriteFile(b.Path("PLANETS.DAT"), RandomTermsHoursOff(b, -8.54, 47.37));
+         },
+         "Planetary terms files PLANETS.NDX and PLANETS.DAT are corrupt !!!"},
         {"no index file",
          [](Sandbox& b) {
              WriteFile(b.Path("autosched.cfg"), "[latitude]=47\r\n");
@@ -169,6 +225,7 @@ TEST_F(Obsplanner, ShowsWhyItCannotMakeASchedule) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
+        DeleteFileA(schedule.c_str()); // one case's schedule is not the next one's
         c.spoil(box);
         Program program(exe, {}, box.Dir());
         HWND wnd = WaitForWindow("", "TForm1", program.Pid());
@@ -179,6 +236,144 @@ TEST_F(Obsplanner, ShowsWhyItCannotMakeASchedule) {
         Post(wnd, WM_CLOSE);
         EXPECT_TRUE(program.WaitExit());
     }
+}
+
+// Windows editors write a byte-order mark before the first key.
+TEST_F(Obsplanner, ReadsSettingsBehindAByteOrderMark) {
+    const std::string settings =
+        "[longitude]=-8.54\r\n[latitude]=47.37\r\n[horizon]=4.5\r\n[cfgpath]=" + schedule +
+        "\r\n[monitoring]=1\r\n";
+    WriteFile(box.Path("plain.cfg"), settings);
+    const std::vector<std::string> entries =
+        TodaysEntries(planner::ReadSchedulerConfig(box.Path("plain.cfg")));
+    ASSERT_EQ(entries.size(), 4u);
+    WriteFile(box.Path("autosched.cfg"), "\xEF\xBB\xBF" + settings);
+
+    Program program(exe, {}, box.Dir());
+    ASSERT_TRUE(WaitForFileText(schedule, "\r\n \r\n \r\n", ProgramWait));
+    // The whole file is written at once; its entries are those of the station.
+    const std::string text = ReadFile(schedule);
+    EXPECT_EQ(text.substr(text.find("\r\n \r\n \r\n") + 8),
+              entries[0] + "\r\n" + entries[1] + "\r\n" + entries[2] + "\r\n" + entries[3] + "\r\n");
+    HWND wnd = WaitForWindow("", "TForm1", program.Pid());
+    ASSERT_NE(wnd, nullptr);
+    Post(wnd, WM_CLOSE);
+    EXPECT_TRUE(program.WaitExit());
+}
+
+// The text of a label as the window draws it: within the label, inside the
+// frame the label starts in, clear of the buttons and the other labels.
+void ExpectLabelFits(HWND wnd, HWND label) {
+    const std::string text = WindowText(label);
+    RECT drawn;
+    GetWindowRect(label, &drawn);
+    // A wrapping label is as high as its lines; one line is as wide as its text.
+    if ((GetWindowLongA(label, GWL_STYLE) & SS_TYPEMASK) != SS_LEFT) {
+        static const UINT query = RegisterWindowMessageA("StationLayer.TextExtent");
+        const auto extent = static_cast<DWORD>(Send(label, query));
+        EXPECT_LE(LOWORD(extent), drawn.right - drawn.left) << text;
+        drawn.right = drawn.left + LOWORD(extent);
+        drawn.bottom = drawn.top + HIWORD(extent);
+    }
+    bool framed = false;
+    for (HWND frame : Controls(wnd, "TBevel")) {
+        RECT fr;
+        GetWindowRect(frame, &fr);
+        if (PtInRect(&fr, POINT{drawn.left, drawn.top})) {
+            framed = true;
+            EXPECT_LE(drawn.right, fr.right) << text;
+            EXPECT_LE(drawn.bottom, fr.bottom) << text;
+        }
+    }
+    EXPECT_TRUE(framed) << text;
+    std::vector<HWND> others = Controls(wnd, "Button");
+    for (HWND other : Controls(wnd, "Static"))
+        if (other != label && IsWindowVisible(other) && !WindowText(other).empty()) others.push_back(other);
+    for (HWND other : others) {
+        RECT r, overlap;
+        GetWindowRect(other, &r);
+        EXPECT_FALSE(IntersectRect(&overlap, &drawn, &r)) << text << " / " << WindowText(other);
+    }
+}
+
+// Where the Sun stays below the horizon all day nothing is recorded; where it
+// stays above, the whole day is. The stations are chosen for today's date.
+TEST_F(Obsplanner, DaysWithoutSunriseOrSunset) {
+    SYSTEMTIME t;
+    GetLocalTime(&t);
+    const planner::ClockTime today{t.wYear, t.wMonth, t.wDay, t.wHour, t.wMinute, t.wSecond};
+    struct Kind {
+        int flag; // of the ephemeris: the Sun stays below or above
+        const char *sunrise, *sunset;
+        std::function<std::vector<std::string>(const planner::EntryTimes&)> entries;
+    } kinds[] = {
+        {ephem::kStaysBelow, "The Sun does not rise above the horizon on this day",
+         "No recording -> scheduler.stop 00:00:00",
+         [](const planner::EntryTimes& e) {
+             return std::vector<std::string>{"00:00:00,07,0   // nominal stop",
+                                             e.monitor + ",07,8   // radio monitoring (spectral overview)"};
+         }},
+        {ephem::kStaysAbove, "The Sun stays above the horizon all day",
+         "Recording all day -> scheduler.start 00:00:00",
+         [](const planner::EntryTimes& e) {
+             return std::vector<std::string>{"00:00:00,07,3   // nominal start",
+                                             e.restart + ",07,3   // restart just for security reason"};
+         }},
+    };
+    int tested = 0;
+    for (const Kind& kind : kinds) {
+        SCOPED_TRACE(kind.sunrise);
+        std::optional<planner::EntryTimes> day;
+        double latitude = 0;
+        for (double candidate : {78.0, -78.0, 89.0, -89.0}) {
+            planner::SchedulerSettings s;
+            s.longitude = -16;
+            s.latitude = candidate;
+            s.horizonHours = 0.3f;
+            const std::optional<planner::SunEvents> events = planner::ComputeSunEvents(s, today, kSeries);
+            ASSERT_TRUE(events);
+            if (events->flag == kind.flag) {
+                day = planner::SnapToGrid(*events, s.horizonHours);
+                latitude = candidate;
+                break;
+            }
+        }
+        if (!day) {
+            std::printf("No station of the list has this day today.\n");
+            continue;
+        }
+        ++tested;
+        std::vector<std::string> expected = kind.entries(*day);
+        std::sort(expected.begin(), expected.end());
+        DeleteFileA(schedule.c_str());
+        WriteFile(box.Path("autosched.cfg"), "[longitude]=-16\r\n[latitude]=" + std::to_string(latitude) +
+                                                 "\r\n[horizon]=4.5\r\n[focuscode]=7\r\n[cfgpath]=" +
+                                                 schedule + "\r\n[monitoring]=1\r\n");
+        Program program(exe, {}, box.Dir());
+        ASSERT_TRUE(WaitForFileText(schedule, expected.back() + "\r\n", ProgramWait));
+        const std::string text = ReadFile(schedule);
+        std::string listed;
+        for (const std::string& entry : expected)
+            listed += entry + "\r\n";
+        EXPECT_EQ(text.substr(text.find("\r\n \r\n \r\n") + 8), listed);
+
+        HWND wnd = WaitForWindow("", "TForm1", program.Pid());
+        ASSERT_NE(wnd, nullptr);
+        ASSERT_TRUE(WaitUntil([&] { return IsWindowVisible(wnd) != FALSE; }));
+        for (const char* shown : {kind.sunrise, kind.sunset}) {
+            HWND label = nullptr;
+            WaitUntil([&] { return (label = FindControl(wnd, "Static", shown)) != nullptr; });
+            ASSERT_NE(label, nullptr) << shown;
+            ExpectLabelFits(wnd, label);
+        }
+        for (HWND label : Controls(wnd, "Static")) {
+            EXPECT_EQ(WindowText(label).rfind("Sunrise=", 0), std::string::npos);
+            if (IsWindowVisible(label)) ExpectLabelFits(wnd, label);
+        }
+        Post(wnd, WM_CLOSE);
+        EXPECT_TRUE(program.WaitExit());
+    }
+    if (tested == 0) GTEST_SKIP() << "no station of the list is in polar day or night today";
 }
 
 } // namespace

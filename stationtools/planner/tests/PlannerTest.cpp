@@ -1,3 +1,4 @@
+#include "Ephemeris.h"
 #include "Planner.h"
 #include "TestData.h"
 
@@ -7,6 +8,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <sstream>
 
 using namespace planner;
@@ -91,6 +93,14 @@ TEST(SchedulerConfig, NumbersThatAreNoNumbersOrOutOfRangeAreRefused) {
         {"[monitoring]=on", "autosched.cfg: [monitoring]=on is no number"},
         {"[latitude]=12\r\n[horizon]=low\r\n[longitude]=east",
          "autosched.cfg: [longitude]=east is no number"},
+        // Anything after the number within the value is no part of any number
+        // the station means.
+        {"[longitude]=16E", "autosched.cfg: [longitude]=16E is no number: no schedule is made."},
+        {"[horizon]=4.5//elevation", "autosched.cfg: [horizon]=4.5//elevation is no number"},
+        {"[focuscode]=0x10", "autosched.cfg: [focuscode]=0x10 is no number"},
+        {"[focuscode]=7.9   // instrument", "autosched.cfg: [focuscode]=7.9 is no number"},
+        {"[measuremode]=3.7", "autosched.cfg: [measuremode]=3.7 is no number"},
+        {"[monitoring]=1x", "autosched.cfg: [monitoring]=1x is no number"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);
@@ -109,11 +119,30 @@ TEST(SchedulerConfig, NumbersThatAreNoNumbersOrOutOfRangeAreRefused) {
     for (const char* fine :
          {"[horizon]=-90", "[horizon]=30", "[longitude]=-359.9", "[latitude]=90", "[height]=-430",
           "[focuscode]=0", "[focuscode]=063", "[measuremode]=0", "[measuremode]=8",
+          "[horizon]=4.5\t// elevation", "[longitude]= -8.54    // east", "[monitoring]=0x1",
           // A later line mends an earlier one; lines the rule cannot use stay skipped.
           "[longitude]=east\r\n[longitude]=8.5", "[Longitude]=east", " [height]=high"}) {
         WriteText(dir.File("autosched.cfg"), std::string(fine) + "\r\n");
         EXPECT_EQ(SettingsProblem(ReadSchedulerConfig(dir.File("autosched.cfg"))), "") << fine;
     }
+}
+
+TEST(SchedulerConfig, AByteOrderMarkIsSkippedAndUtf16Refused) {
+    testdata::ScratchDir dir;
+    const std::string settings = "[longitude]=-8.54\r\n[latitude]=47.37\r\n";
+    WriteText(dir.File("autosched.cfg"), "\xEF\xBB\xBF" + settings);
+    SchedulerSettings s = ReadSchedulerConfig(dir.File("autosched.cfg"));
+    EXPECT_DOUBLE_EQ(s.longitude, -8.54);
+    EXPECT_EQ(SettingsProblem(s), "");
+
+    std::string wide = "\xFF\xFE";
+    for (char c : settings)
+        wide += std::string{c, '\0'};
+    WriteText(dir.File("autosched.cfg"), wide);
+    s = ReadSchedulerConfig(dir.File("autosched.cfg"));
+    EXPECT_EQ(SettingsProblem(s),
+              "autosched.cfg: UTF-16 text; the station tools read ANSI or UTF-8 text only: "
+              "no schedule is made.");
 }
 
 TEST(Grid, QuarterHoursOfTheEntries) {
@@ -197,6 +226,14 @@ TEST(ScheduleFile, EntriesInTimeOrder) {
                                            "18:15:00,05,0   // nominal stop",
                                            "18:30:00,05,8   // radio monitoring (spectral overview)",
                                        }));
+    // A restart on the stop's quarter must not outlive the stop.
+    const EntryTimes shortDay = SnapToGrid({Hms(10, 57, 0), Hms(11, 1, 0), Hms(11, 5, 0), 0}, 0);
+    EXPECT_EQ(ScheduleEntries(shortDay, s), (std::vector<std::string>{
+                                                "10:45:00,05,2   // nominal start",
+                                                "11:00:00,05,2   // restart just for security reason",
+                                                "11:00:00,05,0   // nominal stop",
+                                                "11:30:00,05,8   // radio monitoring (spectral overview)",
+                                            }));
     // Sunrise 20:00 and sunset 08:00 UT (a station far east or west).
     s.focusCode = 63;
     s.measureMode = 3;
@@ -274,6 +311,127 @@ TEST(SunEventsOfTheDay, PolarDayAndNightUseTheTransit) {
     EXPECT_NEAR(winter->rise, winter->transit, 0.01);
     EXPECT_NEAR(winter->set, winter->transit, 0.01);
     EXPECT_FALSE(ComputeSunEvents(s, {2025, 6, 21, 10, 0, 0}, "no-such-folder"));
+}
+
+// An event label with the seconds of its time masked: the tables below name
+// minutes, the ephemeris tests the seconds.
+std::string NoSeconds(std::string label) {
+    const std::size_t at = label.find('=');
+    if (at != std::string::npos && label.size() >= at + 9 && label[at + 3] == ':')
+        label.replace(at + 7, 2, "--");
+    return label;
+}
+
+// Days on which the Sun does not clear the station's horizon get no
+// recording; days on which it never goes down are recorded whole.
+TEST(SunDays, StationsAndDatesGiveTheirWindowAndEntries) {
+    const std::string start = "   // nominal start", restart = "   // restart just for security reason",
+                      stop = "   // nominal stop", monitor = "   // radio monitoring (spectral overview)";
+    const std::string noRise = "The Sun does not rise above the horizon on this day";
+    const std::string noSet = "The Sun stays above the horizon all day";
+    const ClockTime december{2026, 12, 16, 9, 0, 0};
+    struct Case {
+        const char* what;
+        double longitude, latitude, horizon; // west positive
+        ClockTime clock;
+        std::string sunrise, transit, sunset, monitor;
+        std::vector<std::string> entries;
+    } cases[] = {
+        {"78 N: polar night",
+         -16,
+         78,
+         4.5,
+         december,
+         noRise,
+         "",
+         "No recording -> scheduler.stop 00:00:00",
+         "Monitor=11:21:-- -> scheduler.ovs 11:15:00",
+         {"00:00:00,63,0" + stop, "11:15:00,63,8" + monitor}},
+        {"78 S: polar day",
+         -16,
+         -78,
+         4.5,
+         december,
+         noSet,
+         "Transit=10:51:-- -> scheduler.restart 10:45:00",
+         "Recording all day -> scheduler.start 00:00:00",
+         "No monitoring run: the Sun does not set",
+         {"00:00:00,63,3" + start, "10:45:00,63,3" + restart}},
+        {"67.45 N: up 36 minutes, start and stop on one quarter",
+         -16,
+         67.45,
+         4.5,
+         december,
+         noRise,
+         "",
+         "No recording -> scheduler.stop 00:00:00",
+         "Monitor=11:39:-- -> scheduler.ovs 11:30:00",
+         {"00:00:00,63,0" + stop, "11:30:00,63,8" + monitor}},
+        {"66.6 N: start after the stop",
+         -16,
+         66.6,
+         30,
+         december,
+         noRise,
+         "",
+         "No recording -> scheduler.stop 00:00:00",
+         "Monitor=12:29:-- -> scheduler.ovs 12:15:00",
+         {"00:00:00,63,0" + stop, "12:15:00,63,8" + monitor}},
+        {"66.6 N: a short day",
+         -16,
+         66.6,
+         4.5,
+         december,
+         "Sunrise=09:43:-- -> scheduler.start 10:00:00",
+         "Transit=10:51:-- -> scheduler.restart 10:45:00",
+         "Sunset=11:59:-- -> scheduler.stop 11:45:00",
+         "Monitor=12:29:-- -> scheduler.ovs 12:15:00",
+         {"10:00:00,63,3" + start, "10:45:00,63,3" + restart, "11:45:00,63,0" + stop,
+          "12:15:00,63,8" + monitor}},
+        {"Zurich",
+         -8.54,
+         47.37,
+         4.5,
+         december,
+         "Sunrise=07:07:-- -> scheduler.start 07:15:00",
+         "Transit=11:21:-- -> scheduler.restart 11:15:00",
+         "Sunset=15:35:-- -> scheduler.stop 15:15:00",
+         "Monitor=16:05:-- -> scheduler.ovs 16:00:00",
+         {"07:15:00,63,3" + start, "11:15:00,63,3" + restart, "15:15:00,63,0" + stop,
+          "16:00:00,63,8" + monitor}},
+        {"78 N: polar day in June",
+         -16,
+         78,
+         4.5,
+         {2026, 6, 16, 9, 0, 0},
+         noSet,
+         "Transit=10:56:-- -> scheduler.restart 10:45:00",
+         "Recording all day -> scheduler.start 00:00:00",
+         "No monitoring run: the Sun does not set",
+         {"00:00:00,63,3" + start, "10:45:00,63,3" + restart}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SchedulerSettings s;
+        s.longitude = c.longitude;
+        s.latitude = c.latitude;
+        s.horizonHours = static_cast<float>(c.horizon / 15);
+        s.monitoring = 1;
+        const std::optional<SunEvents> e = ComputeSunEvents(s, c.clock, testdata::kSunSeries);
+        ASSERT_TRUE(e);
+        const EntryTimes t = SnapToGrid(*e, s.horizonHours);
+        const EventLabels l = FormatEventLabels(*e, t);
+        EXPECT_EQ(NoSeconds(l.sunrise), c.sunrise);
+        EXPECT_EQ(NoSeconds(l.transit), c.transit);
+        EXPECT_EQ(NoSeconds(l.sunset), c.sunset);
+        EXPECT_EQ(NoSeconds(l.monitor), c.monitor);
+        EXPECT_EQ(ScheduleEntries(t, s), c.entries);
+        // Without the monitoring run a day without recording is its stop alone.
+        s.monitoring = 2;
+        std::vector<std::string> entries = c.entries;
+        std::erase_if(entries, [](const std::string& x) { return x.find(",8 ") != std::string::npos; });
+        EXPECT_EQ(ScheduleEntries(t, s), entries);
+    }
 }
 
 class PlannerRun : public ::testing::Test {
@@ -394,18 +552,39 @@ TEST_F(PlannerRun, SeriesThatAreMissingOrAbsurdAreNamedAndNothingIsScheduled) {
     struct Case {
         std::string folder;
         const char* problem;
-    } cases[] = {
+    };
+    std::vector<Case> cases = {
         {noTerms, "Planetary terms file not found !!!"},
         {corrupt, "Planetary terms files PLANETS.NDX and PLANETS.DAT are corrupt !!!"},
         {huge, "The planetary terms give no sunrise, transit and sunset within the day !!!"},
     };
+    // Random bytes of the right size mostly give times within the day, the
+    // transit hours away from the Sun's (which ones depends on the maths
+    // library: the terms are garbage).
+    clock = {2026, 12, 16, 18, 0, 0};
+    for (unsigned seed = 1, found = 0; seed <= 30 && found < 4; ++seed) {
+        std::string data(fs::file_size(testdata::kSunSeries + "/PLANETS.DAT"), '\0');
+        std::mt19937 random(seed);
+        for (char& byte : data)
+            byte = static_cast<char>(random() & 0xff);
+        const std::string folder = series(("random" + std::to_string(seed)).c_str());
+        WriteText(folder + "/PLANETS.DAT", data);
+        const ephem::EphemerisResult r = ephem::ComputeEphemeris(settings.longitude, settings.latitude, 0, 0,
+                                                                 ephem::kSun, 2026, 12, 16, 18, folder);
+        const double transit = r.day.transit * 24;
+        if (r.status != ephem::EphemerisStatus::kOk || !(transit >= 0 && transit <= 24) ||
+            std::fabs(std::remainder(transit - (12 + settings.longitude / 15), 24.0)) < 3)
+            continue;
+        ++found;
+        cases.push_back({folder, "Planetary terms files PLANETS.NDX and PLANETS.DAT are corrupt !!!"});
+    }
+    ASSERT_EQ(cases.size(), 7u);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.folder);
         std::string problem;
         EXPECT_FALSE(ComputeSunEvents(settings, clock, c.folder, &problem));
         EXPECT_EQ(problem, c.problem);
         ObservationPlanner p = Make(c.folder);
-        clock = {2025, 3, 22, 18, 0, 0};
         const ObservationPlanner::TickView v = p.Tick();
         EXPECT_EQ(v.problem, c.problem);
         EXPECT_FALSE(v.events);
