@@ -181,6 +181,21 @@ TEST_F(SchedulerStart, APlainStartShowsTheListAndASecondOneHandsOver) {
     EXPECT_EQ(FindTopWindow(ListCaption, FormClass, first->Pid()), list);
 }
 
+// The start brings its window to the front; a program in front that no longer
+// reads its messages must not hold it.
+TEST_F(SchedulerStart, AHungProgramInFrontDoesNotHoldTheStart) {
+    Program hung(PeersDir() + "\\hung_front.exe", {box.Path("hung.ready")});
+    ASSERT_TRUE(WaitForFile(box.Path("hung.ready"), ProgramWait));
+    auto list = Start({});
+    HWND wnd = ShownWindow(*list, ListCaption);
+    ASSERT_TRUE(wnd);
+    // Its showing ran to the end: the window answers.
+    DWORD_PTR answer = 0;
+    EXPECT_TRUE(WaitUntil(
+        [&] { return SendMessageTimeoutA(wnd, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 1000, &answer) != 0; }, 20s));
+    EXPECT_TRUE(hung.Running()) << "the program in front stayed hung all along";
+}
+
 TEST_F(SchedulerStart, AnEditorIsCaptionedWithTheEventFilesName) {
     std::string file = WriteEvent("12/03/25 12:00:00", "Backup");
     std::string base = file.substr(0, file.size() - 4);
