@@ -5,7 +5,8 @@
 //     all wanting one moment, titled "<name> <n>";
 //   event_save_race rounds <folder> <title> <rounds> <gate prefix> <done prefix>
 //     for each round r waits for the gate "<gate prefix>r", saves the event
-//     TrialEvent() titled title and creates the file "<done prefix>r";
+//     TrialEvent() titled title (or, for the title "-off", switches it off) and
+//     creates the file "<done prefix>r";
 //   event_save_race loop <folder> <ready file>
 //     creates the ready file, then saves the event TrialEvent() over and over,
 //     titled "A" and "B" in turn, until it is ended;
@@ -56,10 +57,14 @@ int SaveRounds(scheduler::TEventStore& store, const std::string& title, int roun
                const std::string& done) {
     for (int r = 1; r <= rounds; ++r) {
         if (!WaitGate(gate + std::to_string(r))) return 3;
-        scheduler::TScheduleRec schedule;
-        scheduler::TEventKeys keys;
-        trial::TrialEvent(title, schedule, keys);
-        if (!store.SaveEvent(schedule.CronID, schedule, keys, false)) return 4;
+        if (title == "-off") {
+            store.WriteEventEnabled(trial::TrialMoment(), false, false);
+        } else {
+            scheduler::TScheduleRec schedule;
+            scheduler::TEventKeys keys;
+            trial::TrialEvent(title, schedule, keys);
+            if (!store.SaveEvent(schedule.CronID, schedule, keys, false)) return 4;
+        }
         if (!CreateMark(done + std::to_string(r))) return 3;
     }
     return 0;

@@ -78,6 +78,16 @@ class EventSaveTrials : public ::testing::Test {
         return ReadBytes(path);
     }
 
+    // What the enable switch, turning the trial event off, makes of the file given.
+    std::string SwitchedOffBytes(const std::string& before) {
+        TEventStore reference;
+        reference.EventsDir = box_.Path("Reference");
+        const std::string path = reference.EventFilePath(trial::TrialMoment());
+        WriteBytes(path, before);
+        reference.WriteEventEnabled(trial::TrialMoment(), false, false);
+        return ReadBytes(path);
+    }
+
     std::string Saver() const { return harness::PeersDir() + "\\event_save_race.exe"; }
 
     harness::Sandbox box_;
@@ -85,42 +95,60 @@ class EventSaveTrials : public ::testing::Test {
     const std::string eventFile_ = events_ + "\\20253511530.INI";
 };
 
-// Two windows saving one event at one moment: the file is one of the two saves,
-// and the event never vanishes from the folder.
-TEST_F(EventSaveTrials, TwoProcessesSavingOneEventLeaveOneWholeSave) {
-    constexpr int Rounds = 20;
-    const std::string gate = "EventSaveTrialGate" + std::to_string(GetCurrentProcessId()) + "-";
-    std::vector<HANDLE> gates;
-    for (int r = 1; r <= Rounds; ++r)
-        gates.push_back(CreateEventA(nullptr, TRUE, FALSE, (gate + std::to_string(r)).c_str()));
-    harness::Program first(Saver(),
-                           {"rounds", events_, "First", std::to_string(Rounds), gate, box_.Path("first-")});
-    harness::Program second(
-        Saver(), {"rounds", events_, "Second", std::to_string(Rounds), gate, box_.Path("second-")});
-    const std::set<std::string> wanted = {SavedBytes("First", BaseFile, trial::TrialMoment()),
-                                          SavedBytes("Second", BaseFile, trial::TrialMoment())};
-    for (int r = 1; r <= Rounds; ++r) {
-        SCOPED_TRACE("round " + std::to_string(r));
-        WriteBytes(eventFile_, BaseFile);
-        SetEvent(gates[r - 1]);
-        ASSERT_TRUE(harness::WaitForFile(box_.Path("first-" + std::to_string(r)), 60s));
-        ASSERT_TRUE(harness::WaitForFile(box_.Path("second-" + std::to_string(r)), 60s));
-        EXPECT_EQ(wanted.count(ReadBytes(eventFile_)), 1u) << ReadBytes(eventFile_);
-        EXPECT_EQ(FilesIn(events_, "*.*"), std::set<std::string>{"20253511530.INI"})
-            << "nothing left beside it";
+// Two windows changing one event at one moment, both saving it or one saving
+// and one switching it off: the file is one of the changes, or both made one
+// after the other, whole; the event never vanishes from the folder.
+TEST_F(EventSaveTrials, TwoProcessesChangingOneEventLeaveWholeChanges) {
+    struct Case {
+        const char* second; // the second process's title, or "-off" for the enable switch
+        int rounds;
+    };
+    for (const Case& c : {Case{"Second", 20}, Case{"-off", 20}}) {
+        SCOPED_TRACE(c.second);
+        const std::string gate =
+            "EventSaveTrialGate" + std::to_string(GetCurrentProcessId()) + c.second + "-";
+        std::vector<HANDLE> gates;
+        for (int r = 1; r <= c.rounds; ++r)
+            gates.push_back(CreateEventA(nullptr, TRUE, FALSE, (gate + std::to_string(r)).c_str()));
+        const std::string done1 = box_.Path(std::string(c.second) + "first-");
+        const std::string done2 = box_.Path(std::string(c.second) + "second-");
+        harness::Program first(Saver(), {"rounds", events_, "First", std::to_string(c.rounds), gate, done1});
+        harness::Program second(Saver(),
+                                {"rounds", events_, c.second, std::to_string(c.rounds), gate, done2});
+        const std::string saved = SavedBytes("First", BaseFile, trial::TrialMoment());
+        std::set<std::string> wanted = {saved};
+        if (std::string(c.second) == "-off") {
+            const std::string off = SwitchedOffBytes(BaseFile);
+            wanted.insert({off, SwitchedOffBytes(saved), SavedBytes("First", off, trial::TrialMoment())});
+        } else {
+            wanted.insert(SavedBytes(c.second, BaseFile, trial::TrialMoment()));
+        }
+        for (int r = 1; r <= c.rounds; ++r) {
+            SCOPED_TRACE("round " + std::to_string(r));
+            WriteBytes(eventFile_, BaseFile);
+            SetEvent(gates[r - 1]);
+            ASSERT_TRUE(harness::WaitForFile(done1 + std::to_string(r), 60s));
+            ASSERT_TRUE(harness::WaitForFile(done2 + std::to_string(r), 60s));
+            EXPECT_EQ(wanted.count(ReadBytes(eventFile_)), 1u) << ReadBytes(eventFile_);
+            EXPECT_EQ(FilesIn(events_, "*.*"), std::set<std::string>{"20253511530.INI"})
+                << "nothing left beside it";
+        }
+        EXPECT_TRUE(first.WaitExit(60s));
+        EXPECT_TRUE(second.WaitExit(60s));
+        EXPECT_EQ(first.ExitCode(), 0u);
+        EXPECT_EQ(second.ExitCode(), 0u);
+        for (HANDLE g : gates)
+            CloseHandle(g);
     }
-    EXPECT_TRUE(first.WaitExit(60s));
-    EXPECT_TRUE(second.WaitExit(60s));
-    EXPECT_EQ(first.ExitCode(), 0u);
-    EXPECT_EQ(second.ExitCode(), 0u);
-    for (HANDLE g : gates)
-        CloseHandle(g);
 }
+
+// A suite of its own, so that the two sets of trials run side by side.
+class EventSaveKills : public EventSaveTrials {};
 
 // A saving process ended at a random moment: the event file is the one before
 // or one of the saves, whole; a new event is either whole or not listed at all.
 // The temporaries it leaves are removed by the next start.
-TEST_F(EventSaveTrials, ASaveEndedHalfWayLeavesTheOldOrTheNewFile) {
+TEST_F(EventSaveKills, ASaveEndedHalfWayLeavesTheOldOrTheNewFile) {
     struct Case {
         const char* mode;
         int trials;
