@@ -173,13 +173,11 @@ TEST_F(EventSaveKills, ASaveEndedHalfWayLeavesTheOldOrTheNewFile) {
                 DeleteFileA((events_ + "\\" + name).c_str());
             if (!newEvents) WriteBytes(eventFile_, BaseFile);
             const std::string ready = box_.Path(std::string(c.mode) + std::to_string(t) + ".ready");
-            {
-                harness::Program saver(Saver(), {c.mode, events_, ready});
-                ASSERT_TRUE(harness::WaitForFile(ready, 60s));
-                // The moment of the end is the trial itself, not a wait for something.
-                Sleep(static_cast<DWORD>(delay(random)));
-                saver.Kill();
-            }
+            harness::Program saver(Saver(), {c.mode, events_, ready});
+            ASSERT_TRUE(harness::WaitForFile(ready, 60s));
+            // The moment of the end is the trial itself, not a wait for something.
+            Sleep(static_cast<DWORD>(delay(random)));
+            saver.Kill();
             if (!newEvents) {
                 EXPECT_EQ(edits.count(ReadBytes(eventFile_)), 1u) << ReadBytes(eventFile_);
             } else {
@@ -200,6 +198,7 @@ TEST_F(EventSaveKills, ASaveEndedHalfWayLeavesTheOldOrTheNewFile) {
                 for (const TEventInfo& row : list.EventRows)
                     EXPECT_EQ(row.TaskName, "New") << row.FileName;
             }
+            // The ended saver is still held here, so that no other process takes its id.
             RemoveLeftoverTemporaries(events_);
             for (const std::string& name : FilesIn(events_, "*.*"))
                 EXPECT_NE(name.substr(name.size() - 4), ".tmp") << "left over: " << name;

@@ -519,6 +519,22 @@ TEST_F(EventStore, AFailedWriteFallsBackToTheWholeFileWriter) {
         << "the whole-file writer leaves the runner's section";
 }
 
+namespace {
+
+struct HeldEventFile {
+    HANDLE file;
+    DWORD ms;
+};
+
+DWORD WINAPI CloseHeldEventFileLater(void* arg) {
+    auto* held = static_cast<HeldEventFile*>(arg);
+    Sleep(held->ms);
+    CloseHandle(held->file);
+    return 0;
+}
+
+} // namespace
+
 // A reader of the runner or of another window holds the event file open a
 // moment: the save waits for it a bounded time, then takes the failure path and
 // leaves the old file whole.
@@ -537,21 +553,10 @@ TEST_F(EventStore, AFileHeldOpenIsReplacedOnceFreeOrLeftWhole) {
         HANDLE held = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                                   OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
         ASSERT_NE(held, INVALID_HANDLE_VALUE);
-        struct Release {
-            HANDLE file;
-            DWORD ms;
-        } release{held, c.heldMs};
-        HANDLE releaser = nullptr;
-        if (c.heldMs != INFINITE)
-            releaser = CreateThread(
-                nullptr, 0,
-                [](void* arg) -> DWORD {
-                    auto* r = static_cast<Release*>(arg);
-                    Sleep(r->ms);
-                    CloseHandle(r->file);
-                    return 0;
-                },
-                &release, 0, nullptr);
+        HeldEventFile release{held, c.heldMs};
+        HANDLE releaser = c.heldMs == INFINITE
+                              ? nullptr
+                              : CreateThread(nullptr, 0, CloseHeldEventFileLater, &release, 0, nullptr);
         TScheduleRec s;
         TEventKeys k;
         s.TaskName = "New";
