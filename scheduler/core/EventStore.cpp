@@ -1,6 +1,7 @@
 #include "core/EventStore.h"
 
 #include "core/AppGlobal.h"
+#include "core/EventFileCommit.h"
 #include "core/ScheduleTypes.h"
 #include "core/StoredForms.h"
 #include "core/mkinifiles.h"
@@ -11,7 +12,6 @@
 #include "rtl/Strings.h"
 #include "win/Files.h"
 #include "win/IniFiles.h"
-
 
 #include <windows.h>
 
@@ -186,13 +186,43 @@ std::string TEventStore::WriteWith(TEventIni& ini, TScheduleRec& schedule, const
     return EventFilePath(schedule.CronID);
 }
 
+// Other processes read and save the same file at any moment, and this one may be
+// ended half-way: the keys go into a copy of the file beside it, the identity is
+// checked there, and only a whole, checked copy replaces the file.
+TEventStore::TWriteOutcome TEventStore::WriteWhole(TScheduleRec& schedule, const TEventKeys& keys,
+                                                   bool mainWriter) const {
+    const std::string path = EventFilePath(schedule.CronID);
+    std::string temp;
+    try {
+        temp = StageEventFile(path);
+        if (mainWriter) {
+            auto ini = OpenProfile(temp);
+            WriteWith(*ini, schedule, keys, true);
+        } else {
+            WholeFileIni ini(temp);
+            WriteWith(ini, schedule, keys, false);
+        }
+    } catch (const std::exception&) {
+        RemoveEventTemp(temp);
+        return TWriteOutcome::Failed;
+    }
+    if (!HasCronID(temp)) {
+        DeleteCorruptEventFile(temp);
+        return TWriteOutcome::NoIdentity;
+    }
+    return CommitEventFile(temp, path) ? TWriteOutcome::Written : TWriteOutcome::Failed;
+}
+
 std::string TEventStore::WriteEventFile(vcl::TDateTime cronID, TScheduleRec& schedule,
                                         const TEventKeys& keys) const {
     PrepareIdentity(cronID, schedule);
-    try {
-        auto ini = OpenProfile(EventFilePath(schedule.CronID));
-        return WriteWith(*ini, schedule, keys, true);
-    } catch (const std::exception&) {
+    switch (WriteWhole(schedule, keys, true)) {
+    case TWriteOutcome::Written:
+        return EventFilePath(schedule.CronID);
+    case TWriteOutcome::NoIdentity:
+        return "";
+    case TWriteOutcome::Failed:
+        break;
     }
     SystemLog("Error Saving Record Data: " + CronIDLogText(cronID));
     SystemLog("Trying Alternate Save Routine: " + CronIDLogText(cronID));
@@ -208,13 +238,16 @@ std::string TEventStore::WriteEventFileAlternate(vcl::TDateTime cronID, TSchedul
 
 std::string TEventStore::WriteAlternate(vcl::TDateTime logCronID, TScheduleRec& schedule,
                                         const TEventKeys& keys) const {
-    try {
-        WholeFileIni ini(EventFilePath(schedule.CronID));
-        return WriteWith(ini, schedule, keys, false);
-    } catch (const std::exception&) {
-        SystemLog("Error Saving Record Data ALTERNATE: " + CronIDLogText(logCronID));
+    switch (WriteWhole(schedule, keys, false)) {
+    case TWriteOutcome::Written:
+        return EventFilePath(schedule.CronID);
+    case TWriteOutcome::NoIdentity:
         return "";
+    case TWriteOutcome::Failed:
+        break;
     }
+    SystemLog("Error Saving Record Data ALTERNATE: " + CronIDLogText(logCronID));
+    return "";
 }
 
 bool TEventStore::HasCronID(const std::string& path) {
@@ -232,11 +265,12 @@ void TEventStore::DeleteCorruptEventFile(const std::string& path) const {
 
 bool TEventStore::SaveEvent(vcl::TDateTime cronID, TScheduleRec& schedule, const TEventKeys& keys,
                             bool notify) const {
+    // The identity was checked on the copy before it replaced the file: the file
+    // itself may already be another process's newer save, which is left alone.
     std::string path = WriteEventFile(cronID, schedule, keys);
-    if (!HasCronID(path)) {
-        DeleteCorruptEventFile(path);
+    if (path.empty()) {
         // A name reserved for a write that failed must not stay behind as an empty file.
-        if (path.empty()) DropEmptyReservation(EventFilePath(schedule.CronID));
+        DropEmptyReservation(EventFilePath(schedule.CronID));
         path = WriteEventFile(cronID, schedule, keys);
         if (path.empty()) DropEmptyReservation(EventFilePath(schedule.CronID));
     }
@@ -275,13 +309,10 @@ bool TEventStore::SaveSnoozedCopy(TScheduleRec& schedule, TEventKeys& keys, int 
 
 void TEventStore::WriteEventEnabled(vcl::TDateTime cronID, bool enable, bool notify) const {
     try {
-        std::string path = EventFilePath(cronID);
-        if (vcl::FileExists(path)) {
-            vcl::TIniFile ini(path);
-            ini.WriteString(EventInfoSection, "Enabled", enable ? "1" : "0");
-            ini.WriteString(EventInfoSection, "NextRun", "");
-            if (enable) ini.WriteString(EventInfoSection, "CriteriaMatch", "0");
-        }
+        std::vector<std::pair<std::string, std::string>> values = {{"Enabled", enable ? "1" : "0"},
+                                                                   {"NextRun", ""}};
+        if (enable) values.emplace_back("CriteriaMatch", "0");
+        WriteEventFileKeys(EventFilePath(cronID), values);
     } catch (const std::exception&) {
     }
     if (notify) Notify();
@@ -289,22 +320,16 @@ void TEventStore::WriteEventEnabled(vcl::TDateTime cronID, bool enable, bool not
 
 void TEventStore::WriteRepeatType(uint8_t value, vcl::TDateTime cronID, TScheduleRec& schedule) const {
     try {
-        std::string path = EventFilePath(cronID);
-        if (vcl::FileExists(path)) {
-            vcl::TIniFile(path).WriteString(EventInfoSection, "RepeatType", vcl::IntToStr(value));
+        if (WriteEventFileKeys(EventFilePath(cronID), {{"RepeatType", vcl::IntToStr(value)}}))
             schedule.RepeatType = value;
-        }
     } catch (const std::exception&) {
     }
 }
 
 void TEventStore::WriteKeepRunNow(uint8_t value, vcl::TDateTime cronID, TScheduleRec& schedule) const {
     try {
-        std::string path = EventFilePath(cronID);
-        if (vcl::FileExists(path)) {
-            vcl::TIniFile(path).WriteString(EventInfoSection, "KeepRunNow", vcl::IntToStr(value));
+        if (WriteEventFileKeys(EventFilePath(cronID), {{"KeepRunNow", vcl::IntToStr(value)}}))
             schedule.KeepRunNow = value;
-        }
     } catch (const std::exception&) {
     }
 }

@@ -1,12 +1,13 @@
 // The event file store: one INI file per event in the Events folder, named
 // from its CronID. It reads an event into its records, writes it through the
-// system's profile functions with the whole-file writer as fallback, reads the
-// identity back to verify the file (a file without it is deleted and written
-// once more), reads and writes single keys, resolves references between events
-// and deletes event files with their logs. It never touches a window: the
-// editor copies the records to and from its controls.
+// system's profile functions with the whole-file writer as fallback, each into
+// a copy that replaces the file only once it is whole and its identity reads
+// back (a copy without it is deleted and written once more), reads and writes single keys, resolves
+// references between events and deletes event files with their logs. It never touches a window: the editor
+// copies the records to and from its controls.
 #pragma once
 
+#include "core/EventFileCommit.h"
 #include "core/EventKeys.h"
 #include "core/Logs.h"
 #include "core/ScheduleRec.h"
@@ -59,9 +60,12 @@ class TEventStore {
     bool GetRecord(vcl::TDateTime cronID, TScheduleRec& schedule, TEventKeys& keys) const;
 
     // Writes the event; a cronID that differs from the record's becomes its
-    // identity, and a record without one gets a free CronID from now. Falls
-    // back to WriteEventFileAlternate when a write fails. The path written, or
-    // empty when both writers failed.
+    // identity, and a record without one gets a free CronID from now. The keys
+    // go into a copy of the file (EventFileCommit.h) whose identity is checked
+    // (a copy without it is deleted as corrupt) before it replaces the file in
+    // one step. Falls back to WriteEventFileAlternate, made the same way, when a
+    // write or the replacement fails. The path written, or empty when nothing
+    // replaced the file.
     std::string WriteEventFile(vcl::TDateTime cronID, TScheduleRec& schedule, const TEventKeys& keys) const;
     // The same keys through the whole-file writer; it leaves [EventExecution].
     std::string WriteEventFileAlternate(vcl::TDateTime cronID, TScheduleRec& schedule,
@@ -70,7 +74,8 @@ class TEventStore {
     static bool HasCronID(const std::string& path);
     // Deletes a file that failed the check; the advanced log records a deletion.
     void DeleteCorruptEventFile(const std::string& path) const;
-    // Write, verify, write once more when the identity does not read back; then
+    // Write, and write once more when nothing was written (the copy's identity
+    // did not read back, or no writer could replace the file); then
     // save changed preferences, or notify the runner when asked. True when the
     // event was written.
     bool SaveEvent(vcl::TDateTime cronID, TScheduleRec& schedule, const TEventKeys& keys, bool notify) const;
@@ -85,7 +90,8 @@ class TEventStore {
     // added to a title that does not hold "Snoozed" yet; the runner is notified.
     bool SaveSnoozedCopy(TScheduleRec& schedule, TEventKeys& keys, int snoozeMinutes) const;
 
-    // Single keys. Nothing happens for a missing file and failures are dropped.
+    // Single keys, each change made whole as above. Nothing happens for a
+    // missing file and failures are dropped.
     // Enabled "1"/"0", NextRun emptied, CriteriaMatch "0" when enabling; the
     // runner is notified when asked, also for a missing file.
     void WriteEventEnabled(vcl::TDateTime cronID, bool enable, bool notify) const;
@@ -115,6 +121,8 @@ class TEventStore {
     void DeleteUnlessRunNow(vcl::TDateTime cronID) const;
 
   private:
+    enum class TWriteOutcome { Written, NoIdentity, Failed };
+    TWriteOutcome WriteWhole(TScheduleRec& schedule, const TEventKeys& keys, bool mainWriter) const;
     std::string WriteWith(TEventIni& ini, TScheduleRec& schedule, const TEventKeys& keys,
                           bool mainWriter) const;
     void DropEmptyReservation(const std::string& path) const;

@@ -112,6 +112,17 @@ int RunHiddenAndWait(const std::string& file, const std::string& params) {
     return ShellExecuteAndWait(file, params, "", SW_HIDE, true);
 }
 
+namespace {
+
+// A window whose thread takes its messages within a moment.
+bool Answers(HWND window) {
+    if (IsHungAppWindow(window)) return false;
+    DWORD_PTR answer = 0;
+    return SendMessageTimeoutA(window, WM_NULL, 0, 0, SMTO_ABORTIFHUNG | SMTO_BLOCK, 250, &answer) != 0;
+}
+
+} // namespace
+
 bool ForceForegroundWindow(HWND window) {
     if (IsIconic(window)) ShowWindow(window, SW_RESTORE);
     if (GetForegroundWindow() == window) return true;
@@ -123,9 +134,13 @@ bool ForceForegroundWindow(HWND window) {
         return GetForegroundWindow() == window;
     }
 
-    DWORD foregroundThread = GetWindowThreadProcessId(GetForegroundWindow(), nullptr);
+    // Attached to a thread that does not read its messages, bringing the window to
+    // the top waits for that thread's answer for ever: a program hung in front is
+    // left out, and the time-out step below does the work.
+    HWND foreground = GetForegroundWindow();
+    DWORD foregroundThread = GetWindowThreadProcessId(foreground, nullptr);
     DWORD windowThread = GetWindowThreadProcessId(window, nullptr);
-    bool attached = foregroundThread && foregroundThread != windowThread &&
+    bool attached = foregroundThread && foregroundThread != windowThread && Answers(foreground) &&
                     AttachThreadInput(foregroundThread, windowThread, TRUE);
     BringWindowToTop(window);
     SetForegroundWindow(window);

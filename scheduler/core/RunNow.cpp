@@ -1,9 +1,9 @@
 #include "core/RunNow.h"
 
+#include "core/EventFileCommit.h"
 #include "core/EventKeys.h"
 #include "core/Processes.h"
 #include "win/Files.h"
-#include "win/IniFiles.h"
 
 namespace scheduler {
 
@@ -12,13 +12,13 @@ void MarkRunNow(const std::string& eventsDir, const std::string& file, int mode)
         std::string path = eventsDir + "\\" + file;
         if (!vcl::FileExists(path)) return;
         AddChangedFile(eventsDir, file);
-        vcl::TIniFile event(path);
-        event.WriteString(EventInfoSection, "ExTime", DefaultCronIDText);
-        event.WriteString(EventInfoSection, "Executed", "0");
+        std::vector<std::pair<std::string, std::string>> values = {{"ExTime", DefaultCronIDText},
+                                                                   {"Executed", "0"}};
         if (mode == rnClear || mode == rnRunNow || mode == rnRunThenDelete) {
-            event.WriteString(EventInfoSection, RunNowFlagKey, mode == rnClear ? "0" : "1");
-            event.WriteString(EventInfoSection, RunNowDeleteKey, mode == rnRunThenDelete ? "1" : "0");
+            values.emplace_back(RunNowFlagKey, mode == rnClear ? "0" : "1");
+            values.emplace_back(RunNowDeleteKey, mode == rnRunThenDelete ? "1" : "0");
         }
+        WriteEventFileKeys(path, values);
     } catch (...) {
     }
 }

@@ -18,8 +18,8 @@ inline constexpr int rnRunThenDelete = 2; // "1", "1": the runner deletes the ev
 
 // When the event file (a name in the Events folder) exists: AddChangedFile,
 // then ExTime "never run", Executed "0" and, for the modes above, RunNowFlag and
-// RunNowDelete, one key per write. A missing file is skipped; failures are
-// ignored.
+// RunNowDelete, in one whole-file change. A missing file is skipped; failures
+// are ignored.
 void MarkRunNow(const std::string& eventsDir, const std::string& file, int mode);
 
 // The notification after marking: NotifyRunner as from a window not started

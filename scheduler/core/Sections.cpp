@@ -1,5 +1,6 @@
 #include "core/Sections.h"
 
+#include "core/EventFileCommit.h"
 #include "core/EventKeys.h"
 #include "core/IniSnapshot.h"
 
@@ -60,8 +61,7 @@ void TSections::DeleteSectionRecord(const std::string& ref) const {
 
 void TSections::WriteSectionRef(const std::string& ref, const std::string& eventFile) const {
     try {
-        std::string path = vcl::IncludeTrailingPathDelimiter(EventsDir) + eventFile;
-        if (vcl::FileExists(path)) vcl::TIniFile(path).WriteString(EventInfoSection, "SectionRef", ref);
+        WriteEventFileKeys(vcl::IncludeTrailingPathDelimiter(EventsDir) + eventFile, {{"SectionRef", ref}});
     } catch (const std::exception&) {
     }
 }

@@ -398,7 +398,7 @@ void TfmReminder::SaveEventOrder() {
             const std::string path =
                 FEventsDir + "\\" + scheduler::CronTextToFileName(Sub(items[i], siCronID)) + ".INI";
             if (!FileExists(path)) continue;
-            if (!WritePrivateProfileStringA("EventInfo", "Position", position.c_str(), path.c_str())) return;
+            if (!scheduler::WriteEventFileKeys(path, {{"Position", position}})) return;
             // The row shows the order it was saved in: a refresh never rewrites
             // a row's position, and the saved-order sort reads it from here.
             items[i]->SubItems().Put(siPosition, position);

@@ -84,6 +84,7 @@ void TfmReminder::FolderSteps() {
 
     FEventsDirWasMissing = !DirectoryExists(FEventsDir);
     if (FEventsDirWasMissing) CreateDirectoryA(FEventsDir.c_str(), nullptr);
+    scheduler::RemoveLeftoverTemporaries(FEventsDir);
 
     FLogFile = scheduler::GetSystemLogName(FSettingsDir);
     FLogs.LogFile = FLogFile;

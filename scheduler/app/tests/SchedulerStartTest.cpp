@@ -181,6 +181,39 @@ TEST_F(SchedulerStart, APlainStartShowsTheListAndASecondOneHandsOver) {
     EXPECT_EQ(FindTopWindow(ListCaption, FormClass, first->Pid()), list);
 }
 
+// The start brings its window to the front; a program in front that no longer
+// reads its messages must not hold it.
+TEST_F(SchedulerStart, AHungProgramInFrontDoesNotHoldTheStart) {
+    Program hung(PeersDir() + "\\hung_front.exe", {box.Path("hung.ready")});
+    ASSERT_TRUE(WaitForFile(box.Path("hung.ready"), ProgramWait));
+    auto list = Start({});
+    HWND wnd = ShownWindow(*list, ListCaption);
+    ASSERT_TRUE(wnd);
+    // Its showing ran to the end: the window answers.
+    DWORD_PTR answer = 0;
+    EXPECT_TRUE(WaitUntil(
+        [&] { return SendMessageTimeoutA(wnd, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 1000, &answer) != 0; }, 20s));
+    EXPECT_TRUE(hung.Running()) << "the program in front stayed hung all along";
+}
+
+// A save ended half-way leaves its temporary beside the event file; the next
+// start removes it, but not one of a process that still runs.
+TEST_F(SchedulerStart, AStartRemovesTheTemporariesOfEndedSaves) {
+    // Held by the test, an ended process keeps its id, which no other one takes.
+    Program ended(PeersDir() + "\\hung_front.exe", {});
+    ASSERT_TRUE(ended.WaitExit(ProgramWait));
+    CreateDirectoryA(box.Path("Events").c_str(), nullptr);
+    const std::string stale = box.Path("Events\\20253511530.INI." + std::to_string(ended.Pid()) + ".0.tmp");
+    const std::string running =
+        box.Path("Events\\20253511530.INI." + std::to_string(GetCurrentProcessId()) + ".0.tmp");
+    WriteFile(stale, "[EventInfo]\r\nCronID=05/03/25 11:05:30\r\n");
+    WriteFile(running, "[EventInfo]\r\nCronID=05/03/25 11:05:30\r\n");
+    auto list = Start({});
+    ASSERT_TRUE(ShownWindow(*list, ListCaption));
+    EXPECT_EQ(GetFileAttributesA(stale.c_str()), INVALID_FILE_ATTRIBUTES);
+    EXPECT_NE(GetFileAttributesA(running.c_str()), INVALID_FILE_ATTRIBUTES);
+}
+
 TEST_F(SchedulerStart, AnEditorIsCaptionedWithTheEventFilesName) {
     std::string file = WriteEvent("12/03/25 12:00:00", "Backup");
     std::string base = file.substr(0, file.size() - 4);

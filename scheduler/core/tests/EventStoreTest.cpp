@@ -446,8 +446,10 @@ TEST_F(EventStore, TwoProcessesSavingAtOnceNeverShareAName) {
     ASSERT_NE(gate, nullptr);
     const std::string saver = harness::PeersDir() + "\\event_save_race.exe";
     {
-        harness::Program first(saver, {store_.EventsDir, "First", "8", gateName, box_.Path("first.ready")});
-        harness::Program second(saver, {store_.EventsDir, "Second", "8", gateName, box_.Path("second.ready")});
+        harness::Program first(saver,
+                               {"new", store_.EventsDir, "First", "8", gateName, box_.Path("first.ready")});
+        harness::Program second(
+            saver, {"new", store_.EventsDir, "Second", "8", gateName, box_.Path("second.ready")});
         // Both wait at the gate before it opens, however long each took to start.
         ASSERT_TRUE(harness::WaitForFile(box_.Path("first.ready"), 60s));
         ASSERT_TRUE(harness::WaitForFile(box_.Path("second.ready"), 60s));
@@ -517,6 +519,71 @@ TEST_F(EventStore, AFailedWriteFallsBackToTheWholeFileWriter) {
         << "the whole-file writer leaves the runner's section";
 }
 
+namespace {
+
+struct HeldEventFile {
+    HANDLE file;
+    DWORD ms;
+};
+
+DWORD WINAPI CloseHeldEventFileLater(void* arg) {
+    auto* held = static_cast<HeldEventFile*>(arg);
+    Sleep(held->ms);
+    CloseHandle(held->file);
+    return 0;
+}
+
+} // namespace
+
+// A reader of the runner or of another window holds the event file open a
+// moment: the save waits for it a bounded time, then takes the failure path and
+// leaves the old file whole.
+TEST_F(EventStore, AFileHeldOpenIsReplacedOnceFreeOrLeftWhole) {
+    struct Case {
+        DWORD heldMs;
+        bool saved;
+    };
+    // A moment longer than writing the keys takes, shorter than the wait.
+    for (const Case& c : {Case{700, true}, Case{INFINITE, false}}) {
+        SCOPED_TRACE(c.saved ? "held a moment" : "held throughout");
+        const std::string path = EventPath("20253511530.INI");
+        const std::string old = "[EventInfo]\r\nCronID=05/03/25 11:05:30\r\nCronType=0\r\nTaskName=Old\r\n";
+        WriteBytes(path, old);
+        DeleteFileA(logs_.LogFile.c_str());
+        HANDLE held = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                  OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+        ASSERT_NE(held, INVALID_HANDLE_VALUE);
+        HeldEventFile release{held, c.heldMs};
+        HANDLE releaser = c.heldMs == INFINITE
+                              ? nullptr
+                              : CreateThread(nullptr, 0, CloseHeldEventFileLater, &release, 0, nullptr);
+        TScheduleRec s;
+        TEventKeys k;
+        s.TaskName = "New";
+        EXPECT_EQ(store_.SaveEvent(EncodeDateTime(2025, 3, 5, 11, 5, 30, 0), s, k, false), c.saved);
+        if (releaser) {
+            WaitForSingleObject(releaser, INFINITE);
+            CloseHandle(releaser);
+        } else {
+            CloseHandle(held);
+        }
+        std::string title, type;
+        store_.ReadEventNameAndType("20253511530.INI", title, type);
+        EXPECT_EQ(title, c.saved ? "New" : "Old");
+        if (!c.saved) {
+            EXPECT_EQ(ReadBytes(path), old);
+        }
+        const std::string log = SystemLog();
+        EXPECT_EQ(CountLines(log, ",Error Saving Record Data: 05/03/25 11:05:30\r\n"), c.saved ? 0 : 2);
+        EXPECT_EQ(CountLines(log, ",Error Saving Record Data ALTERNATE: 05/03/25 11:05:30\r\n"),
+                  c.saved ? 0 : 2);
+        WIN32_FIND_DATAA found;
+        HANDLE find = FindFirstFileA((store_.EventsDir + "\\*.tmp").c_str(), &found);
+        EXPECT_EQ(find, INVALID_HANDLE_VALUE) << "no temporary stays behind: " << found.cFileName;
+        if (find != INVALID_HANDLE_VALUE) FindClose(find);
+    }
+}
+
 TEST_F(EventStore, ASaveThatNoWriterCanMakeFails) {
     store_.EventsDir = box_.Path("Missing");
     TScheduleRec s;
@@ -561,8 +628,8 @@ TEST_F(EventStore, AQuotedValueAtTheLimitIsReadWhole) {
 // and Ctrl+Z around a value and drop a pair of enclosing quotes: what is read back
 // is what was saved.
 TEST_F(EventStore, ValuesReadBackAsTheyWereSaved) {
-    const std::string texts[] = {"\"quoted\"", "'single'", "  leading", "trailing  ", "\"", "'x\"", "tab\t",
-                                 "plain"};
+    const std::string texts[] = {"\"quoted\"", "'single'", "  leading", "trailing  ",
+                                 "\"",         "'x\"",     "tab\t",     "plain"};
     for (const std::string& text : texts) {
         TScheduleRec s, back;
         TEventKeys k, backKeys;
