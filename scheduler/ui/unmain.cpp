@@ -57,8 +57,10 @@ void TfmMainNew::CreateParams(TCreateParams& params) {
     TForm::CreateParams(params);
     params.Style |= WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
     // Only the list window sizes; the others keep their designed size.
-    if (sizeable_) params.Style |= WS_THICKFRAME | WS_MAXIMIZEBOX;
-    else params.Style &= ~static_cast<DWORD>(WS_THICKFRAME | WS_MAXIMIZEBOX);
+    if (sizeable_)
+        params.Style |= WS_THICKFRAME | WS_MAXIMIZEBOX;
+    else
+        params.Style &= ~static_cast<DWORD>(WS_THICKFRAME | WS_MAXIMIZEBOX);
 }
 
 TfmReminder::TfmReminder(TComponent* owner, const TStartRequest& request)
@@ -76,7 +78,8 @@ TfmReminder::TfmReminder(TComponent* owner, const TStartRequest& request)
     CreateListPage();
     CreatePrefsPage();
     BindPrintCommands();
-    for (TTabSheet* page : {TabSheet1, TabSheet3, TabSheet6}) page->SetPopupMenu(PopupMenu2);
+    for (TTabSheet* page : {TabSheet1, TabSheet3, TabSheet6})
+        page->SetPopupMenu(PopupMenu2);
 
     Timer1 = new TTimer(this);
     Timer1->SetInterval(500);
@@ -232,6 +235,7 @@ void TfmReminder::FormShow(TObject*) {
 
     // 8.
     ApplyRoleMenusOnShow();
+    KeepClockOffTabs();
     FFilterActive = false;
     FSelectedCronID.clear();
 
@@ -338,7 +342,8 @@ void TfmReminder::ScaleForScreen() {
     const int dpi = Screen->PixelsPerInch();
     if (dpi <= 96) return;
     ScaleBy(dpi, 96);
-    for (TControl* control : atPageTop_) control->SetTop(PageControl1->Top() + 1);
+    for (TControl* control : atPageTop_)
+        control->SetTop(PageControl1->Top() + 1);
     for (auto [bar, edit] : besideEdits_) {
         bar->SetTop(edit->Top() - 1);
         bar->SetLeft(edit->Left() + edit->Width() + 2);

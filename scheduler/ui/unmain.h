@@ -1172,6 +1172,7 @@ class TfmReminder : public TfmMainNew {
     // The running program file, or the one the request names.
     std::string ProgramFile() const;
     // Hooks of the timers, each in the file of its page.
+    void KeepClockOffTabs();       // unmainList.cpp
     void UpdateClock();            // unmainList.cpp: the status bar's clock
     void PollLogonTest();          // unmainAdvanced.cpp: the test logon's answer
     void OfferSnoozedSourceEdit(); // unmainAdvanced.cpp: after showing

@@ -815,6 +815,7 @@ void TfmReminder::CheckBox79MouseUp(TObject*, TMouseButton, TShiftState, int, in
 void TfmReminder::oggleAutoLogonTab2Click(TObject*) {
     if (PageControl1->ActivePage() != TabSheet5) return;
     TabSheet19->SetTabVisible(!TabSheet19->TabVisible());
+    KeepClockOffTabs();
 }
 
 void TfmReminder::Button12Click(TObject*) {
