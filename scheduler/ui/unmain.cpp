@@ -23,6 +23,7 @@
 #include "win/MessageBox.h"
 #include "win/Params.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <ctime>
 
@@ -214,12 +215,16 @@ void TfmReminder::FormShow(TObject*) {
         if (TreeView1->Visible() && Width() < TreeView1->Width() + 548) SetWidth(TreeView1->Width() + 548);
     }
 
-    // 3. Never beyond the screen's right or bottom edge.
-    if (Left() + Width() > Screen->Width()) {
-        SetLeft(10);
-        SetTop(10);
+    // 3. Never beyond the right or bottom edge of the screen's work area (a
+    // task bar would cover the bottom); a window taller than 10 pixels below
+    // the area's top can fit goes as high as it fits, never above the top.
+    const RECT area = Screen->WorkAreaRect();
+    if (Left() + Width() > area.right) {
+        SetLeft(area.left + 10);
+        SetTop(area.top + 10);
     }
-    if (Top() + Height() > Screen->Height()) SetTop(10);
+    if (Top() + Height() > area.bottom)
+        SetTop(std::max<int>(area.top, std::min<int>(area.top + 10, area.bottom - Height())));
 
     // 4., 6., 10.-13. The editor pages and what this version of Windows cannot do there.
     PrepareEditorOnShow();

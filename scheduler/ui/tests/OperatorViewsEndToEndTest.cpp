@@ -236,4 +236,53 @@ TEST_F(OperatorViews, TheToolBarFollowsFlatButtonsAndTheMenuOpensTheSystemLogfil
     }
 }
 
+LRESULT CALLBACK PlainWindowProc(HWND wnd, UINT message, WPARAM w, LPARAM l) {
+    return DefWindowProcA(wnd, message, w, l);
+}
+
+// On a 1024 x 768 screen with a 40-pixel task bar along its bottom: an editor
+// opens inside the part the task bar leaves, also when it cascades from
+// another window of the program whose place would push it under the bar.
+TEST_F(OperatorViews, EditorsOpenInsideTheWorkArea) {
+    const RECT area{0, 0, 1024, 728};
+    SetEnvironmentVariableA("STATIONLAYER_SCREEN", "1024x768,40");
+    struct Reset {
+        ~Reset() { SetEnvironmentVariableA("STATIONLAYER_SCREEN", nullptr); }
+    } reset;
+    const auto open = [&](RECT& placed) {
+        Program program(box.Path("scheduler.exe"), {"N"}, box.Dir());
+        HWND form = Shown(program, "TfmReminder", "Working Dir");
+        ASSERT_TRUE(form);
+        GetWindowRect(form, &placed);
+        Post(form, WM_CLOSE);
+        EXPECT_TRUE(program.WaitExit(ProgramWait));
+    };
+    const auto inside = [&](const RECT& r) {
+        return r.left >= area.left && r.top >= area.top && r.right <= area.right && r.bottom <= area.bottom;
+    };
+    RECT centred{};
+    open(centred);
+    EXPECT_TRUE(inside(centred)) << centred.left << "," << centred.top << " " << centred.right << ","
+                                 << centred.bottom;
+
+    // Another window of the program, placed so that the cascade (10 right, 30
+    // down) ends 20 pixels into the task bar.
+    WNDCLASSA wc{};
+    wc.lpfnWndProc = PlainWindowProc;
+    wc.hInstance = GetModuleHandleA(nullptr);
+    wc.lpszClassName = "TfmReminder";
+    RegisterClassA(&wc);
+    const int height = centred.bottom - centred.top;
+    HWND other =
+        CreateWindowA(wc.lpszClassName, "Another editor", WS_OVERLAPPED, 100, area.bottom - height - 30 + 20,
+                      300, 200, nullptr, nullptr, wc.hInstance, nullptr);
+    ASSERT_TRUE(other);
+    RECT cascaded{};
+    open(cascaded);
+    DestroyWindow(other);
+    UnregisterClassA(wc.lpszClassName, wc.hInstance);
+    EXPECT_TRUE(inside(cascaded)) << cascaded.left << "," << cascaded.top << " " << cascaded.right << ","
+                                  << cascaded.bottom;
+}
+
 } // namespace
