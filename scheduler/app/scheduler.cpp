@@ -65,7 +65,8 @@ bool HandOverToListWindow() {
 
 std::vector<std::string> Arguments() {
     std::vector<std::string> args;
-    for (int i = 1; i <= ParamCount(); ++i) args.push_back(ParamStr(i));
+    for (int i = 1; i <= ParamCount(); ++i)
+        args.push_back(ParamStr(i));
     return args;
 }
 
@@ -137,8 +138,10 @@ int Run() {
         form->SetLeft(cascade.left + 10);
         form->SetTop(cascade.top + 30);
     } else {
-        form->SetLeft(Screen->Width() / 2 - form->Width() / 2);
-        form->SetTop(Screen->Height() / 2 - form->Height() / 2);
+        // Centred on the part of the screen a task bar leaves.
+        const RECT area = Screen->WorkAreaRect();
+        form->SetLeft(area.left + (area.right - area.left) / 2 - form->Width() / 2);
+        form->SetTop(area.top + (area.bottom - area.top) / 2 - form->Height() / 2);
     }
 
     switch (request.Mode) {

@@ -89,8 +89,10 @@ bool TSaveState::Load() {
         reg.SetRootKey(RootOf(rootKey_));
         if (!reg.KeyExists(KeyPath())) {
             if (defaultPos_ == dpScreenCenter) {
-                form->SetLeft(Screen->Width() / 2 - form->Width() / 2);
-                form->SetTop(Screen->Height() / 2 - form->Height() / 2);
+                // The centre of the part of the screen a task bar leaves.
+                const RECT area = Screen->WorkAreaRect();
+                form->SetLeft(area.left + (area.right - area.left) / 2 - form->Width() / 2);
+                form->SetTop(area.top + (area.bottom - area.top) / 2 - form->Height() / 2);
             } else {
                 rWindowState_ = wsMaximized;
             }
@@ -113,7 +115,8 @@ bool TSaveState::Load() {
             reg.CloseKey();
             return false;
         }
-        for (int i = 1; i <= lines; ++i) otherInfo_.Add(reg.ReadString("OtherInfo" + IntToStr(i)));
+        for (int i = 1; i <= lines; ++i)
+            otherInfo_.Add(reg.ReadString("OtherInfo" + IntToStr(i)));
         reg.CloseKey();
         return true;
     } catch (const std::exception&) {

@@ -30,11 +30,12 @@ TfmOverdue::TfmOverdue(vcl::TComponent* owner) : TForm(owner, "TfmOverdue") {
     ListView1->SetRowSelect(true);
     ListView1->SetHideSelection(false);
     auto* column = ListView1->Columns().Add();
+    // The columns grow with the form: the due time is cut otherwise.
     column->SetCaption("Event");
-    column->SetWidth(160);
+    column->SetWidth(vcl::ScreenScaled(160));
     column = ListView1->Columns().Add();
     column->SetCaption("Due");
-    column->SetWidth(120);
+    column->SetWidth(vcl::ScreenScaled(120));
     struct {
         vcl::TButton*& button;
         const char* caption;
@@ -77,8 +78,8 @@ TOverdueEntry TfmOverdue::ReadOverdueEntry(const std::string& key, const std::st
     return JudgeOverdueEntry(facts, vcl::Now());
 }
 
-void TfmOverdue::AddOverdueItem(const std::string& cronID, const std::string& title, const std::string& eventFile,
-                                const std::string& dueText) {
+void TfmOverdue::AddOverdueItem(const std::string& cronID, const std::string& title,
+                                const std::string& eventFile, const std::string& dueText) {
     vcl::TListItem* item = ListView1->Items().Add();
     item->SetCaption(title);
     item->SubItems().Add(dueText);
@@ -102,7 +103,8 @@ void TfmOverdue::LoadOverdueSection(const std::string& letter) {
         try {
             const TOverdueEntry entry = ReadOverdueEntry(key, letter);
             vcl::TIniFile(FlagFilePath()).DeleteKey(section, key);
-            if (entry.Valid) AddOverdueItem(entry.CronID, entry.TaskName, key, FormatStoredDate(entry.DueText, true));
+            if (entry.Valid)
+                AddOverdueItem(entry.CronID, entry.TaskName, key, FormatStoredDate(entry.DueText, true));
         } catch (...) {
         }
     }
@@ -124,8 +126,10 @@ void TfmOverdue::OverdueWaitPumping(int milliseconds) {
         const DWORD passed = timeGetTime() - start;
         if (static_cast<int>(passed) >= milliseconds) return;
         const DWORD rest = static_cast<DWORD>(milliseconds) - passed;
-        if (quit) Sleep(rest);
-        else MsgWaitForMultipleObjects(0, nullptr, FALSE, rest, QS_ALLINPUT);
+        if (quit)
+            Sleep(rest);
+        else
+            MsgWaitForMultipleObjects(0, nullptr, FALSE, rest, QS_ALLINPUT);
     }
 }
 
@@ -134,8 +138,17 @@ void TfmOverdue::CloseAndTerminate() {
     if (Terminate) Terminate();
 }
 
+// While the dialog is being shown the list cannot take the focus yet: it gets it
+// on activation, so Enter reaches the default button and not the first one.
+void TfmOverdue::FocusList() {
+    if (ListView1->CanFocus())
+        ListView1->SetFocus();
+    else
+        SetActiveControl(ListView1);
+}
+
 void TfmOverdue::SelectFirst() {
-    ListView1->SetFocus();
+    FocusList();
     if (ListView1->Items().Count() == 0) return;
     vcl::TListItem* first = ListView1->Items()[0];
     first->SetSelected(true);
@@ -145,9 +158,11 @@ void TfmOverdue::SelectFirst() {
 void TfmOverdue::FormShow(vcl::TObject*) {
     ListView1->Items().Clear();
     LoadOverdueSection("3");
-    ListView1->SetFocus();
-    if (ListView1->Items().Count() > 0) SelectFirst();
-    else CloseAndTerminate();
+    FocusList();
+    if (ListView1->Items().Count() > 0)
+        SelectFirst();
+    else
+        CloseAndTerminate();
 }
 
 void TfmOverdue::FormActivate(vcl::TObject*) {
@@ -158,8 +173,10 @@ void TfmOverdue::Button1Click(vcl::TObject*) {
     if (ListView1->SelCount() > 0) {
         for (int i = ListView1->Items().Count() - 1; i >= 0; --i)
             if (ListView1->Items()[i]->Selected()) ListView1->Items().Delete(i);
-        if (ListView1->Items().Count() > 0) SelectFirst();
-        else CloseAndTerminate();
+        if (ListView1->Items().Count() > 0)
+            SelectFirst();
+        else
+            CloseAndTerminate();
     } else if (ListView1->Items().Count() == 0) {
         CloseAndTerminate();
     }
@@ -175,15 +192,18 @@ void TfmOverdue::Button2Click(vcl::TObject*) {
             item->Delete();
         }
         NotifyRunner(EventsDir, false);
-        if (ListView1->Items().Count() > 0) SelectFirst();
-        else CloseAndTerminate();
+        if (ListView1->Items().Count() > 0)
+            SelectFirst();
+        else
+            CloseAndTerminate();
     } else if (ListView1->Items().Count() == 0) {
         CloseAndTerminate();
     }
 }
 
 void TfmOverdue::Button3Click(vcl::TObject*) {
-    for (int i = ListView1->Items().Count() - 1; i >= 0; --i) ListView1->Items().Delete(i);
+    for (int i = ListView1->Items().Count() - 1; i >= 0; --i)
+        ListView1->Items().Delete(i);
     CloseAndTerminate();
 }
 

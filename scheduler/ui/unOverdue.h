@@ -51,6 +51,7 @@ class TfmOverdue : public vcl::TForm {
   private:
     std::string FlagFilePath() const;
     void CloseAndTerminate();
+    void FocusList();
     void SelectFirst();
 };
 

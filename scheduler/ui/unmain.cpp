@@ -23,6 +23,7 @@
 #include "win/MessageBox.h"
 #include "win/Params.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <ctime>
 
@@ -57,8 +58,10 @@ void TfmMainNew::CreateParams(TCreateParams& params) {
     TForm::CreateParams(params);
     params.Style |= WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
     // Only the list window sizes; the others keep their designed size.
-    if (sizeable_) params.Style |= WS_THICKFRAME | WS_MAXIMIZEBOX;
-    else params.Style &= ~static_cast<DWORD>(WS_THICKFRAME | WS_MAXIMIZEBOX);
+    if (sizeable_)
+        params.Style |= WS_THICKFRAME | WS_MAXIMIZEBOX;
+    else
+        params.Style &= ~static_cast<DWORD>(WS_THICKFRAME | WS_MAXIMIZEBOX);
 }
 
 TfmReminder::TfmReminder(TComponent* owner, const TStartRequest& request)
@@ -76,7 +79,8 @@ TfmReminder::TfmReminder(TComponent* owner, const TStartRequest& request)
     CreateListPage();
     CreatePrefsPage();
     BindPrintCommands();
-    for (TTabSheet* page : {TabSheet1, TabSheet3, TabSheet6}) page->SetPopupMenu(PopupMenu2);
+    for (TTabSheet* page : {TabSheet1, TabSheet3, TabSheet6})
+        page->SetPopupMenu(PopupMenu2);
 
     Timer1 = new TTimer(this);
     Timer1->SetInterval(500);
@@ -211,12 +215,16 @@ void TfmReminder::FormShow(TObject*) {
         if (TreeView1->Visible() && Width() < TreeView1->Width() + 548) SetWidth(TreeView1->Width() + 548);
     }
 
-    // 3. Never beyond the screen's right or bottom edge.
-    if (Left() + Width() > Screen->Width()) {
-        SetLeft(10);
-        SetTop(10);
+    // 3. Never beyond the right or bottom edge of the screen's work area (a
+    // task bar would cover the bottom); a window taller than 10 pixels below
+    // the area's top can fit goes as high as it fits, never above the top.
+    const RECT area = Screen->WorkAreaRect();
+    if (Left() + Width() > area.right) {
+        SetLeft(area.left + 10);
+        SetTop(area.top + 10);
     }
-    if (Top() + Height() > Screen->Height()) SetTop(10);
+    if (Top() + Height() > area.bottom)
+        SetTop(std::max<int>(area.top, std::min<int>(area.top + 10, area.bottom - Height())));
 
     // 4., 6., 10.-13. The editor pages and what this version of Windows cannot do there.
     PrepareEditorOnShow();
@@ -232,6 +240,7 @@ void TfmReminder::FormShow(TObject*) {
 
     // 8.
     ApplyRoleMenusOnShow();
+    KeepClockOffTabs();
     FFilterActive = false;
     FSelectedCronID.clear();
 
@@ -338,7 +347,8 @@ void TfmReminder::ScaleForScreen() {
     const int dpi = Screen->PixelsPerInch();
     if (dpi <= 96) return;
     ScaleBy(dpi, 96);
-    for (TControl* control : atPageTop_) control->SetTop(PageControl1->Top() + 1);
+    for (TControl* control : atPageTop_)
+        control->SetTop(PageControl1->Top() + 1);
     for (auto [bar, edit] : besideEdits_) {
         bar->SetTop(edit->Top() - 1);
         bar->SetLeft(edit->Left() + edit->Width() + 2);

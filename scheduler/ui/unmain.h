@@ -98,6 +98,7 @@ class TfmReminder : public TfmMainNew {
     // The help topic of the current page, and the router's fallback to WinHelp.
     std::string CurrentHelpTopic() const;
     bool ShowHelpTopic(const std::string& topic);
+    void SayHelpNotShown(const std::string& firstFile);
 
     // ---- messages: WndProc, Esc (unmainMessages.cpp) ----
 
@@ -147,8 +148,8 @@ class TfmReminder : public TfmMainNew {
     void BindListCommands();
     // The list's Delete over the selected rows (the editor's Delete runs it in the list role).
     void DeleteListEvents();
-    void Open1Click(vcl::TObject* sender);      // Edit
-    void Delete2Click(vcl::TObject* sender);    // Delete (asks first)
+    void Open1Click(vcl::TObject* sender);   // Edit
+    void Delete2Click(vcl::TObject* sender); // Delete (asks first)
     void DeleteAll1Click(vcl::TObject* sender);
     void CopyEvent1Click(vcl::TObject* sender); // Duplicate
     void EnableEvent1Click(vcl::TObject* sender);
@@ -188,7 +189,8 @@ class TfmReminder : public TfmMainNew {
     std::string AskSectionCaption();
     void EventCategoriesList1Click(vcl::TObject* sender);
     void ToolButton25Click(vcl::TObject* sender);
-    void TreeView1MouseDown(vcl::TObject* sender, vcl::TMouseButton button, vcl::TShiftState shift, int x, int y);
+    void TreeView1MouseDown(vcl::TObject* sender, vcl::TMouseButton button, vcl::TShiftState shift, int x,
+                            int y);
     void TreeView1Change(vcl::TObject* sender, vcl::TTreeNode* node);
     void TreeView1DragOver(vcl::TObject* sender, vcl::TObject* source, int x, int y, vcl::TDragState state,
                            bool& accept);
@@ -263,9 +265,9 @@ class TfmReminder : public TfmMainNew {
     void ComboBox19Change(vcl::TObject* sender);
     void ComboBox20Change(vcl::TObject* sender);
     void ComboBox11Change(vcl::TObject* sender);
-    void Button8Click(vcl::TObject* sender);  // "&Now"
-    void Button9Click(vcl::TObject* sender);  // "&Today" of "Date"
-    void Button10Click(vcl::TObject* sender); // "&Today" of the start date
+    void Button8Click(vcl::TObject* sender);      // "&Now"
+    void Button9Click(vcl::TObject* sender);      // "&Today" of "Date"
+    void Button10Click(vcl::TObject* sender);     // "&Today" of the start date
     void SpeedButton7Click(vcl::TObject* sender); // calendar of "Date"
     void SpeedButton4Click(vcl::TObject* sender); // calendar of the start date
     void ToolButton19Click(vcl::TObject* sender); // "What's this?" of the three lists
@@ -446,6 +448,7 @@ class TfmReminder : public TfmMainNew {
     void RadioButton39Click(vcl::TObject* sender);
     void CheckBox48Click(vcl::TObject* sender); // also CheckBox94
     void Edit12DblClick(vcl::TObject* sender);  // also SpeedButton12
+    void Logfile1Click(vcl::TObject* sender);
     void CheckBox84Click(vcl::TObject* sender);
     void CheckBox82Click(vcl::TObject* sender);
     void Edit51DblClick(vcl::TObject* sender);
@@ -539,20 +542,20 @@ class TfmReminder : public TfmMainNew {
     vcl::TMenuItem* NewEvent1;
     vcl::TMenuItem* EditEvent1;
     vcl::TMenuItem* DuplicateEvent1;
-    vcl::TMenuItem* Save2;         // "Sa&ve" F3
-    vcl::TMenuItem* SaveandExit1;  // "&Save and Exit" F4
-    vcl::TMenuItem* Delete1;       // "&Delete"
-    vcl::TMenuItem* RunEventNow1;  // "&Run Event Now"
-    vcl::TMenuItem* N1;            // separator before the list's file commands
+    vcl::TMenuItem* Save2;        // "Sa&ve" F3
+    vcl::TMenuItem* SaveandExit1; // "&Save and Exit" F4
+    vcl::TMenuItem* Delete1;      // "&Delete"
+    vcl::TMenuItem* RunEventNow1; // "&Run Event Now"
+    vcl::TMenuItem* N1;           // separator before the list's file commands
     vcl::TMenuItem* ExportEventList1;
     vcl::TMenuItem* BackupEvents1;
     vcl::TMenuItem* RestoreEvents1;
-    vcl::TMenuItem* N2;            // separator before printing
+    vcl::TMenuItem* N2; // separator before printing
     vcl::TMenuItem* PrintSetup1;
     vcl::TMenuItem* Print1;
-    vcl::TMenuItem* N3;            // separator before the preferences
-    vcl::TMenuItem* Preferences2;  // "Pre&ferences..."
-    vcl::TMenuItem* N4;            // separator before Exit
+    vcl::TMenuItem* N3;           // separator before the preferences
+    vcl::TMenuItem* Preferences2; // "Pre&ferences..."
+    vcl::TMenuItem* N4;           // separator before Exit
     vcl::TMenuItem* Exit1;
     // View menu
     vcl::TMenuItem* View1;
@@ -565,6 +568,7 @@ class TfmReminder : public TfmMainNew {
     vcl::TMenuItem* EventInformation1;
     vcl::TMenuItem* EventCategoriesList1; // "Event Section Browser"
     vcl::TMenuItem* EventLogfile1;
+    vcl::TMenuItem* Logfile1; // "System Logfile"
     vcl::TMenuItem* Columns1; // hidden
     vcl::TMenuItem* ScheduleType1;
     // Help menu
@@ -579,9 +583,9 @@ class TfmReminder : public TfmMainNew {
     vcl::TMenuItem* About1;
     // The editor pages' pop-up menu
     vcl::TPopupMenu* PopupMenu2;
-    vcl::TMenuItem* ShowAllEvents1;  // "Show &All Events"
-    vcl::TMenuItem* DeleteandExit1;  // "&Delete and Exit"
-    vcl::TMenuItem* Help3;           // "Help..."
+    vcl::TMenuItem* ShowAllEvents1; // "Show &All Events"
+    vcl::TMenuItem* DeleteandExit1; // "&Delete and Exit"
+    vcl::TMenuItem* Help3;          // "Help..."
     // The invisible menu of keyboard-only commands
     vcl::TMenuItem* HiddenMenu1;
     vcl::TMenuItem* oggleAutoLogonTab2; // "Toggle Auto Logon Tab" Ctrl+Alt+A
@@ -615,7 +619,7 @@ class TfmReminder : public TfmMainNew {
     vcl::TLabel* Label1;
     vcl::TComboBox* ComboBox8; // event type
     vcl::TLabel* Label2;
-    vcl::TEdit* Edit1; // title
+    vcl::TEdit* Edit1;         // title
     vcl::TCheckBox* CheckBox1; // "Event is &Enabled"
     // The type panels below the header, one per event type, made by the type
     // pages (Panel18 by the sequence page).
@@ -642,12 +646,12 @@ class TfmReminder : public TfmMainNew {
     vcl::TEdit* HiddenEdit5;
     vcl::TEdit* HiddenEdit6;
     // Run Application, Panel9
-    vcl::TEdit* Edit3;  // "Application"
+    vcl::TEdit* Edit3;               // "Application"
     vcl::TSpeedButton* SpeedButton1; // "Find File"
-    vcl::TEdit* Edit4;  // "Parameters"
-    vcl::TEdit* Edit21; // "Working Dir"
-    vcl::TEdit* Edit5;  // "Sendkeys"
-    vcl::TComboBox* ComboBox7; // "State"
+    vcl::TEdit* Edit4;               // "Parameters"
+    vcl::TEdit* Edit21;              // "Working Dir"
+    vcl::TEdit* Edit5;               // "Sendkeys"
+    vcl::TComboBox* ComboBox7;       // "State"
     // Popup Reminder, Panel3
     vcl::TMemo* colormemo1;
     vcl::TCheckBox* CheckBox104; // "Display message in Balloon style"
@@ -657,44 +661,44 @@ class TfmReminder : public TfmMainNew {
     vcl::TEdit* Edit7; // window caption
     vcl::TToolBar* ToolBar12;
     vcl::TToolButton* ToolButton12; // "Find Window"
-    vcl::TComboBox* ComboBox23; // criteria
-    vcl::TComboBox* ComboBox2;  // action
-    vcl::TLabel* LabelWindowKeys; // "Sendkeys"
+    vcl::TComboBox* ComboBox23;     // criteria
+    vcl::TComboBox* ComboBox2;      // action
+    vcl::TLabel* LabelWindowKeys;   // "Sendkeys"
     vcl::TEdit* Edit8;
     vcl::TLabel* LabelWindowRunEvent; // "Run Event"
     vcl::TEdit* Edit58;
     vcl::TButton* Button21;
-    vcl::TGroupBox* GroupBox26; // "Perform Action For"
+    vcl::TGroupBox* GroupBox26;       // "Perform Action For"
     vcl::TRadioButton* RadioButton17; // every window
     vcl::TRadioButton* RadioButton18; // first window only
-    vcl::TCheckBox* CheckBox68; // hidden: "Perform action if window does NOT exist"
+    vcl::TCheckBox* CheckBox68;       // hidden: "Perform action if window does NOT exist"
     // Process Watcher, Panel20
     vcl::TEdit* Edit37;
     vcl::TToolBar* ToolBar7;
     vcl::TToolButton* ToolButton7; // "Find Process"
-    vcl::TComboBox* ComboBox18; // criteria
-    vcl::TComboBox* ComboBox16; // action
+    vcl::TComboBox* ComboBox18;    // criteria
+    vcl::TComboBox* ComboBox16;    // action
     vcl::TEdit* Edit57;
     vcl::TButton* Button20;
     // Service Watcher, Panel15
     vcl::TEdit* Edit61;
     vcl::TToolBar* ToolBar24;
     vcl::TToolButton* ToolButton24; // "Find Service"
-    vcl::TComboBox* ComboBox4; // criteria
-    vcl::TComboBox* ComboBox3; // action
+    vcl::TComboBox* ComboBox4;      // criteria
+    vcl::TComboBox* ComboBox3;      // action
     vcl::TEdit* Edit62;
     vcl::TButton* Button24;
     // File Watcher, Panel6
     vcl::TEdit* Edit6;
     vcl::TToolBar* ToolBar1File;
     vcl::TToolButton* ToolButton1; // "Find File"
-    vcl::TComboBox* ComboBox1; // criteria
+    vcl::TComboBox* ComboBox1;     // criteria
     vcl::TEdit* Edit56;
     vcl::TButton* Button19;
-    vcl::TGroupBox* GroupBox35; // "Run Event For"
+    vcl::TGroupBox* GroupBox35;       // "Run Event For"
     vcl::TRadioButton* RadioButton25; // every occurrence
     vcl::TRadioButton* RadioButton26; // first occurrence
-    vcl::TCheckBox* CheckBox11; // "Disable this event after FIRST matching criteria"
+    vcl::TCheckBox* CheckBox11;       // "Disable this event after FIRST matching criteria"
     // Enable/Disable Event, Panel19
     vcl::TRadioButton* RadioButton31; // "Enable Event"
     vcl::TRadioButton* RadioButton32; // "Disable Event"
@@ -711,24 +715,24 @@ class TfmReminder : public TfmMainNew {
     vcl::TCheckBox* CheckBox67; // "Force open applications to close"
     // Logoff/Logon Computer, Panel13
     vcl::TGroupBox* GroupBox20;
-    vcl::TRadioButton* RadioButton19; // logoff
-    vcl::TRadioButton* RadioButton20; // logon
+    vcl::TRadioButton* RadioButton19;      // logoff
+    vcl::TRadioButton* RadioButton20;      // logon
     std::vector<vcl::TLabel*> LogonLabels; // "Username" ... "(optional)"
-    vcl::TEdit* Edit24; // user
-    vcl::TEdit* Edit25; // password
-    vcl::TEdit* Edit26; // confirmation
-    vcl::TEdit* Edit30; // domain
-    vcl::TGroupBox* GroupBox30; // the logon note
-    vcl::TCheckBox* CheckBox75; // hidden: logoff and logon again
+    vcl::TEdit* Edit24;                    // user
+    vcl::TEdit* Edit25;                    // password
+    vcl::TEdit* Edit26;                    // confirmation
+    vcl::TEdit* Edit30;                    // domain
+    vcl::TGroupBox* GroupBox30;            // the logon note
+    vcl::TCheckBox* CheckBox75;            // hidden: logoff and logon again
     // Lock/Unlock Computer, Panel17
     vcl::TGroupBox* GroupBox21;
-    vcl::TRadioButton* RadioButton21; // lock
-    vcl::TRadioButton* RadioButton22; // unlock
+    vcl::TRadioButton* RadioButton21;       // lock
+    vcl::TRadioButton* RadioButton22;       // unlock
     std::vector<vcl::TLabel*> UnlockLabels; // "Username", "Password", "Confirm Password"
-    vcl::TEdit* Edit27; // user
-    vcl::TEdit* Edit28; // password
-    vcl::TEdit* Edit29; // confirmation
-    vcl::TGroupBox* GroupBox25; // the unlock note
+    vcl::TEdit* Edit27;                     // user
+    vcl::TEdit* Edit28;                     // password
+    vcl::TEdit* Edit29;                     // confirmation
+    vcl::TGroupBox* GroupBox25;             // the unlock note
     // Wakeup Computer, Panel22
     vcl::TGroupBox* GroupBox50;
     vcl::TRadioButton* RadioButton23; // local
@@ -756,7 +760,7 @@ class TfmReminder : public TfmMainNew {
     // Kept hidden, without effect: an older way of adding events.
     vcl::TSpeedButton* SpeedButton11;
     vcl::TComboBox* ComboBox14;
-    vcl::TEdit* SpinEdit24; // a spin edit
+    vcl::TEdit* SpinEdit24;            // a spin edit
     vcl::TLabel* LabelSequenceSeconds; // "Seconds"
 
     // ==== Schedule page, TabSheet3 (unmainSchedule.cpp) ====
@@ -780,11 +784,11 @@ class TfmReminder : public TfmMainNew {
     vcl::TLabel* Label31;
     vcl::TLabel* Label32;
     vcl::TLabel* Label33;
-    vcl::TSpinEdit* SpinEdit18; // HH
-    vcl::TSpinEdit* SpinEdit19; // MM
-    vcl::TSpinEdit* SpinEdit4;  // AM/PM
-    vcl::TButton* Button8;      // "&Now"
-    vcl::TGroupBox* GroupBox6;  // the day list
+    vcl::TSpinEdit* SpinEdit18;      // HH
+    vcl::TSpinEdit* SpinEdit19;      // MM
+    vcl::TSpinEdit* SpinEdit4;       // AM/PM
+    vcl::TButton* Button8;           // "&Now"
+    vcl::TGroupBox* GroupBox6;       // the day list
     vcl::TRadioButton* RadioButton1; // "Dates"
     vcl::TEdit* Edit16;
     vcl::TRadioButton* RadioButton7; // "The"
@@ -812,11 +816,11 @@ class TfmReminder : public TfmMainNew {
     vcl::TRadioButton* RadioButton5; // hidden: "Selected Minutes"
     vcl::TSpinEdit* SpinEdit15;
     vcl::TButton* Button2;
-    vcl::TGroupBox* GroupBox4; // "Daily"
+    vcl::TGroupBox* GroupBox4;                // "Daily"
     std::vector<vcl::TCheckBox*> DayChecks;   // CheckBox13 .. CheckBox19, Mon .. Sun
-    vcl::TGroupBox* GroupBox7; // "Months"
+    vcl::TGroupBox* GroupBox7;                // "Months"
     std::vector<vcl::TCheckBox*> MonthChecks; // CheckBox52 .. CheckBox63, Jan .. Dec
-    vcl::TGroupBox* GroupBox34; // "Days and Start Date"
+    vcl::TGroupBox* GroupBox34;               // "Days and Start Date"
     vcl::TLabel* Label34;
     vcl::TSpinEdit* SpinEdit5; // every x days
     vcl::TLabel* Label35;
@@ -902,7 +906,7 @@ class TfmReminder : public TfmMainNew {
     // (the advanced tabs' controls follow here)
 
     // ==== run-as tab (unmainRunAs.cpp) ====
-    vcl::TGroupBox* GroupBox37;     // "Credentials"
+    vcl::TGroupBox* GroupBox37;       // "Credentials"
     vcl::TRadioButton* RadioButton33; // logged-in user, else service credentials
     vcl::TRadioButton* CheckBox69;    // always service credentials
     vcl::TRadioButton* RadioButton35; // always this user
@@ -949,15 +953,15 @@ class TfmReminder : public TfmMainNew {
     vcl::TTabSheet* TabSheet4;
     vcl::TTreeView* TreeView1; // the section browser
     vcl::TSplitter* Splitter1;
-    vcl::TPanel* Panel7; // the event information panel
+    vcl::TPanel* Panel7;                 // the event information panel
     vcl::TListView* ListView1 = nullptr; // made by CreateListView in the list roles
     vcl::TPopupMenu* PopupMenu1;
     vcl::TImageList* ImageList3; // the row icons, 12 x 12
     int FSortColumn = -1;        // -1 the saved order
     int FSortDirection = 0;
-    vcl::TMemo* Memo1;          // the information text, in Panel7
-    vcl::TPanel* Panel8;        // the clock
-    vcl::TBitBtn* BitBtn4;      // "Save Event Order" (hidden)
+    vcl::TMemo* Memo1;               // the information text, in Panel7
+    vcl::TPanel* Panel8;             // the clock
+    vcl::TBitBtn* BitBtn4;           // "Save Event Order" (hidden)
     vcl::TSpeedButton* SpeedButton8; // "Move Event Up" (hidden)
     vcl::TSpeedButton* SpeedButton9; // "Move Event Down" (hidden)
     // A refresh asked for while one ran: one more follows it, so that a change
@@ -992,18 +996,18 @@ class TfmReminder : public TfmMainNew {
 
     // ==== section browser (unmainSections.cpp) ====
     vcl::TPopupMenu* PopupMenu3;
-    vcl::TMenuItem* NewEvent3;   // "&New Event..."
-    vcl::TMenuItem* NewSection1; // "New Section..."
-    vcl::TMenuItem* Rename1;     // "Rename" F2
-    vcl::TMenuItem* Delete3;     // "Delete" Del
+    vcl::TMenuItem* NewEvent3;      // "&New Event..."
+    vcl::TMenuItem* NewSection1;    // "New Section..."
+    vcl::TMenuItem* Rename1;        // "Rename" F2
+    vcl::TMenuItem* Delete3;        // "Delete" Del
     vcl::TToolButton* ToolButton25; // hidden, disabled: rebuilds the tree
     // Fills the tree once the list window shows, and resets stale references
     // once the first load has listed the rows.
     vcl::TTimer* SectionStartTimer;
-    bool FSectionBusy = false;   // a section command changes the tree: no filtering
-    int FLastFilterTag = 0;      // the tag the list was last filtered for
+    bool FSectionBusy = false; // a section command changes the tree: no filtering
+    int FLastFilterTag = 0;    // the tag the list was last filtered for
     bool FSectionRefsChecked = false;
-    int FLastSectionRef = 1000;  // the last section reference handed out in this process
+    int FLastSectionRef = 1000; // the last section reference handed out in this process
 
     // ==== export, backup, restore, shortcut, logs (unmainListFiles.cpp) ====
 
@@ -1024,16 +1028,16 @@ class TfmReminder : public TfmMainNew {
     // "Start BEFORE logon (Windows 9x only)", also set by the Event page.
     vcl::TCheckBox* CheckBox74 = nullptr;
     // "Events"
-    vcl::TCheckBox* CheckBox43; // "Display Snooze Button"
-    vcl::TCheckBox* CheckBox44; // "Display Edit Button"
-    vcl::TCheckBox* CheckBox45; // "Display Fade Effects"
-    vcl::TCheckBox* CheckBox46; // "Stay On Top"
+    vcl::TCheckBox* CheckBox43;  // "Display Snooze Button"
+    vcl::TCheckBox* CheckBox44;  // "Display Edit Button"
+    vcl::TCheckBox* CheckBox45;  // "Display Fade Effects"
+    vcl::TCheckBox* CheckBox46;  // "Stay On Top"
     vcl::TCheckBox* CheckBox105; // "Centred Text"
-    vcl::TComboBox* ComboBox24; // the reminder's default snooze
-    vcl::TEdit* SpinEdit2;      // spin edit: keypress delay, 0-59
-    vcl::TCheckBox* CheckBox32; // "Play default sound, or"
-    vcl::TCheckBox* CheckBox33; // "Play this sound"
-    vcl::TEdit* Edit9;          // the sound file
+    vcl::TComboBox* ComboBox24;  // the reminder's default snooze
+    vcl::TEdit* SpinEdit2;       // spin edit: keypress delay, 0-59
+    vcl::TCheckBox* CheckBox32;  // "Play default sound, or"
+    vcl::TCheckBox* CheckBox33;  // "Play this sound"
+    vcl::TEdit* Edit9;           // the sound file
     vcl::TSpeedButton* SpeedButton2;
     vcl::TCheckBox* CheckBox34; // "Notify overdue reminders up to"
     vcl::TEdit* SpinEdit3;      // spin edit: days, 1-15
@@ -1049,27 +1053,27 @@ class TfmReminder : public TfmMainNew {
     // "Startup/Logging"
     vcl::TImage* Image1; // "Use this Tray-Icon"
     vcl::TSpeedButton* SpeedButton10;
-    vcl::TCheckBox* CheckBox64; // "Hide Tray-Icon (Vantick will still be running)"
-    vcl::TCheckBox* CheckBox73; // "Do NOT start Vantick automatically on logon"
+    vcl::TCheckBox* CheckBox64;       // "Hide Tray-Icon (Vantick will still be running)"
+    vcl::TCheckBox* CheckBox73;       // "Do NOT start Vantick automatically on logon"
     vcl::TRadioButton* RadioButton38; // "Vantick runs for ALL users of this computer"
     vcl::TRadioButton* RadioButton39; // "Vantick runs for current user only"
-    vcl::TCheckBox* CheckBox48; // "Use Admin credentials if available ..."
-    vcl::TCheckBox* CheckBox94; // "Automatic restart on unexpected error"
-    vcl::TCheckBox* CheckBox36; // "Log all events to this logfile"
-    vcl::TEdit* Edit12;         // the system logfile
+    vcl::TCheckBox* CheckBox48;       // "Use Admin credentials if available ..."
+    vcl::TCheckBox* CheckBox94;       // "Automatic restart on unexpected error"
+    vcl::TCheckBox* CheckBox36;       // "Log all events to this logfile"
+    vcl::TEdit* Edit12;               // the system logfile
     vcl::TSpeedButton* SpeedButton3;
     vcl::TSpeedButton* SpeedButton12;
     vcl::TEdit* SpinEdit8;      // spin edit: logfile size in K, 0-1024
     vcl::TCheckBox* CheckBox81; // "Create individual event logfiles"
     vcl::TCheckBox* CheckBox72; // "Do not log advanced info"
     // "Email Setup"
-    vcl::TEdit* Edit47; // "SMTP Server"
-    vcl::TEdit* Edit48; // "Port No."
-    vcl::TEdit* Edit50; // "Login"
-    vcl::TEdit* Edit49; // "Password"
-    vcl::TEdit* Edit52; // "From EMAIL"
-    vcl::TEdit* Edit10; // "From NAME"
-    vcl::TEdit* Edit51; // "To Email"
+    vcl::TEdit* Edit47;         // "SMTP Server"
+    vcl::TEdit* Edit48;         // "Port No."
+    vcl::TEdit* Edit50;         // "Login"
+    vcl::TEdit* Edit49;         // "Password"
+    vcl::TEdit* Edit52;         // "From EMAIL"
+    vcl::TEdit* Edit10;         // "From NAME"
+    vcl::TEdit* Edit51;         // "To Email"
     vcl::TCheckBox* CheckBox84; // "My SMTP Server Requires Authentication"
     vcl::TCheckBox* CheckBox85; // "Logon using Secure Password Authentication (TLS/SSL)"
     vcl::TButton* Button16;     // "Send Test Email"
@@ -1120,11 +1124,11 @@ class TfmReminder : public TfmMainNew {
     // (the preferences' controls follow here)
 
     // ==== Services tab (unmainServices.cpp) ====
-    vcl::TLabel* Label22; // "Vantick Service: ..."
-    vcl::TLabel* Label90; // "Vantick LOGON Service: ..."
-    vcl::TButton* Button4; // "Install Service"
-    vcl::TButton* Button5; // "Remove Service"
-    vcl::TButton* Button7; // "Stop Service"
+    vcl::TLabel* Label22;             // "Vantick Service: ..."
+    vcl::TLabel* Label90;             // "Vantick LOGON Service: ..."
+    vcl::TButton* Button4;            // "Install Service"
+    vcl::TButton* Button5;            // "Remove Service"
+    vcl::TButton* Button7;            // "Stop Service"
     vcl::TRadioButton* RadioButton13; // always the service account's credentials
     vcl::TRadioButton* RadioButton14; // the logged-in user's credentials when logged in
 
@@ -1133,12 +1137,12 @@ class TfmReminder : public TfmMainNew {
 
   private:
     // Construction, one per page or concern, in the order the pages lie.
-    void CreateFrame();         // unmainFrame.cpp
-    void CreateEventPage();     // unmainEditor.cpp
-    void CreateSchedulePage();  // unmainSchedule.cpp
-    void CreateAdvancedPage();  // unmainAdvanced.cpp
-    void CreateListPage();      // unmainList.cpp
-    void CreatePrefsPage();     // unmainPrefs.cpp
+    void CreateFrame();        // unmainFrame.cpp
+    void CreateEventPage();    // unmainEditor.cpp
+    void CreateSchedulePage(); // unmainSchedule.cpp
+    void CreateAdvancedPage(); // unmainAdvanced.cpp
+    void CreateListPage();     // unmainList.cpp
+    void CreatePrefsPage();    // unmainPrefs.cpp
     // Selects, focuses and shows that row alone and remembers its CronID.
     void SelectListItem(vcl::TListItem* item); // unmainList.cpp
 
@@ -1146,32 +1150,32 @@ class TfmReminder : public TfmMainNew {
     // Creation and show-time steps that belong to a page, each in its page's file
     // (tests run them on a form that is not shown).
     // Editor combos on their first items, pickers today, start time a minute ago.
-    void InitEditorControls();                    // unmainEditor.cpp
+    void InitEditorControls(); // unmainEditor.cpp
     // When shown: type 9 shown as 8, the watcher fields, empty type panel and
     // schedule groups hidden, the balloon option hidden, the options that this
     // version of Windows cannot do disabled, the run-as user filled in.
-    void PrepareEditorOnShow();                   // unmainEditor.cpp
+    void PrepareEditorOnShow(); // unmainEditor.cpp
     // What this version of Windows cannot do, on the preferences page.
-    void PreparePrefsOnShow();                    // unmainPrefs.cpp
+    void PreparePrefsOnShow(); // unmainPrefs.cpp
     // The runner is not started at logon and the user asked to start it: the
     // page's start-up switch is turned on as by a click.
-    void SwitchStartAtLogonOn();                  // unmainPrefs.cpp
+    void SwitchStartAtLogonOn(); // unmainPrefs.cpp
     // Whether a confirm-password edit of the event page keeps the window open
     // (and reports the mismatch).
-    bool PasswordMismatchRefusesClose();          // unmainEditor.cpp
+    bool PasswordMismatchRefusesClose(); // unmainEditor.cpp
     // The menu items that the window's role leaves out when it shows.
-    void ApplyRoleMenusOnShow();                  // unmainRoles.cpp
+    void ApplyRoleMenusOnShow(); // unmainRoles.cpp
 
   private:
-
     // unmain.cpp
     void ScaleForScreen();
     // The running program file, or the one the request names.
     std::string ProgramFile() const;
     // Hooks of the timers, each in the file of its page.
-    void UpdateClock();              // unmainList.cpp: the status bar's clock
-    void PollLogonTest();            // unmainAdvanced.cpp: the test logon's answer
-    void OfferSnoozedSourceEdit();   // unmainAdvanced.cpp: after showing
+    void KeepClockOffTabs();       // unmainList.cpp
+    void UpdateClock();            // unmainList.cpp: the status bar's clock
+    void PollLogonTest();          // unmainAdvanced.cpp: the test logon's answer
+    void OfferSnoozedSourceEdit(); // unmainAdvanced.cpp: after showing
     // unmainRoles.cpp
     void ApplyRole();
     void SelectEventTypeOfLetter();

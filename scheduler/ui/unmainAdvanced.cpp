@@ -113,7 +113,8 @@ void TfmReminder::CreateAdvancedPage() {
     CheckBox97 = NewCheckBox(GroupBox14, "When Event Finishes (Run Application Events)", 32, 78, 400);
     CheckBox98 = NewCheckBox(GroupBox14, "When Event Error/Failure is Detected", 32, 100, 400);
     CheckBox99 = NewCheckBox(GroupBox14, "When Event Criteria is Matched (Watcher Events)", 32, 122, 400);
-    CheckBox100 = NewCheckBox(GroupBox14, "When Event Criteria is NOT Matched (Watcher Events)", 32, 144, 400);
+    CheckBox100 =
+        NewCheckBox(GroupBox14, "When Event Criteria is NOT Matched (Watcher Events)", 32, 144, 400);
     CheckBox101 = NewCheckBox(GroupBox14, "Include last few lines of Event logfile in Email", 32, 166, 400);
     CheckBox109 = NewCheckBox(GroupBox14, "Attach this File to Email", 32, 188, 400);
     CheckBox109->SetVisible(false);
@@ -125,15 +126,16 @@ void TfmReminder::CreateAdvancedPage() {
     ComboBox5 = new TComboBox(GroupBox57);
     ComboBox5->SetStyle(csDropDownList);
     ComboBox5->SetBounds(210, 50, 120, 21);
-    for (const char* item : {"Not Equal To", "More Than", "Less Than", "Equal To"}) ComboBox5->Items().Add(item);
+    for (const char* item : {"Not Equal To", "More Than", "Less Than", "Equal To"})
+        ComboBox5->Items().Add(item);
     ComboBox5->SetItemIndex(0);
     ComboBox5->SetEnabled(false);
     ComboBox5->OnChange = changed;
     SpinEdit11 = NewSpinEdit(GroupBox57, 340, 50, 100, 0, 999999999, 0);
     SpinEdit11->SetEnabled(false);
     SpinEdit11->OnChange = changed;
-    for (TCheckBox* box :
-         {CheckBox96, CheckBox97, CheckBox98, CheckBox99, CheckBox100, CheckBox101, CheckBox107, CheckBox108, CheckBox109})
+    for (TCheckBox* box : {CheckBox96, CheckBox97, CheckBox98, CheckBox99, CheckBox100, CheckBox101,
+                           CheckBox107, CheckBox108, CheckBox109})
         box->OnClick = Bind(this, &TfmReminder::CheckBox96Click);
 
     // Date/Time Restrictions.
@@ -197,7 +199,8 @@ void TfmReminder::CreateAdvancedPage() {
         spin->SetEnabled(false);
         spin->OnChange = changed;
     }
-    CheckBox103 = NewCheckBox(GroupBox54, "Do not run event if previous instance of event is still running", 16, 56, 420);
+    CheckBox103 = NewCheckBox(GroupBox54, "Do not run event if previous instance of event is still running",
+                              16, 56, 420);
     CheckBox103->OnClick = changed;
 
     // Event Processing.
@@ -217,7 +220,8 @@ void TfmReminder::CreateAdvancedPage() {
     GroupBoxOnceOnly = new TGroupBox(TabSheet15);
     GroupBoxOnceOnly->SetText("Events scheduled to run Once only");
     GroupBoxOnceOnly->SetBounds(8, 140, 650, 56);
-    CheckBox77 = NewCheckBox(GroupBoxOnceOnly, "Delete the completed Event if it is not scheduled to run again", 16, 24, 500);
+    CheckBox77 = NewCheckBox(GroupBoxOnceOnly,
+                             "Delete the completed Event if it is not scheduled to run again", 16, 24, 500);
     CheckBox77->OnClick = changed;
 
     // Network Drives.
@@ -283,7 +287,7 @@ void TfmReminder::AdvancedKeysToControls() {
     TextToDriveList(scheduler::DriveListToText(k.Drives), ListView3);
 
     // The boxes' rules settle a user's clicks; a stored combination is shown as it is.
-    TCheckBox* notify[] = {CheckBox95, CheckBox96, CheckBox97,  CheckBox98,  CheckBox99,
+    TCheckBox* notify[] = {CheckBox95,  CheckBox96,  CheckBox97,  CheckBox98, CheckBox99,
                            CheckBox100, CheckBox101, CheckBox107, CheckBox108};
     std::vector<TNotifyEvent> handlers;
     for (TCheckBox* box : notify) {
@@ -300,8 +304,10 @@ void TfmReminder::AdvancedKeysToControls() {
     CheckBox101->SetChecked(k.NotificationLogFiles);
     CheckBox107->SetChecked(k.NotificationErrorStart);
     CheckBox108->SetChecked(k.NotificationErrorExitCode);
-    for (size_t i = 0; i < handlers.size(); ++i) notify[i]->OnClick = handlers[i];
-    ComboBox5->SetItemIndex(k.NotificationErrorExitCodeCriteria >= 0 && k.NotificationErrorExitCodeCriteria <= 3
+    for (size_t i = 0; i < handlers.size(); ++i)
+        notify[i]->OnClick = handlers[i];
+    ComboBox5->SetItemIndex(k.NotificationErrorExitCodeCriteria >= 0 &&
+                                    k.NotificationErrorExitCodeCriteria <= 3
                                 ? k.NotificationErrorExitCodeCriteria
                                 : 0);
     SpinEdit11->SetText(std::to_string(k.NotificationErrorExitCodeValue));
@@ -318,8 +324,8 @@ void TfmReminder::AdvancedKeysToControls() {
 bool TfmReminder::ControlsToAdvancedKeys() {
     scheduler::TEventKeys& k = FEventKeys;
     k.AutoDelete = CheckBox77->Checked();
-    k.MissedEvent = RadioButtonMissedStartup->Checked() ? 1
-                    : RadioButtonMissedLogon->Checked() ? 2
+    k.MissedEvent = RadioButtonMissedStartup->Checked()  ? 1
+                    : RadioButtonMissedLogon->Checked()  ? 2
                     : RadioButtonMissedPrompt->Checked() ? 3
                                                          : 0;
     k.MapDrives = CheckBox87->Checked();
@@ -412,6 +418,12 @@ void TfmReminder::ShutdownPreferencesToControls() {
 // ---- page rules ----
 
 void TfmReminder::PageControl1Change(TObject*) {
+    // A window with all pages starts on another page: its list is made when
+    // its tab is first shown, or the page would show no events at all.
+    if (PageControl1->ActivePage() == TabSheet4 && !ListView1) {
+        CreateListView();
+        Timer2->SetEnabled(true);
+    }
     if (PageControl1->ActivePage() == TabSheet6) {
         const std::string type = ComboBox8->Text();
         const bool nt = scheduler::IsNtFamily();
@@ -469,9 +481,9 @@ void TfmReminder::CheckBox95Click(TObject*) {
     try {
         if (CheckBox95->Checked() && Edit47->Text().empty() && Visible()) {
             CheckBox95->SetChecked(false);
-            scheduler::ShowInfoMessage(
-                "To send Email Notifications requires a SMTP Server, defined in View - Preferences - Email Setup",
-                "Information", MB_OK, Handle());
+            scheduler::ShowInfoMessage("To send Email Notifications requires a SMTP Server, defined in View "
+                                       "- Preferences - Email Setup",
+                                       "Information", MB_OK, Handle());
         } else if (PageControl1->ActivePage() != TabSheet4 && Visible() && Edit2->Text().empty()) {
             Edit2->SetFocus();
         }
@@ -501,7 +513,8 @@ void TfmReminder::CheckBox96Click(TObject* sender) {
         if (CheckBox108->Enabled() && !CheckBox98->Checked()) CheckBox108->SetChecked(false);
     }
     auto* box = dynamic_cast<TCheckBox*>(sender);
-    if (box && box->Checked() && PageControl1->ActivePage() != TabSheet4 && Visible() && Edit2->Text().empty())
+    if (box && box->Checked() && PageControl1->ActivePage() != TabSheet4 && Visible() &&
+        Edit2->Text().empty())
         Edit2->SetFocus();
 }
 
@@ -510,8 +523,8 @@ void TfmReminder::CheckBox96Click(TObject* sender) {
 void TfmReminder::CheckBox41Click(TObject*) {
     FRecordChanged = true;
     const bool on = CheckBox41->Checked();
-    for (TControl* control : std::initializer_list<TControl*>{DateTimePicker3, DateTimePicker4, SpeedButton13,
-                                                              SpeedButton14})
+    for (TControl* control :
+         std::initializer_list<TControl*>{DateTimePicker3, DateTimePicker4, SpeedButton13, SpeedButton14})
         control->SetEnabled(on);
 }
 
@@ -571,7 +584,8 @@ void TfmReminder::Button23Click(TObject*) {
         for (int i = 0; i < drives.Count(); ++i) {
             const std::string& line = drives[i];
             const size_t equals = line.find('=');
-            AddDriveItem(line.substr(0, equals), equals == std::string::npos ? "" : line.substr(equals + 1), "1");
+            AddDriveItem(line.substr(0, equals), equals == std::string::npos ? "" : line.substr(equals + 1),
+                         "1");
         }
     }
     // Vista and later show no drives mapped in another logon session: the saved list stands in.
@@ -591,7 +605,8 @@ int TfmReminder::ListMappedDrives(TStringList& list) {
     return list.Count();
 }
 
-void TfmReminder::AddDriveItem(const std::string& drive, const std::string& remote, const std::string& check) {
+void TfmReminder::AddDriveItem(const std::string& drive, const std::string& remote,
+                               const std::string& check) {
     TListItem* item = ListView3->Items().Add();
     item->SetCaption(drive);
     item->SubItems().Add(remote);
@@ -665,7 +680,8 @@ void TfmReminder::PollLogonTest() {
 }
 
 void TfmReminder::OfferSnoozedSourceEdit() {
-    if (FSchedule.CronType != scheduler::ctPopupReminder || request_.NoArguments || request_.FirstArgument != "E")
+    if (FSchedule.CronType != scheduler::ctPopupReminder || request_.NoArguments ||
+        request_.FirstArgument != "E")
         return;
     if (UpperCase(FSchedule.TaskName).find("SNOOZED") == std::string::npos) return;
     const std::string current = FSchedule.FileName.empty() ? FEventFileName : FSchedule.FileName;
@@ -676,10 +692,11 @@ void TfmReminder::OfferSnoozedSourceEdit() {
     if (keys[1] != "1" || original.empty() || original.find_first_of("\\/:\"") != std::string::npos ||
         !FileExists(FEventsDir + "\\" + original))
         return;
-    if (scheduler::ShowInfoMessage("You are editing the (Snoozed) version of this Reminder, would you prefer to "
-                                   "edit the original event?\r\n\r\nClick Yes to edit original event, click No "
-                                   "to continue editing this event.",
-                                   "Confirm", MB_YESNO, Handle()) != IDYES)
+    if (scheduler::ShowInfoMessage(
+            "You are editing the (Snoozed) version of this Reminder, would you prefer to "
+            "edit the original event?\r\n\r\nClick Yes to edit original event, click No "
+            "to continue editing this event.",
+            "Confirm", MB_YESNO, Handle()) != IDYES)
         return;
     if (HWND editor = FindWindowA(nullptr, EditorCaption(FTitle, original).c_str())) {
         PostMessageA(editor, scheduler::UM_RESTORE, 0, 0);

@@ -12,6 +12,7 @@
 #include "core/StoredForms.h"
 
 #include "rtl/DateUtils.h"
+#include "rtl/Strings.h"
 
 #include <algorithm>
 
@@ -39,12 +40,14 @@ void TfmReminder::CreateFrame() {
     TMenuItem* items = MainMenu1->Items();
 
     Action1 = items->Add("&Action");
-    NewEvent1 = Action1->Add("&New Event...", ShortCut('N', ssCtrl), Bind(this, &TfmReminder::ToolButton2Click));
+    NewEvent1 =
+        Action1->Add("&New Event...", ShortCut('N', ssCtrl), Bind(this, &TfmReminder::ToolButton2Click));
     EditEvent1 = Action1->Add("&Edit Event");
     DuplicateEvent1 = Action1->Add("D&uplicate Event");
     N3 = Action1->Add("-");
     Save2 = Action1->Add("Sa&ve", ShortCut(VK_F3, 0));
-    SaveandExit1 = Action1->Add("&Save and Exit", ShortCut(VK_F4, 0), Bind(this, &TfmReminder::ToolButton3Click));
+    SaveandExit1 =
+        Action1->Add("&Save and Exit", ShortCut(VK_F4, 0), Bind(this, &TfmReminder::ToolButton3Click));
     Delete1 = Action1->Add("&Delete");
     RunEventNow1 = Action1->Add("&Run Event Now");
     N1 = Action1->Add("-");
@@ -61,8 +64,8 @@ void TfmReminder::CreateFrame() {
     Exit1 = Action1->Add("E&xit", ShortCut('X', ssAlt), Bind(this, &TfmReminder::Exit1Click));
 
     View1 = items->Add("&View");
-    ViewAllEventsList1 =
-        View1->Add("View &All Events List", ShortCut('A', ssCtrl), Bind(this, &TfmReminder::ToolButton8Click));
+    ViewAllEventsList1 = View1->Add("View &All Events List", ShortCut('A', ssCtrl),
+                                    Bind(this, &TfmReminder::ToolButton8Click));
     N5 = View1->Add("-");
     RefreshList2 = View1->Add("Refresh &List", ShortCut(VK_F5, 0));
     N6 = View1->Add("-");
@@ -79,6 +82,7 @@ void TfmReminder::CreateFrame() {
     EventCategoriesList1 = View1->Add("Event Section Browser");
     EventCategoriesList1->SetChecked(true);
     EventLogfile1 = View1->Add("Event Logfile");
+    Logfile1 = View1->Add("System Logfile");
     Columns1 = View1->Add("Columns");
     Columns1->SetVisible(false);
     ScheduleType1 = Columns1->Add("Schedule Type");
@@ -95,8 +99,10 @@ void TfmReminder::CreateFrame() {
 
     // A right click on an editor page; its pages take it when they are made.
     PopupMenu2 = new TPopupMenu(this);
-    DeleteandExit1 = PopupMenu2->Items()->Add("&Delete and Exit", scNone, Bind(this, &TfmReminder::ToolButton4Click));
-    ShowAllEvents1 = PopupMenu2->Items()->Add("Show &All Events", scNone, Bind(this, &TfmReminder::ToolButton8Click));
+    DeleteandExit1 =
+        PopupMenu2->Items()->Add("&Delete and Exit", scNone, Bind(this, &TfmReminder::ToolButton4Click));
+    ShowAllEvents1 =
+        PopupMenu2->Items()->Add("Show &All Events", scNone, Bind(this, &TfmReminder::ToolButton8Click));
     PopupMenu2->Items()->Add("-");
     Help3 = PopupMenu2->Items()->Add("Help...", scNone, Bind(this, &TfmReminder::ToolButton14Click));
 
@@ -130,7 +136,8 @@ void TfmReminder::CreateFrame() {
     LoadToolGlyphs();
 
     StatusBar1 = new TStatusBar(this);
-    for (int width : {220, 200, 120, 100}) StatusBar1->AddPanel()->SetWidth(width);
+    for (int width : {220, 200, 120, 100})
+        StatusBar1->AddPanel()->SetWidth(width);
     StatusBar1->Panels(3)->SetBevel(pbNone);
 
     PageControl1 = new TPageControl(this);
@@ -355,11 +362,24 @@ std::string TfmReminder::CurrentHelpTopic() const {
 }
 
 bool TfmReminder::ShowHelpTopic(const std::string& topic) {
+    const std::string first = HelpRouter1->HelpFile();
     if (HelpRouter1->ShowTopic(topic)) return true;
     HelpRouter1->SetHelpType(htWinHelp);
     HelpRouter1->SetHelpFile(FProgramDir + "\\Tickrun.HLP");
     Application->SetHelpFile(HelpRouter1->HelpFile());
-    return HelpRouter1->ShowTopic(topic);
+    if (HelpRouter1->ShowTopic(topic)) return true;
+    SayHelpNotShown(first);
+    return false;
+}
+
+// Help that cannot be shown is said, with the files looked for: a key or
+// button that does nothing looks broken.
+void TfmReminder::SayHelpNotShown(const std::string& firstFile) {
+    std::string files = firstFile;
+    if (!vcl::SameText(firstFile, HelpRouter1->HelpFile()))
+        files += (files.empty() ? "" : "\r\n") + HelpRouter1->HelpFile();
+    scheduler::ShowInfoMessage("Help could not be shown. Help file looked for:\r\n\r\n" + files,
+                               "Information", MB_OK, Handle());
 }
 
 void TfmReminder::ShowOtherWindow(const std::string& caption, const std::string& letter) {

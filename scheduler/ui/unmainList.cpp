@@ -23,8 +23,18 @@ namespace {
 
 // Sub-items of a list row, after the caption (TypeName).
 enum {
-    siTitle = 0, siLastRun, siNextRun, siFileName, siCronID, siRepeatType, siOwner, siFileStamp, siPosition,
-    siLastSuccess, siSectionRef, siCount
+    siTitle = 0,
+    siLastRun,
+    siNextRun,
+    siFileName,
+    siCronID,
+    siRepeatType,
+    siOwner,
+    siFileStamp,
+    siPosition,
+    siLastSuccess,
+    siSectionRef,
+    siCount
 };
 
 std::string Sub(TListItem* item, int index) {
@@ -34,7 +44,8 @@ std::string Sub(TListItem* item, int index) {
 
 void SetSub(TListItem* item, int index, const std::string& text) {
     TStrings& subs = item->SubItems();
-    while (subs.Count() <= index) subs.Add("");
+    while (subs.Count() <= index)
+        subs.Add("");
     subs.Put(index, text);
 }
 
@@ -139,7 +150,10 @@ void TfmReminder::CreateListPage() {
     StatusBar1->OnDblClick = Bind(this, &TfmReminder::StatusBar1DblClick);
     if (!OnResize)
         OnResize = [this](TObject*) {
-            if (ListView1 && TabSheet4->TabVisible()) LayoutListColumns();
+            if (ListView1 && TabSheet4->TabVisible())
+                LayoutListColumns();
+            else
+                KeepClockOffTabs();
         };
 
     PopupMenu1 = new TPopupMenu(this);
@@ -169,7 +183,9 @@ void TfmReminder::CreateListView() {
     ListView1->SetSmallImages(ImageList3);
     ListView1->SetPopupMenu(PopupMenu1);
     ListView1->SetDragMode(dmAutomatic);
-    ListView1->OnColumnClick = [this](TObject* sender, TListColumn* column) { ListView1ColumnClick(sender, column); };
+    ListView1->OnColumnClick = [this](TObject* sender, TListColumn* column) {
+        ListView1ColumnClick(sender, column);
+    };
     ListView1->OnCompare = [this](TObject*, TListItem* a, TListItem* b, int, int& compare) {
         compare = ListView1Compare(a, b);
     };
@@ -186,15 +202,18 @@ void TfmReminder::CreateListView() {
     ListView1->OnSelectItem = [this](TObject* sender, TListItem* item, bool selected) {
         ListView1SelectItem(sender, item, selected);
     };
-    ListView1->OnAdvancedCustomDrawItem = [this](TObject*, TListItem* item, TCustomDrawState, TCustomDrawStage,
+    ListView1->OnAdvancedCustomDrawItem = [this](TObject*, TListItem* item, TCustomDrawState,
+                                                 TCustomDrawStage,
                                                  bool&) { ListView1AdvancedCustomDrawItem(item); };
     AddListColumns();
     LayoutListColumns();
 }
 
 void TfmReminder::AddListColumns() {
-    for (auto [caption, width] :
-         {std::pair<const char*, int>{"Event Type", 112}, {"Title", 155}, {"Last Run", 120}, {"Next Run", 120}}) {
+    for (auto [caption, width] : {std::pair<const char*, int>{"Event Type", 112},
+                                  {"Title", 155},
+                                  {"Last Run", 120},
+                                  {"Next Run", 120}}) {
         TListColumn* column = ListView1->Columns().Add();
         column->SetCaption(caption);
         column->SetWidth(width);
@@ -204,21 +223,25 @@ void TfmReminder::AddListColumns() {
 void TfmReminder::AddListRow(const scheduler::TEventInfo& row) {
     TListItem* item = ListView1->Items().Add();
     item->SetCaption(row.TypeName);
-    for (const std::string* text : {&row.TaskName, &row.LastRun, &row.NextRun, &row.FileName, &row.CronID,
-                                    &row.RepeatType, &row.OwnerName, &row.FileStamp, &row.Position,
-                                    &row.LastSuccess, &row.SectionRef})
+    for (const std::string* text :
+         {&row.TaskName, &row.LastRun, &row.NextRun, &row.FileName, &row.CronID, &row.RepeatType,
+          &row.OwnerName, &row.FileStamp, &row.Position, &row.LastSuccess, &row.SectionRef})
         item->SubItems().Add(*text);
     item->SetImageIndex(scheduler::NewRowIcon(row.Enabled, FHighlightEvents));
 }
 
 void TfmReminder::ListView1AdvancedCustomDrawItem(TListItem* item) {
     try {
-        scheduler::TRowLook look = scheduler::RowLook(item->ImageIndex(), Sub(item, siLastSuccess), FHighlightEvents);
+        scheduler::TRowLook look =
+            scheduler::RowLook(item->ImageIndex(), Sub(item, siLastSuccess), FHighlightEvents);
         if (look.Icon != item->ImageIndex()) item->SetImageIndex(look.Icon);
         if (!FHighlightEvents) return;
-        if (look.Failed) ListView1->Canvas().Brush().SetColor(HexColour("E1B7BA"));
-        else if (look.GreyText) ListView1->Canvas().Font().SetColor(HexColour("737485"));
-        else ListView1->Canvas().Brush().SetColor(clWindow);
+        if (look.Failed)
+            ListView1->Canvas().Brush().SetColor(HexColour("E1B7BA"));
+        else if (look.GreyText)
+            ListView1->Canvas().Font().SetColor(HexColour("737485"));
+        else
+            ListView1->Canvas().Brush().SetColor(clWindow);
     } catch (...) {
     }
 }
@@ -314,7 +337,8 @@ void TfmReminder::UpdateStatusBar() {
         return;
     }
     if (!item) {
-        for (int i = 0; i < 3; ++i) StatusBar1->Panels(i)->SetText("");
+        for (int i = 0; i < 3; ++i)
+            StatusBar1->Panels(i)->SetText("");
         return;
     }
     char* end = nullptr;
@@ -323,7 +347,8 @@ void TfmReminder::UpdateStatusBar() {
     if (repeat.empty() || *end) code = 8;
     StatusBar1->Panels(0)->SetText("Schedule:" + scheduler::RepeatTypeName(static_cast<int>(code)));
     std::string owner = Sub(item, siOwner);
-    for (char& c : owner) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    for (char& c : owner)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     StatusBar1->Panels(1)->SetText(owner.empty() ? "" : "Owner:" + owner);
     StatusBar1->Panels(2)->SetText(Sub(item, siFileName));
 }
@@ -356,7 +381,8 @@ static std::vector<scheduler::TListedItem> ListedItems(TListItems& items) {
     listed.reserve(static_cast<size_t>(items.Count()));
     for (int i = 0; i < items.Count(); ++i) {
         TListItem* item = items[i];
-        listed.push_back({Sub(item, siFileName), Sub(item, siFileStamp), Sub(item, siNextRun), Sub(item, siCronID)});
+        listed.push_back(
+            {Sub(item, siFileName), Sub(item, siFileStamp), Sub(item, siNextRun), Sub(item, siCronID)});
     }
     return listed;
 }
@@ -458,7 +484,8 @@ bool TfmReminder::RefreshEventListOnce(bool loadAll, bool rereadAll, bool rewrit
             FReloadSelected = false;
             static std::minstd_rand random{std::random_device{}()};
             int wait = 0;
-            while (wait < 301) wait = static_cast<int>(random() % 1500);
+            while (wait < 301)
+                wait = static_cast<int>(random() % 1500);
             scheduler::WaitPumping(wait);
         }
 
@@ -518,19 +545,22 @@ bool TfmReminder::RefreshEventListOnce(bool loadAll, bool rereadAll, bool rewrit
         // 9. Rewrite the changed items, drop those whose file went.
         step = "updating the list";
         std::function<bool(const scheduler::TEventInfo&)> passes;
-        if (FFilterActive) passes = [this](const scheduler::TEventInfo& row) { return EventMatchesSection(row); };
+        if (FFilterActive)
+            passes = [this](const scheduler::TEventInfo& row) { return EventMatchesSection(row); };
         const std::vector<scheduler::TItemUpdate> updates =
             scheduler::UpdateListedItems(ListedItems(items), list.EventRows, passes, rewriteAll);
         items.BeginUpdate();
         updating = true;
         for (int i = static_cast<int>(updates.size()) - 1; i >= 0; --i) {
-            if (updates[i].Fate == scheduler::TItemFate::Delete) items[i]->Delete();
+            if (updates[i].Fate == scheduler::TItemFate::Delete)
+                items[i]->Delete();
             else if (updates[i].Fate == scheduler::TItemFate::Rewrite)
                 RewriteItem(items[i], list.EventRows[updates[i].Row], true);
         }
 
         // 10. New files.
-        for (int row : scheduler::RowsToAdd(list.EventRows, passes, lastAdded)) AddListRow(list.EventRows[row]);
+        for (int row : scheduler::RowsToAdd(list.EventRows, passes, lastAdded))
+            AddListRow(list.EventRows[row]);
         items.EndUpdate();
         updating = false;
 
@@ -574,12 +604,16 @@ void TfmReminder::ReloadEventList() {
     if (!RefreshEventList(false, true)) RefreshEventList(true, true);
 }
 
-void TfmReminder::ListView1DblClick(TObject* sender) { Open1Click(sender); }
+void TfmReminder::ListView1DblClick(TObject* sender) {
+    Open1Click(sender);
+}
 
 void TfmReminder::ListView1KeyDown(TObject* sender, WORD& key, TShiftState) {
     ListView1Click(sender);
-    if (key == VK_DELETE) Delete2Click(sender);
-    else if (key == VK_RETURN) Open1Click(sender);
+    if (key == VK_DELETE)
+        Delete2Click(sender);
+    else if (key == VK_RETURN)
+        Open1Click(sender);
 }
 
 void TfmReminder::ListView1SelectItem(TObject*, TListItem* item, bool selected) {
@@ -610,6 +644,7 @@ void TfmReminder::LayoutListColumns() {
         SpeedButton9->SetLeft(layout.Right - 37);
         // The clock stays inside the window, whose frame the form's width counts.
         Panel8->SetLeft(std::min(layout.Right, ClientWidth()) - Panel8->Width());
+        KeepClockOffTabs();
         StatusBar1->Repaint();
     } catch (...) {
         // The layout is cosmetic: a failure leaves the columns as they were.
@@ -619,6 +654,34 @@ void TfmReminder::LayoutListColumns() {
 void TfmReminder::Splitter1Moved(TObject*) {
     LayoutListColumns();
     PreferencesFile().SaveEventTreeState(TreeView1->Visible(), TreeView1->Width());
+}
+
+// The clock sits on the top tab row, which in the roles without the window's
+// own tabs is a page's: where it would cover a tab it is not shown.
+void TfmReminder::KeepClockOffTabs() {
+    if (!Panel8 || !HandleAllocated()) return;
+    // Shown once the form is: the form itself may not be yet.
+    const auto Showing = [this](HWND wnd) {
+        for (; wnd && wnd != Handle(); wnd = GetParent(wnd))
+            if (!(GetWindowLongPtrA(wnd, GWL_STYLE) & WS_VISIBLE)) return false;
+        return wnd != nullptr;
+    };
+    RECT clock{Panel8->Left(), Panel8->Top(), Panel8->Left() + Panel8->Width(),
+               Panel8->Top() + Panel8->Height()};
+    bool covers = false;
+    for (TPageControl* pages : {PageControl1, PageControl2, PageControl3}) {
+        if (!pages || !pages->HandleAllocated() || !Showing(pages->Handle())) continue;
+        const HWND tabs = pages->Handle();
+        const auto count = static_cast<int>(SendMessageA(tabs, TCM_GETITEMCOUNT, 0, 0));
+        for (int i = 0; i < count && !covers; ++i) {
+            RECT tab{}, both{};
+            if (!SendMessageA(tabs, TCM_GETITEMRECT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&tab)))
+                continue;
+            MapWindowPoints(tabs, Handle(), reinterpret_cast<POINT*>(&tab), 2);
+            covers = IntersectRect(&both, &tab, &clock) != FALSE;
+        }
+    }
+    Panel8->SetVisible(!covers);
 }
 
 void TfmReminder::UpdateClock() {

@@ -39,7 +39,8 @@ TCheckBox* AddCheckBox(TControl* parent, const std::string& caption, int left, i
     return box;
 }
 
-TRadioButton* AddRadioButton(TControl* parent, const std::string& caption, int left, int top, int width = 400) {
+TRadioButton* AddRadioButton(TControl* parent, const std::string& caption, int left, int top,
+                             int width = 400) {
     auto* button = new TRadioButton(parent);
     button->SetCaption(caption);
     button->SetBounds(left, top, width, 17);
@@ -60,11 +61,13 @@ TSpinEdit* AddSpinEdit(TControl* parent, int left, int top, int width, int minVa
     return edit;
 }
 
-TComboBox* AddComboBox(TControl* parent, int left, int top, int width, const std::vector<std::string>& items) {
+TComboBox* AddComboBox(TControl* parent, int left, int top, int width,
+                       const std::vector<std::string>& items) {
     auto* combo = new TComboBox(parent);
     combo->SetStyle(csDropDownList);
     combo->SetBounds(left, top, width, 21);
-    for (const std::string& item : items) combo->Items().Add(item);
+    for (const std::string& item : items)
+        combo->Items().Add(item);
     return combo;
 }
 
@@ -105,37 +108,65 @@ TPrefsTable PrefsTable(TfmReminder& f) {
     using P = TPreferences;
     TPrefsTable t;
     t.Checks = {
-        {f.CheckBox43, &P::ShowSnooze},       {f.CheckBox44, &P::ShowEdit},
-        {f.CheckBox45, &P::ShowFade},         {f.CheckBox46, &P::StayOnTop},
-        {f.CheckBox105, &P::CentredText},     {f.CheckBox32, &P::DefaultSound},
-        {f.CheckBox33, &P::ThisSound},        {f.CheckBox34, &P::OverdueAlert},
-        {f.CheckBox36, &P::LogFile},          {f.CheckBox64, &P::HideTrayIcon},
-        {f.CheckBox81, &P::LogIndividualEvents}, {f.CheckBox72, &P::LogEventsOnly},
-        {f.CheckBox73, &P::DoNOTStartup},     {f.CheckBox74, &P::StartBeforeLogon},
-        {f.CheckBox48, &P::VistaUseHighest},  {f.CheckBox94, &P::AutoRestart},
-        {f.CheckBox79, &P::MultiThreaded},    {f.CheckBox22, &P::GUICtrl},
-        {f.CheckBox23, &P::GUIAlt},           {f.CheckBox24, &P::NewEventCtrl},
-        {f.CheckBox25, &P::NewEventAlt},      {f.CheckBox35, &P::MinimizeOnRunNow},
-        {f.CheckBox102, &P::HighlightEvents}, {f.CheckBox2, &P::TurnOffCaps},
-        {f.CheckBox49, &P::CtrlAltDel1},      {f.CheckBox80, &P::CtrlAltDel2},
-        {f.CheckBox21, &P::AutoPrivilege},    {f.CheckBox47, &P::AutoLogonEnabled},
-        {f.CheckBox84, &P::SMTPAuthentication}, {f.CheckBox85, &P::SMTPTLS},
+        {f.CheckBox43, &P::ShowSnooze},
+        {f.CheckBox44, &P::ShowEdit},
+        {f.CheckBox45, &P::ShowFade},
+        {f.CheckBox46, &P::StayOnTop},
+        {f.CheckBox105, &P::CentredText},
+        {f.CheckBox32, &P::DefaultSound},
+        {f.CheckBox33, &P::ThisSound},
+        {f.CheckBox34, &P::OverdueAlert},
+        {f.CheckBox36, &P::LogFile},
+        {f.CheckBox64, &P::HideTrayIcon},
+        {f.CheckBox81, &P::LogIndividualEvents},
+        {f.CheckBox72, &P::LogEventsOnly},
+        {f.CheckBox73, &P::DoNOTStartup},
+        {f.CheckBox74, &P::StartBeforeLogon},
+        {f.CheckBox48, &P::VistaUseHighest},
+        {f.CheckBox94, &P::AutoRestart},
+        {f.CheckBox79, &P::MultiThreaded},
+        {f.CheckBox22, &P::GUICtrl},
+        {f.CheckBox23, &P::GUIAlt},
+        {f.CheckBox24, &P::NewEventCtrl},
+        {f.CheckBox25, &P::NewEventAlt},
+        {f.CheckBox35, &P::MinimizeOnRunNow},
+        {f.CheckBox102, &P::HighlightEvents},
+        {f.CheckBox2, &P::TurnOffCaps},
+        {f.CheckBox49, &P::CtrlAltDel1},
+        {f.CheckBox80, &P::CtrlAltDel2},
+        {f.CheckBox21, &P::AutoPrivilege},
+        {f.CheckBox47, &P::AutoLogonEnabled},
+        {f.CheckBox84, &P::SMTPAuthentication},
+        {f.CheckBox85, &P::SMTPTLS},
         {f.CheckBox83, &P::SMTPSendLogfile},
     };
     t.Edits = {
-        {f.SpinEdit2, &P::KeypressDelay},   {f.Edit9, &P::SoundFile},
-        {f.SpinEdit3, &P::OverdueDays},     {f.Edit12, &P::LogFileName},
-        {f.SpinEdit8, &P::LogFileSizeK},    {f.Edit31, &P::KeyUsername},
-        {f.Edit32, &P::KeyPassword},        {f.Edit33, &P::KeyDomain},
-        {f.Edit34, &P::KeyLock},            {f.Edit36, &P::KeysBefore},
-        {f.SpinEdit25, &P::KeypressDelay2}, {f.Edit41, &P::AutoLogonUser},
-        {f.Edit42, &P::AutoLogonPassword},  {f.Edit44, &P::AutoLogonDomain},
-        {f.Edit10, &P::SMTPFromName},       {f.Edit52, &P::SMTPFrom},
-        {f.Edit47, &P::SMTPServer},         {f.Edit48, &P::SMTPPort},
-        {f.Edit50, &P::SMTPLogon},          {f.Edit49, &P::SMTPPassword},
-        {f.Edit14, &P::EmailSubjectStart},  {f.Edit15, &P::EmailSubjectFinish},
-        {f.Edit22, &P::EmailSubjectCriteriaMatch}, {f.Edit60, &P::EmailSubjectCriteriaNotMatch},
-        {f.Edit23, &P::EmailSubjectError},  {f.Edit51, &P::SMTPRecipients},
+        {f.SpinEdit2, &P::KeypressDelay},
+        {f.Edit9, &P::SoundFile},
+        {f.SpinEdit3, &P::OverdueDays},
+        {f.Edit12, &P::LogFileName},
+        {f.SpinEdit8, &P::LogFileSizeK},
+        {f.Edit31, &P::KeyUsername},
+        {f.Edit32, &P::KeyPassword},
+        {f.Edit33, &P::KeyDomain},
+        {f.Edit34, &P::KeyLock},
+        {f.Edit36, &P::KeysBefore},
+        {f.SpinEdit25, &P::KeypressDelay2},
+        {f.Edit41, &P::AutoLogonUser},
+        {f.Edit42, &P::AutoLogonPassword},
+        {f.Edit44, &P::AutoLogonDomain},
+        {f.Edit10, &P::SMTPFromName},
+        {f.Edit52, &P::SMTPFrom},
+        {f.Edit47, &P::SMTPServer},
+        {f.Edit48, &P::SMTPPort},
+        {f.Edit50, &P::SMTPLogon},
+        {f.Edit49, &P::SMTPPassword},
+        {f.Edit14, &P::EmailSubjectStart},
+        {f.Edit15, &P::EmailSubjectFinish},
+        {f.Edit22, &P::EmailSubjectCriteriaMatch},
+        {f.Edit60, &P::EmailSubjectCriteriaNotMatch},
+        {f.Edit23, &P::EmailSubjectError},
+        {f.Edit51, &P::SMTPRecipients},
     };
     t.Combos = {
         {f.ComboBox24, &P::SnoozeDropDown},
@@ -147,7 +178,8 @@ TPrefsTable PrefsTable(TfmReminder& f) {
         {f.RadioButton13, f.RadioButton14, &P::ServiceCredentials},
         {f.RadioButton38, f.RadioButton39, &P::StartupAllUsers},
     };
-    t.WorkDays = {f.CheckBox26, f.CheckBox27, f.CheckBox28, f.CheckBox29, f.CheckBox30, f.CheckBox31, f.CheckBox37};
+    t.WorkDays = {f.CheckBox26, f.CheckBox27, f.CheckBox28, f.CheckBox29,
+                  f.CheckBox30, f.CheckBox31, f.CheckBox37};
     return t;
 }
 
@@ -235,8 +267,8 @@ void TfmReminder::CreatePrefsPage() {
     RadioButton39 = AddRadioButton(TabSheet8, "Vantick runs for current user only", 32, 122);
     CheckBox74 = AddCheckBox(TabSheet8, "Start BEFORE logon (Windows 9x only)", 32, 144);
     CheckBox74->SetVisible(false);
-    CheckBox48 = AddCheckBox(TabSheet8, "Use Admin credentials if available (Windows Vista && Higher - UAC prompt)",
-                             16, 148, 480);
+    CheckBox48 = AddCheckBox(
+        TabSheet8, "Use Admin credentials if available (Windows Vista && Higher - UAC prompt)", 16, 148, 480);
     CheckBox48->SetEnabled(false);
     CheckBox94 = AddCheckBox(TabSheet8, "Automatic restart on unexpected error", 16, 172);
     CheckBox36 = AddCheckBox(TabSheet8, "Log all events to this logfile", 16, 204);
@@ -309,7 +341,9 @@ void TfmReminder::CreatePrefsPage() {
     Edit36 = AddEdit(before, 12, 44, 300);
     CheckBox80 = AddCheckBox(before, "Send Ctrl+Alt+Delete", 12, 76, 200);
     const std::pair<const char*, TEdit**> keys[] = {
-        {"Username keys:", &Edit31}, {"Password keys:", &Edit32}, {"Domain keys:", &Edit33},
+        {"Username keys:", &Edit31},
+        {"Password keys:", &Edit32},
+        {"Domain keys:", &Edit33},
         {"Keys after logon:", &Edit34},
     };
     top = 124;
@@ -323,9 +357,13 @@ void TfmReminder::CreatePrefsPage() {
     CheckBox2 = AddCheckBox(TabSheet12, "Turn off Caps Lock before Sendkeys", 16, top + 32);
 
     // "Auto Logon Computer"
-    CheckBox47 = AddCheckBox(TabSheet19, "Enable MS Windows Automatic Logon using credentials below", 16, 16, 420);
+    CheckBox47 =
+        AddCheckBox(TabSheet19, "Enable MS Windows Automatic Logon using credentials below", 16, 16, 420);
     const std::pair<const char*, TEdit**> logon[] = {
-        {"Username", &Edit41}, {"Password", &Edit42}, {"Confirm Password", &Edit43}, {"Domain", &Edit44},
+        {"Username", &Edit41},
+        {"Password", &Edit42},
+        {"Confirm Password", &Edit43},
+        {"Domain", &Edit44},
     };
     top = 48;
     for (const auto& [caption, edit] : logon) {
@@ -346,17 +384,19 @@ void TfmReminder::CreatePrefsPage() {
     Edit40 = AddEdit(GroupBox41, 90, 52, 200);
     Button12 = AddButton(GroupBox41, "Enable privileges for this user", 12, 88, 190);
     Button13 = AddButton(GroupBox41, "Remove privileges for this user", 210, 88, 190);
-    CheckBox21 = AddCheckBox(TabSheet16,
-                             "Automatically grant special privileges to all TS/RDC users logging in to this computer",
-                             16, 148, 560);
+    CheckBox21 = AddCheckBox(
+        TabSheet16, "Automatically grant special privileges to all TS/RDC users logging in to this computer",
+        16, 148, 560);
 
     CreateServicesTab();
 
     // Every stored control marks the change; those with handlers of their own
     // mark it there.
     const TPrefsTable table = PrefsTable(*this);
-    for (auto [box, key] : table.Checks) box->OnClick = Bind(this, &TfmReminder::SpinEdit1Change);
-    for (auto [edit, key] : table.Edits) edit->OnChange = Bind(this, &TfmReminder::SpinEdit1Change);
+    for (auto [box, key] : table.Checks)
+        box->OnClick = Bind(this, &TfmReminder::SpinEdit1Change);
+    for (auto [edit, key] : table.Edits)
+        edit->OnChange = Bind(this, &TfmReminder::SpinEdit1Change);
     for (auto [combo, key] : table.Combos) {
         combo->OnChange = Bind(this, &TfmReminder::SpinEdit1Change);
         combo->OnClick = Bind(this, &TfmReminder::SpinEdit1Change);
@@ -365,7 +405,8 @@ void TfmReminder::CreatePrefsPage() {
         on->OnClick = Bind(this, &TfmReminder::SpinEdit1Change);
         off->OnClick = Bind(this, &TfmReminder::SpinEdit1Change);
     }
-    for (TCheckBox* box : table.WorkDays) box->OnClick = Bind(this, &TfmReminder::SpinEdit1Change);
+    for (TCheckBox* box : table.WorkDays)
+        box->OnClick = Bind(this, &TfmReminder::SpinEdit1Change);
 
     CheckBox32->OnClick = Bind(this, &TfmReminder::CheckBox32Click);
     CheckBox33->OnClick = Bind(this, &TfmReminder::CheckBox33Click);
@@ -398,6 +439,7 @@ void TfmReminder::CreatePrefsPage() {
     Button12->OnClick = Bind(this, &TfmReminder::Button12Click);
     Button13->OnClick = Bind(this, &TfmReminder::Button13Click);
     oggleAutoLogonTab2->OnClick = Bind(this, &TfmReminder::oggleAutoLogonTab2Click);
+    Logfile1->OnClick = Bind(this, &TfmReminder::Logfile1Click);
     Contents1->OnClick = Bind(this, &TfmReminder::Contents1Click);
     OnlineHomepage1->OnClick = Bind(this, &TfmReminder::OnlineQuillmoorHomepage1Click);
     OnlineForumSupport1->OnClick = Bind(this, &TfmReminder::OnlineTechnicalSupport1Click);
@@ -408,10 +450,14 @@ void TfmReminder::PreferencesToControls() {
     const TPrefsTable table = PrefsTable(*this);
     FLoadingPrefs = true;
     try {
-        for (auto [box, key] : table.Checks) box->SetChecked(FPrefs.*key);
-        for (auto [edit, key] : table.Edits) edit->SetText(FPrefs.*key);
-        for (auto [combo, key] : table.Combos) combo->SetItemIndex(FPrefs.*key);
-        for (auto [on, off, key] : table.Radios) (FPrefs.*key ? on : off)->SetChecked(true);
+        for (auto [box, key] : table.Checks)
+            box->SetChecked(FPrefs.*key);
+        for (auto [edit, key] : table.Edits)
+            edit->SetText(FPrefs.*key);
+        for (auto [combo, key] : table.Combos)
+            combo->SetItemIndex(FPrefs.*key);
+        for (auto [on, off, key] : table.Radios)
+            (FPrefs.*key ? on : off)->SetChecked(true);
         for (size_t day = 0; day < table.WorkDays.size(); ++day)
             table.WorkDays[day]->SetChecked((FPrefs.WorkDays >> day) & 1);
         // The confirmation shows what the password box shows.
@@ -422,6 +468,7 @@ void TfmReminder::PreferencesToControls() {
         if (FPrefs.TrayIcon.empty() || !ShowTrayIcon(FPrefs.TrayIcon)) Image1->Clear();
         // The run-as tab names the account the service runs under.
         CheckBox69->SetCaption(scheduler::ServiceAccountCaption(FPrefs.ServiceAccount));
+        ToolBar1->SetFlat(FPrefs.FlatButtons);
     } catch (...) {
         FLoadingPrefs = false;
         throw;
@@ -431,10 +478,14 @@ void TfmReminder::PreferencesToControls() {
 
 void TfmReminder::ControlsToPreferences() {
     const TPrefsTable table = PrefsTable(*this);
-    for (auto [box, key] : table.Checks) FPrefs.*key = box->Checked();
-    for (auto [edit, key] : table.Edits) FPrefs.*key = edit->Text();
-    for (auto [combo, key] : table.Combos) FPrefs.*key = combo->ItemIndex();
-    for (auto [on, off, key] : table.Radios) FPrefs.*key = !off->Checked();
+    for (auto [box, key] : table.Checks)
+        FPrefs.*key = box->Checked();
+    for (auto [edit, key] : table.Edits)
+        FPrefs.*key = edit->Text();
+    for (auto [combo, key] : table.Combos)
+        FPrefs.*key = combo->ItemIndex();
+    for (auto [on, off, key] : table.Radios)
+        FPrefs.*key = !off->Checked();
     uint16_t workDays = 0;
     for (size_t day = 0; day < table.WorkDays.size(); ++day)
         if (table.WorkDays[day]->Checked()) workDays |= static_cast<uint16_t>(1u << day);
@@ -464,10 +515,10 @@ bool TfmReminder::PrefsRefuseClose() {
     }
     if (SavePreferences()) return false;
     FPrefsChanged = true;
-    const int answer = scheduler::ShowInfoMessage(
-        "The preferences could not be saved to " + PreferencesFile().FileName() +
-            ".\r\rClose without saving them?",
-        "Confirm", MB_YESNO | MB_DEFBUTTON2, Handle());
+    const int answer =
+        scheduler::ShowInfoMessage("The preferences could not be saved to " + PreferencesFile().FileName() +
+                                       ".\r\rClose without saving them?",
+                                   "Confirm", MB_YESNO | MB_DEFBUTTON2, Handle());
     if (answer != IDYES) return true;
     FPrefsChanged = false;
     return false;
@@ -588,7 +639,8 @@ void TfmReminder::CheckBox73Click(TObject*) {
                       "logged-on user credentials.\r\rIf you are running Vantick as a Service, events will "
                       "continue to be run using the Service credentials.\r\rNote: Events set to \"Only run "
                       "when computer is logged on\" will not run.\r\rAre you sure?"
-                    : "Disabling startup of Vantick will prevent any Scheduled Events from running.\r\rAre you "
+                    : "Disabling startup of Vantick will prevent any Scheduled Events from running.\r\rAre "
+                      "you "
                       "sure?";
             if (scheduler::ShowInfoMessage(question, "Information", MB_YESNO, Handle()) != IDYES) {
                 CheckBox73->SetChecked(false); // its click registers the start again
@@ -651,11 +703,15 @@ void TfmReminder::RadioButton39Click(TObject*) {
 void TfmReminder::CheckBox48Click(TObject*) {
     FPrefsChanged = true;
     if (FLoadingPrefs || TabSheet4->TabVisible() || !Visible()) return;
-    scheduler::ShowInfoMessage("This change will take effect next time your computer is restarted.", "Information",
-                               MB_OK, Handle());
+    scheduler::ShowInfoMessage("This change will take effect next time your computer is restarted.",
+                               "Information", MB_OK, Handle());
 }
 
 void TfmReminder::Edit12DblClick(TObject*) {
+    scheduler::RunProgram(Edit12->Text(), "", "");
+}
+
+void TfmReminder::Logfile1Click(TObject*) {
     scheduler::RunProgram(Edit12->Text(), "", "");
 }
 
@@ -709,7 +765,8 @@ void TfmReminder::Button14Click(TObject*) {
         }
         scheduler::TDayTypes days = FEventList->Days;
         if (!scheduler::SaveHolidays(FSettingsDir, holidays, days)) {
-            scheduler::ShowInfoMessage("The holidays could not be saved to " + PreferencesFile().FileName() + ".",
+            scheduler::ShowInfoMessage("The holidays could not be saved to " + PreferencesFile().FileName() +
+                                           ".",
                                        "Information", MB_OK, Handle());
             return;
         }
@@ -758,6 +815,7 @@ void TfmReminder::CheckBox79MouseUp(TObject*, TMouseButton, TShiftState, int, in
 void TfmReminder::oggleAutoLogonTab2Click(TObject*) {
     if (PageControl1->ActivePage() != TabSheet5) return;
     TabSheet19->SetTabVisible(!TabSheet19->TabVisible());
+    KeepClockOffTabs();
 }
 
 void TfmReminder::Button12Click(TObject*) {
@@ -779,7 +837,7 @@ void TfmReminder::Button13Click(TObject*) {
 }
 
 void TfmReminder::Contents1Click(TObject*) {
-    HelpRouter1->ShowContents();
+    if (!HelpRouter1->ShowContents()) SayHelpNotShown(HelpRouter1->HelpFile());
 }
 
 void TfmReminder::OnlineQuillmoorHomepage1Click(TObject*) {

@@ -54,9 +54,8 @@ TfmTaskList::TfmTaskList(vcl::TComponent* owner) : TForm(owner, "TfmTaskList") {
     ListView1->OnSelectItem = [this](vcl::TObject* s, vcl::TListItem* item, bool selected) {
         ListView1SelectItem(s, item, selected);
     };
-    ListView1->OnCompare = [this](vcl::TObject* s, vcl::TListItem* a, vcl::TListItem* b, int data, int& compare) {
-        ListView1Compare(s, a, b, data, compare);
-    };
+    ListView1->OnCompare = [this](vcl::TObject* s, vcl::TListItem* a, vcl::TListItem* b, int data,
+                                  int& compare) { ListView1Compare(s, a, b, data, compare); };
     // Says why a source gave nothing; shown only then.
     LabelFailure = new vcl::TLabel(Panel2);
     LabelFailure->SetAutoSize(false);
@@ -126,7 +125,9 @@ TfmTaskList::TfmTaskList(vcl::TComponent* owner) : TForm(owner, "TfmTaskList") {
 
     FCaptions.SetSorted(true);
     FCaptions.SetDuplicates(vcl::TDuplicates::dupIgnore);
-    RunTool = [](const std::string& file, const std::string& params) { return RunHiddenAndWait(file, params); };
+    RunTool = [](const std::string& file, const std::string& params) {
+        return RunHiddenAndWait(file, params);
+    };
     OnCreate = vcl::Bind(this, &TfmTaskList::FormCreate);
     OnDestroy = vcl::Bind(this, &TfmTaskList::FormDestroy);
     OnShow = vcl::Bind(this, &TfmTaskList::FormShow);
@@ -172,11 +173,20 @@ void TfmTaskList::SetFailure(const std::string& reason) {
     if (LabelFailure->Visible()) LabelFailure->BringToFront();
 }
 
+// While the picker is being shown the list cannot take the focus yet: it gets
+// it on activation.
+void TfmTaskList::FocusList() {
+    if (ListView1->CanFocus())
+        ListView1->SetFocus();
+    else
+        SetActiveControl(ListView1);
+}
+
 void TfmTaskList::SelectRow(vcl::TListItem* item) {
     if (!item) return;
     item->SetSelected(true);
     item->SetFocused(true);
-    ListView1->SetFocus();
+    FocusList();
     item->MakeVisible(false);
 }
 
@@ -204,19 +214,31 @@ void TfmTaskList::FormShow(vcl::TObject*) {
     Panel4->SetVisible(false);
     SetFailure("");
     switch (Mode) {
-    case tlProcesses: ShowProcessMode(); break;
-    case tlWindows: ShowWindowMode(); break;
-    case tlHolidays: ShowHolidayMode(); break;
-    case tlEvents: ShowEventMode(); break;
-    case tlCommands: ShowCommandMode(); break;
-    case tlServices: ShowServiceMode(); break;
+    case tlProcesses:
+        ShowProcessMode();
+        break;
+    case tlWindows:
+        ShowWindowMode();
+        break;
+    case tlHolidays:
+        ShowHolidayMode();
+        break;
+    case tlEvents:
+        ShowEventMode();
+        break;
+    case tlCommands:
+        ShowCommandMode();
+        break;
+    case tlServices:
+        ShowServiceMode();
+        break;
     }
     if (Mode == tlProcesses || Mode == tlWindows || Mode == tlEvents || Mode == tlServices) {
         sorted_ = true;
         ListView1->AlphaSort();
     }
     if (vcl::TListItem* item = ListView1->Selected()) {
-        ListView1->SetFocus();
+        FocusList();
         item->MakeVisible(false);
     }
 }
@@ -234,8 +256,10 @@ void TfmTaskList::ShowProcessMode() {
     if (ListView1->Items().Count() == 0) {
         const std::string toolFailure = failure_;
         ListProcessesNative();
-        if (ListView1->Items().Count() > 0) SetFailure("");
-        else if (failure_.empty()) SetFailure(toolFailure);
+        if (ListView1->Items().Count() > 0)
+            SetFailure("");
+        else if (failure_.empty())
+            SetFailure(toolFailure);
     }
 }
 
@@ -272,9 +296,12 @@ void TfmTaskList::ListWmic(TTaskListMode mode, const std::string& query) {
         if (vcl::FileExists(file)) vcl::DeleteFile(file);
         const int started = RunTool("wmic", "/output:\"" + file + "\" " + query);
         if (!vcl::FileExists(file)) Sleep(500);
-        if (vcl::FileExists(file)) LoadWmicOutput(mode, file);
-        else if (started <= 32) SetFailure("The system tool wmic could not be started (error " + std::to_string(started) + ").");
-        else SetFailure("The system tool wmic wrote no list.");
+        if (vcl::FileExists(file))
+            LoadWmicOutput(mode, file);
+        else if (started <= 32)
+            SetFailure("The system tool wmic could not be started (error " + std::to_string(started) + ").");
+        else
+            SetFailure("The system tool wmic wrote no list.");
     } catch (const std::exception& e) {
         SetFailure(e.what());
     }
@@ -288,18 +315,22 @@ void TfmTaskList::LoadWmicOutput(TTaskListMode mode, const std::string& file) {
         vcl::TWideStringList lines;
         lines.LoadFromFile(file);
         std::vector<std::string> ansi;
-        for (int i = 0; i < lines.Count(); ++i) ansi.push_back(lines.AnsiStrings(i));
+        for (int i = 0; i < lines.Count(); ++i)
+            ansi.push_back(lines.AnsiStrings(i));
         source = ParseWmicLines(mode, ansi);
     } catch (const std::exception& e) {
         source.Failure = std::string("The tool's list cannot be read: ") + e.what();
     }
-    for (const auto& row : source.Rows) AddListItem(row.Caption, row.Sub0, row.Sub1, row.Sub2);
+    for (const auto& row : source.Rows)
+        AddListItem(row.Caption, row.Sub0, row.Sub1, row.Sub2);
     SetFailure(source.Failure);
 }
 
 void TfmTaskList::ListProcessesNative() {
-    if (OsVersionCode >= 4 || OsVersionCode < 0) ListProcessesPsapi();
-    else ListProcessesToolhelp();
+    if (OsVersionCode >= 4 || OsVersionCode < 0)
+        ListProcessesPsapi();
+    else
+        ListProcessesToolhelp();
 }
 
 void TfmTaskList::ListProcessesPsapi() {
@@ -341,7 +372,8 @@ void TfmTaskList::ListProcessesPsapi() {
         char path[MAX_PATH] = {};
         HMODULE module = nullptr;
         DWORD needed = 0;
-        if (fileNameEx(process, nullptr, path, MAX_PATH) && enumModules(process, &module, sizeof module, &needed) &&
+        if (fileNameEx(process, nullptr, path, MAX_PATH) &&
+            enumModules(process, &module, sizeof module, &needed) &&
             fileNameEx(process, module, path, MAX_PATH)) {
             const TTaskRow row = ProcessRow(path, id);
             AddListItem(row.Caption, row.Sub0, row.Sub1, row.Sub2);
@@ -386,7 +418,8 @@ void TfmTaskList::CollectWindowCaptions() {
 }
 
 void TfmTaskList::AddCaptionRows() {
-    for (int i = 0; i < FCaptions.Count(); ++i) AddListItem(FCaptions[i], "", "", "");
+    for (int i = 0; i < FCaptions.Count(); ++i)
+        AddListItem(FCaptions[i], "", "", "");
 }
 
 void TfmTaskList::ShowWindowMode() {
@@ -436,7 +469,8 @@ void TfmTaskList::ShowCommandMode() {
     AddColumn("Commands", 335);
     Panel4->SetVisible(true);
     ListView1->SetHeight(Panel4->Top() - 10 - ListView1->Top());
-    for (const auto& command : SequenceCommands()) AddListItem(command.Name, command.Code, "", "");
+    for (const auto& command : SequenceCommands())
+        AddListItem(command.Name, command.Code, "", "");
     vcl::TListItem* chosen = ListView1->Items().Count() > 0 ? ListView1->Items()[0] : nullptr;
     if (!FPreselect.empty()) {
         for (int i = 0; i < ListView1->Items().Count(); ++i)
@@ -448,14 +482,20 @@ void TfmTaskList::ShowCommandMode() {
 
 void TfmTaskList::PresetCommandValue(int code, const std::string& value) {
     switch (CommandParameterOf(code)) {
-    case cpSeconds: SpinEdit7->SetText(value); break;
-    case cpCaption: Edit1->SetText(value); break;
-    case cpNone: break;
+    case cpSeconds:
+        SpinEdit7->SetText(value);
+        break;
+    case cpCaption:
+        Edit1->SetText(value);
+        break;
+    case cpNone:
+        break;
     }
 }
 
 void TfmTaskList::ShowParameterPanel(vcl::TPanel* panel) {
-    for (vcl::TPanel* p : {Panel5, Panel6, Panel7}) p->SetVisible(p == panel);
+    for (vcl::TPanel* p : {Panel5, Panel6, Panel7})
+        p->SetVisible(p == panel);
     if (panel) panel->BringToFront();
 }
 
@@ -472,21 +512,30 @@ void TfmTaskList::ListView1SelectItem(vcl::TObject*, vcl::TListItem* item, bool 
         Label1->SetCaption(panel.Label);
         ShowParameterPanel(Panel5);
         break;
-    case 6: ShowParameterPanel(Panel6); break;
+    case 6:
+        ShowParameterPanel(Panel6);
+        break;
     case 7:
         Label3->SetCaption(panel.Label);
         ShowParameterPanel(Panel7);
         break;
-    default: break;
+    default:
+        break;
     }
 }
 
 void TfmTaskList::FormClose(vcl::TObject*, vcl::TCloseAction&) {
     if (Mode != tlCommands) return;
     switch (CommandParameterOf(FCommandCode)) {
-    case cpSeconds: FCommandValue = SpinEdit7->Text(); break;
-    case cpCaption: FCommandValue = Edit1->Text(); break;
-    case cpNone: FCommandValue.clear(); break;
+    case cpSeconds:
+        FCommandValue = SpinEdit7->Text();
+        break;
+    case cpCaption:
+        FCommandValue = Edit1->Text();
+        break;
+    case cpNone:
+        FCommandValue.clear();
+        break;
     }
 }
 
@@ -501,9 +550,11 @@ void TfmTaskList::ListView1KeyDown(vcl::TObject*, WORD& key, vcl::TShiftState) {
     }
 }
 
-void TfmTaskList::ListView1Compare(vcl::TObject*, vcl::TListItem* item1, vcl::TListItem* item2, int, int& compare) {
+void TfmTaskList::ListView1Compare(vcl::TObject*, vcl::TListItem* item1, vcl::TListItem* item2, int,
+                                   int& compare) {
     if (Mode == tlHolidays) {
-        const double a = vcl::StrToFloatDef(item1->SubItems()[0], 0), b = vcl::StrToFloatDef(item2->SubItems()[0], 0);
+        const double a = vcl::StrToFloatDef(item1->SubItems()[0], 0),
+                     b = vcl::StrToFloatDef(item2->SubItems()[0], 0);
         compare = a < b ? -1 : (a > b ? 1 : 0);
         return;
     }
@@ -523,7 +574,8 @@ void TfmTaskList::Button3Click(vcl::TObject*) {
     }
     const POINT corner = Button3->Parent()->ClientToScreen(POINT{Button3->Left(), Button3->Top()});
     vcl::TDateTime date = vcl::Date();
-    if (fmCalendar->Popup(corner.x + 1, corner.y - fmCalendar->Calendar971->Height() - 2, date) != vcl::mrOk) return;
+    if (fmCalendar->Popup(corner.x + 1, corner.y - fmCalendar->Calendar971->Height() - 2, date) != vcl::mrOk)
+        return;
     AddListItem(FormatDateText(vcl::UserPictures.LongDateFormat, date), FloatAsText(date), "", "");
     ListView1->AlphaSort();
 }

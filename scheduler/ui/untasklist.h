@@ -40,10 +40,10 @@ class TfmTaskList : public vcl::TForm {
 
     // The caller's inputs.
     TTaskListMode Mode = tlProcesses;
-    std::string FPreselect;   // sub-item 0 of the row to select (events: file name; commands: code)
-    std::string FPresetValue; // commands: the parameter to show
-    bool FWithNone = false;   // events: "(none)" first
-    std::string SettingsDir;  // holidays: Preferences.ini lies here
+    std::string FPreselect;          // sub-item 0 of the row to select (events: file name; commands: code)
+    std::string FPresetValue;        // commands: the parameter to show
+    bool FWithNone = false;          // events: "(none)" first
+    std::string SettingsDir;         // holidays: Preferences.ini lies here
     TEventList* EventList = nullptr; // events: the main window's event rows
     // Answers.
     int FCommandCode = 0;
@@ -107,6 +107,7 @@ class TfmTaskList : public vcl::TForm {
     void AddCaptionRows();
     void ListWmic(TTaskListMode mode, const std::string& query);
     void SetFailure(const std::string& reason);
+    void FocusList();
     void SelectRow(vcl::TListItem* item);
 
     bool sorted_ = false;

@@ -278,7 +278,20 @@ void TToolBar::CreateParams(TCreateParams& params) {
     TControl::CreateParams(params);
     params.WinClassName = TOOLBARCLASSNAMEA;
     params.SystemClass = true;
-    params.Style |= TBSTYLE_FLAT | TBSTYLE_TOOLTIPS | CCS_NODIVIDER | CCS_NORESIZE | CCS_NOPARENTALIGN;
+    params.Style |= TBSTYLE_TOOLTIPS | CCS_NODIVIDER | CCS_NORESIZE | CCS_NOPARENTALIGN;
+    if (flat_) params.Style |= TBSTYLE_FLAT;
+}
+
+void TToolBar::SetFlat(bool value) {
+    if (flat_ == value) return;
+    flat_ = value;
+    if (!hwnd_) return;
+    // The window's style too: the common controls keep a copy of their own.
+    auto style = static_cast<DWORD>(GetWindowLongPtrA(hwnd_, GWL_STYLE));
+    style = value ? style | TBSTYLE_FLAT : style & ~static_cast<DWORD>(TBSTYLE_FLAT);
+    SetWindowLongPtrA(hwnd_, GWL_STYLE, static_cast<LONG_PTR>(style));
+    SendMessageA(hwnd_, TB_SETSTYLE, 0, static_cast<LPARAM>(style));
+    Invalidate();
 }
 
 void TToolBar::SetImages(TImageList* images) {

@@ -125,6 +125,9 @@ class TToolBar : public TControl {
     int ButtonWidth() const { return buttonWidth_; }
     int ButtonHeight() const { return buttonHeight_; }
     void SetButtonSize(int width, int height);
+    // Flat buttons show their edge only under the mouse; the default.
+    bool Flat() const { return flat_; }
+    void SetFlat(bool value);
     // The button's rectangle in the tool bar; empty for a hidden one.
     RECT ButtonRect(const TToolButton* button) const;
 
@@ -140,6 +143,7 @@ class TToolBar : public TControl {
     std::vector<TToolButton*> buttons_;
     TImageList* images_ = nullptr;
     bool showCaptions_ = false;
+    bool flat_ = true;
     int buttonWidth_ = 23, buttonHeight_ = 22;
     std::string tip_;
 };

@@ -189,7 +189,8 @@ TEST_F(AdvancedTabs, RefreshListsMappedDrivesAndOnVistaFallsBackOnTheSavedList) 
         auto form = Make({"T", "1.INI"});
         withDrives(*form);
         form->CheckBox87->SetChecked(true); // runs Refresh
-        EXPECT_EQ(Rows(form->ListView3), (std::vector<std::string>{"[X]H:,\\\\nas\\home", "[X]P:,\\\\nas\\public"}));
+        EXPECT_EQ(Rows(form->ListView3),
+                  (std::vector<std::string>{"[X]H:,\\\\nas\\home", "[X]P:,\\\\nas\\public"}));
         mapped.clear();
         form->Button23Click(form->Button23);
         EXPECT_EQ(form->ListView3->Items().Count(), 2) << "no mapped drives keeps the rows";
@@ -202,7 +203,8 @@ TEST_F(AdvancedTabs, RefreshListsMappedDrivesAndOnVistaFallsBackOnTheSavedList) 
     auto form = Make({"T", "1.INI"});
     withDrives(*form);
     form->Button23Click(form->Button23);
-    EXPECT_EQ(Rows(form->ListView3), (std::vector<std::string>{"[X]S:,\\\\srv\\station", "[0]T:,\\\\srv\\temp"}));
+    EXPECT_EQ(Rows(form->ListView3),
+              (std::vector<std::string>{"[X]S:,\\\\srv\\station", "[0]T:,\\\\srv\\temp"}));
     form->FRecordChanged = false;
     form->ListView3->Items()[1]->SetChecked(true);
     EXPECT_TRUE(form->FRecordChanged);
@@ -293,7 +295,8 @@ TEST_F(AdvancedTabs, TheLogonPollGivesUpAfterThirtyTicksAndCleansUp) {
     form->FLogonTest.EventsDir = events;
     form->FLogonTest.TestEventFile = testEvent;
     ScriptedMessageBoxes boxes;
-    for (int tick = 1; tick <= 30; ++tick) form->Timer1Timer(form->Timer1);
+    for (int tick = 1; tick <= 30; ++tick)
+        form->Timer1Timer(form->Timer1);
     EXPECT_TRUE(form->FLogonTestRunning);
     EXPECT_EQ(form->Button11->Caption(), "Cancel Test...0");
     EXPECT_TRUE(boxes.Calls().empty());
@@ -361,7 +364,10 @@ TEST_F(AdvancedTabs, AnAnswerLeftFromAnEarlierLocalTestDoesNotAnswerTheNextOne) 
         form->RadioButton35->SetChecked(true);
         form->Edit11->SetText("station");
         form->FRecordChanged = false;
+        // A poll that comes while the logon is tried, before its answer is written,
+        // as the running timer's may: only a flag left from before can answer it.
         form->FLogonUser = [&](const std::string&, const std::string&, const std::string&) {
+            form->Timer1Timer(form->Timer1);
             return c.logon;
         };
         harness::WriteFile(form->FEventsDir + "\\" + c.staleFlag, "");
@@ -378,7 +384,8 @@ TEST_F(AdvancedTabs, TheRightsProgramGetsUserAndDomainAsOneArgumentEach) {
     box.CopyPeer("TickGrant.exe");
     auto form = Make({"P"});
     form->RunRightsProgram(true, "station op", "HOME");
-    EXPECT_TRUE(harness::WaitForFileText(box.Path("TickGrant.cmdline.txt"), "ENABLE \"station op\" \"HOME\"\r\n"));
+    EXPECT_TRUE(
+        harness::WaitForFileText(box.Path("TickGrant.cmdline.txt"), "ENABLE \"station op\" \"HOME\"\r\n"));
     form->RunRightsProgram(false, "x\" /y", "");
     EXPECT_TRUE(harness::WaitForFileText(box.Path("TickGrant.cmdline.txt"), "DISABLE \"x /y\" \"\"\r\n"));
 }
@@ -407,9 +414,10 @@ TEST_F(AdvancedTabs, ASnoozedCopyOffersItsOriginal) {
         WritePrivateProfileStringA("EventInfo", "OriginalEventFile", originalFile.c_str(), copyPath.c_str());
         WritePrivateProfileStringA("EventInfo", "SnoozedEvent", snoozed, copyPath.c_str());
     };
-    const std::string question = "You are editing the (Snoozed) version of this Reminder, would you prefer to "
-                                 "edit the original event?\r\n\r\nClick Yes to edit original event, click No to "
-                                 "continue editing this event.";
+    const std::string question =
+        "You are editing the (Snoozed) version of this Reminder, would you prefer to "
+        "edit the original event?\r\n\r\nClick Yes to edit original event, click No to "
+        "continue editing this event.";
     struct Case {
         std::string Original;
         const char* Snoozed;
@@ -448,8 +456,8 @@ TEST_F(AdvancedTabs, ASnoozedCopyOffersItsOriginal) {
     cls.lpszClassName = "AdvancedTabsOtherEditor";
     RegisterClassA(&cls);
     const std::string caption = EditorCaption("Vantick", original.FileName);
-    HWND other = CreateWindowA(cls.lpszClassName, caption.c_str(), WS_OVERLAPPEDWINDOW, 0, 0, 200, 100, nullptr,
-                               nullptr, cls.hInstance, nullptr);
+    HWND other = CreateWindowA(cls.lpszClassName, caption.c_str(), WS_OVERLAPPEDWINDOW, 0, 0, 200, 100,
+                               nullptr, nullptr, cls.hInstance, nullptr);
     ASSERT_TRUE(other);
     g_restores = 0;
     {
@@ -459,7 +467,8 @@ TEST_F(AdvancedTabs, ASnoozedCopyOffersItsOriginal) {
         EXPECT_EQ(boxes.Calls().size(), 1u);
         EXPECT_TRUE(harness::WaitUntil([] {
             MSG msg;
-            while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
+            while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE))
+                DispatchMessageA(&msg);
             return g_restores == 1;
         }));
     }
@@ -494,12 +503,12 @@ TEST_F(AdvancedTabs, ShowingOffersOnlyWhatThisVersionOfWindowsCanDo) {
         EXPECT_EQ(form->ComboBox9->Items().IndexOf("On Service Start") >= 0, c.Nt);
         EXPECT_EQ(form->CheckBox74->Enabled(), !c.Nt);
         // From Vista on nothing types into the logon box.
-        EXPECT_EQ(form->RadioButton22->Caption(), c.FromVista
-                                                      ? "Unlock Computer (Not available on this version of Windows)"
-                                                      : "Unlock Computer");
-        EXPECT_EQ(form->RadioButton20->Caption(), c.FromVista
-                                                      ? "Logon Computer (Not available on this version of Windows)"
-                                                      : "Logon Computer");
+        EXPECT_EQ(form->RadioButton22->Caption(),
+                  c.FromVista ? "Unlock Computer (Not available on this version of Windows)"
+                              : "Unlock Computer");
+        EXPECT_EQ(form->RadioButton20->Caption(),
+                  c.FromVista ? "Logon Computer (Not available on this version of Windows)"
+                              : "Logon Computer");
         EXPECT_EQ(form->RadioButton22->Enabled(), !c.FromVista);
         EXPECT_EQ(form->RadioButton20->Enabled(), !c.FromVista);
         EXPECT_EQ(form->TabSheet12->TabVisible(), !c.FromVista);
@@ -518,7 +527,8 @@ TEST_F(AdvancedTabs, TheServiceAccountOfThePreferencesNamesItselfOnTheRunAsTab) 
         {"SYSTEM", "Always use Service Credentials (LocalSystem), even if a user is logged in"},
         {".\\station", "Always use Service Credentials (.\\station), even if a user is logged in"}};
     for (auto [account, caption] : cases) {
-        harness::WriteFile(box.Path("Preferences.ini"), std::string("[Preferences]\r\nServiceAccount=") + account + "\r\n");
+        harness::WriteFile(box.Path("Preferences.ini"),
+                           std::string("[Preferences]\r\nServiceAccount=") + account + "\r\n");
         EXPECT_EQ(Make({"T", "1.INI"})->CheckBox69->Caption(), caption);
     }
 }

@@ -3,6 +3,7 @@
 #include "core/StoredForms.h"
 
 #include "Harness.h"
+#include "OtherProcess.h"
 
 #include <windows.h>
 
@@ -145,6 +146,55 @@ TEST_F(DialogModes, MissedEventsRunAll) {
     EXPECT_NE(ReadFile(box.Path("Events\\UpdateFiles.flg")).find(a), std::string::npos);
     EXPECT_TRUE(FileExists(box.Path("Events\\Update.flg")));
     EXPECT_TRUE(WaitForFileText(box.Path("Tickrun.messages.txt"), "4025\r\n"));
+}
+
+// The width a list view gives a text in its own font.
+int StringWidth(HWND list, const std::string& text) {
+    RemoteMemory memory(list, text.size() + 1);
+    if (!memory.Valid() || !memory.Write(text.c_str(), text.size() + 1)) return -1;
+    return static_cast<int>(Send(list, LVM_GETSTRINGWIDTHA, 0, reinterpret_cast<LPARAM>(memory.Address())));
+}
+
+HWND FocusOf(HWND wnd) {
+    GUITHREADINFO info{};
+    info.cbSize = sizeof info;
+    return GetGUIThreadInfo(GetWindowThreadProcessId(wnd, nullptr), &info) ? info.hwndFocus : nullptr;
+}
+
+// Large fonts: the columns still hold their texts. Enter runs the first event
+// (Run is the default button and the list has the focus) and keeps the other.
+TEST_F(DialogModes, MissedEventsEnterRunsTheFirst) {
+    const std::string a = Reminder("09/03/25 10:00:00", 3, 99, "Backup of the spectra");
+    const std::string b = Reminder("09/03/25 11:00:00", 3, 99, "Calibration");
+    WriteFile(box.Path("Events\\Overdue.flg"),
+              "[PromptAfterLogon]\r\n" + a + "=12/09/25 17:30:00\r\n" + b + "=12/09/25 17:45:00\r\n");
+    SetEnvironmentVariableA("STATIONLAYER_PIXELS_PER_INCH", "120");
+    Program program(exe, {"O"}, box.Dir());
+    SetEnvironmentVariableA("STATIONLAYER_PIXELS_PER_INCH", nullptr);
+    HWND dialog = Shown("Missed Events", "TfmOverdue", program.Pid());
+    ASSERT_NE(dialog, nullptr);
+    HWND list = FindControl(dialog, WC_LISTVIEWA);
+    ASSERT_NE(list, nullptr);
+    ASSERT_TRUE(WaitUntil([&] { return Send(list, LVM_GETITEMCOUNT) == 2; }));
+    EXPECT_TRUE(WaitUntil([&] { return FocusOf(dialog) == list; })) << ClassOf(FocusOf(dialog));
+    const auto rows = ListViewRows(list);
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_TRUE(rows[0].Selected);
+    for (const auto& row : rows)
+        for (int column = 0; column < 2; ++column) {
+            // The list view keeps a margin on each side of a cell's text.
+            const int width = static_cast<int>(Send(list, LVM_GETCOLUMNWIDTH, static_cast<WPARAM>(column)));
+            EXPECT_GE(width, StringWidth(list, row.Cells[column]) + 12) << row.Cells[column];
+        }
+
+    // Enter where the user's key goes: the control with the focus.
+    ASSERT_TRUE(PressKeys(FocusOf(dialog), {VK_RETURN}));
+    EXPECT_TRUE(WaitUntil([&] { return Key("Events\\" + a, "EventInfo", "RunNowFlag") == "1"; }));
+    EXPECT_TRUE(WaitUntil([&] { return Send(list, LVM_GETITEMCOUNT) == 1; }));
+    EXPECT_EQ(Key("Events\\" + b, "EventInfo", "RunNowFlag"), "(missing)");
+    Post(FindControl(dialog, "Button", "Dismis&s All"), BM_CLICK);
+    ASSERT_TRUE(program.WaitExit(ProgramWait));
+    EXPECT_EQ(Key("Events\\" + b, "EventInfo", "RunNowFlag"), "(missing)");
 }
 
 TEST_F(DialogModes, AboutShowsTheVersionAndEnds) {

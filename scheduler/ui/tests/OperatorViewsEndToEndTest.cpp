@@ -8,6 +8,7 @@
 #include <commctrl.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 
 using namespace harness;
@@ -165,6 +166,123 @@ TEST_F(OperatorViews, AWindowWithAllPagesShowsThePageOfTheTypeItsComboShows) {
     ASSERT_TRUE(workingDir);
     EXPECT_TRUE(WaitUntil([&] { return IsWindowVisible(workingDir) != FALSE; }, 30s));
     EXPECT_TRUE(OnTop(workingDir));
+}
+
+// The window's own tab control (the pages' tabs), not one of a page.
+HWND MainTabs(HWND form) {
+    for (HWND tab : Controls(form, WC_TABCONTROLA))
+        if (GetParent(tab) == form) return tab;
+    return nullptr;
+}
+
+// The list's events appear once its tab is first shown; help that cannot be
+// shown is said, with the files looked for.
+TEST_F(OperatorViews, AWindowWithAllPagesListsItsEventsAndSaysWhenHelpIsMissing) {
+    WriteEvent("2025310800.INI", "CronID=10/03/25 08:00:00\r\nCronType=1\r\nRepeatType=8\r\n"
+                                 "TaskName=Calibrate the receiver\r\nEnabled=1\r\n");
+    Program program(box.Path("scheduler.exe"), {"A"}, box.Dir());
+    HWND form = Shown(program, "TfmReminder", "Working Dir");
+    ASSERT_TRUE(form);
+    HWND tabs = MainTabs(form);
+    ASSERT_TRUE(tabs);
+    const auto texts = TabTexts(tabs);
+    const auto all = std::find(texts.begin(), texts.end(), "All Events");
+    ASSERT_NE(all, texts.end());
+    ASSERT_TRUE(SelectTab(tabs, static_cast<int>(all - texts.begin())));
+    HWND list = nullptr;
+    const auto listed = [&] {
+        list = FindControl(form, WC_LISTVIEWA);
+        if (!list || !IsWindowVisible(list)) return false;
+        for (const auto& row : ListViewRows(list))
+            for (const auto& cell : row.Cells)
+                if (cell == "Calibrate the receiver") return true;
+        return false;
+    };
+    EXPECT_TRUE(WaitUntil(listed, 30s));
+
+    ASSERT_TRUE(PressKeys(list ? list : form, {VK_F1}));
+    HWND message = WaitForDialog(program.Pid(), "Information", 30s);
+    ASSERT_TRUE(message);
+    const std::string said = DialogText(message);
+    EXPECT_NE(said.find("Help could not be shown"), std::string::npos) << said;
+    EXPECT_NE(said.find("\\Tickrun.HLP"), std::string::npos) << said;
+    EXPECT_TRUE(PressButton(message, "OK"));
+}
+
+// The tool bar is flat unless the preferences say not; "System Logfile" opens
+// the log file named on the preferences page.
+TEST_F(OperatorViews, TheToolBarFollowsFlatButtonsAndTheMenuOpensTheSystemLogfile) {
+    // A stand-in that records its start takes the place of the log file's viewer.
+    box.Copy(PeersDir() + "\\TickMail.exe", "Logviewer.exe");
+    for (const bool flat : {true, false}) {
+        WriteFile(box.Path("Preferences.ini"), std::string("[Preferences]\r\nLogFile=false\r\nLogFileName=") +
+                                                   box.Path("Logviewer.exe") + "\r\n" +
+                                                   (flat ? "" : "FlatButtons=false\r\n"));
+        Program program(box.Path("scheduler.exe"), {}, box.Dir());
+        HWND form = Shown(program, "TfmReminder", "All Events");
+        ASSERT_TRUE(form);
+        HWND bar = nullptr;
+        for (HWND candidate : Controls(form, TOOLBARCLASSNAMEA))
+            if (!bar || Send(candidate, TB_BUTTONCOUNT) > Send(bar, TB_BUTTONCOUNT)) bar = candidate;
+        ASSERT_TRUE(bar);
+        EXPECT_EQ((Send(bar, TB_GETSTYLE) & TBSTYLE_FLAT) != 0, flat);
+        EXPECT_EQ((GetWindowLongA(bar, GWL_STYLE) & TBSTYLE_FLAT) != 0, flat);
+        if (!flat) {
+            ASSERT_TRUE(RunMenuCommand(form, "View|System Logfile"));
+            EXPECT_TRUE(WaitForFile(box.Path("Logviewer.cmdline.txt"), 30s));
+        }
+        Post(form, WM_CLOSE);
+        EXPECT_TRUE(program.WaitExit(ProgramWait));
+    }
+}
+
+LRESULT CALLBACK PlainWindowProc(HWND wnd, UINT message, WPARAM w, LPARAM l) {
+    return DefWindowProcA(wnd, message, w, l);
+}
+
+// On a 1024 x 768 screen with a 40-pixel task bar along its bottom: an editor
+// opens inside the part the task bar leaves, also when it cascades from
+// another window of the program whose place would push it under the bar.
+TEST_F(OperatorViews, EditorsOpenInsideTheWorkArea) {
+    const RECT area{0, 0, 1024, 728};
+    SetEnvironmentVariableA("STATIONLAYER_SCREEN", "1024x768,40");
+    struct Reset {
+        ~Reset() { SetEnvironmentVariableA("STATIONLAYER_SCREEN", nullptr); }
+    } reset;
+    const auto open = [&](RECT& placed) {
+        Program program(box.Path("scheduler.exe"), {"N"}, box.Dir());
+        HWND form = Shown(program, "TfmReminder", "Working Dir");
+        ASSERT_TRUE(form);
+        GetWindowRect(form, &placed);
+        Post(form, WM_CLOSE);
+        EXPECT_TRUE(program.WaitExit(ProgramWait));
+    };
+    const auto inside = [&](const RECT& r) {
+        return r.left >= area.left && r.top >= area.top && r.right <= area.right && r.bottom <= area.bottom;
+    };
+    RECT centred{};
+    open(centred);
+    EXPECT_TRUE(inside(centred)) << centred.left << "," << centred.top << " " << centred.right << ","
+                                 << centred.bottom;
+
+    // Another window of the program, placed so that the cascade (10 right, 30
+    // down) ends 20 pixels into the task bar.
+    WNDCLASSA wc{};
+    wc.lpfnWndProc = PlainWindowProc;
+    wc.hInstance = GetModuleHandleA(nullptr);
+    wc.lpszClassName = "TfmReminder";
+    RegisterClassA(&wc);
+    const int height = centred.bottom - centred.top;
+    HWND other =
+        CreateWindowA(wc.lpszClassName, "Another editor", WS_OVERLAPPED, 100, area.bottom - height - 30 + 20,
+                      300, 200, nullptr, nullptr, wc.hInstance, nullptr);
+    ASSERT_TRUE(other);
+    RECT cascaded{};
+    open(cascaded);
+    DestroyWindow(other);
+    UnregisterClassA(wc.lpszClassName, wc.hInstance);
+    EXPECT_TRUE(inside(cascaded)) << cascaded.left << "," << cascaded.top << " " << cascaded.right << ","
+                                  << cascaded.bottom;
 }
 
 } // namespace

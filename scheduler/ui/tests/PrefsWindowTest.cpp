@@ -120,6 +120,17 @@ class PrefsWindow : public ::testing::Test {
         return false;
     }
 
+    // A tab's rectangle on the screen.
+    static RECT TabRect(HWND tabs, int index) {
+        RECT r{};
+        RemoteMemory memory(tabs, sizeof r);
+        if (memory.Valid() && Send(tabs, TCM_GETITEMRECT, static_cast<WPARAM>(index),
+                                   reinterpret_cast<LPARAM>(memory.Address())))
+            memory.Read(&r, sizeof r);
+        MapWindowPoints(tabs, nullptr, reinterpret_cast<POINT*>(&r), 2);
+        return r;
+    }
+
     // The visible control of that class and text.
     static HWND Visible(HWND wnd, const char* className, const std::string& text) {
         HWND found = nullptr;
@@ -438,6 +449,18 @@ TEST_F(PrefsWindow, CtrlAltAShowsTheAutoLogonTabWhoseSettingsTheCompanionApplies
         after = TabTexts(tabs);
         return after.size() == before.size() + 1;
     }));
+    // Nothing lies over the longer tab row, the clock included.
+    for (int i = 0; i < static_cast<int>(after.size()); ++i) {
+        const RECT tab = TabRect(tabs, i);
+        for (HWND control : Controls(wnd)) {
+            RECT r{}, both{};
+            GetWindowRect(control, &r);
+            if (IsWindowVisible(control) && control != tabs && !IsChild(tabs, control) &&
+                !IsChild(control, tabs) && IntersectRect(&both, &r, &tab))
+                ADD_FAILURE() << ClassOf(control) << " \"" << WindowText(control) << "\" covers the tab "
+                              << after[static_cast<size_t>(i)];
+        }
+    }
     ASSERT_TRUE(ShowTab(wnd, "Auto Logon Computer"));
     Click(Visible(wnd, "Button", "Enable MS Windows Automatic Logon using credentials below"));
     Type(EditBeside(wnd, "Username"), "observer");

@@ -97,6 +97,16 @@ TEST_F(SaveStateTest, NothingSavedLeavesTheDesignedPlace) {
     EXPECT_EQ(state->RWindowState(), wsMaximized);
 }
 
+// Centred on what a task bar along the bottom leaves of a 1024 x 768 screen.
+TEST_F(SaveStateTest, NothingSavedCentresOnTheWorkAreaWhenAskedTo) {
+    SetScreenSize(1024, 768, 40);
+    state->SetDefaultPos(dpScreenCenter);
+    EXPECT_FALSE(state->Load());
+    SetScreenSize(0, 0);
+    EXPECT_EQ(form->Left(), 512 - form->Width() / 2);
+    EXPECT_EQ(form->Top(), 364 - form->Height() / 2);
+}
+
 TEST_F(SaveStateTest, MissingNamesAreReportedAndNothingIsWritten) {
     ScriptedMessageBoxes boxes;
     state->SetVendorName("");

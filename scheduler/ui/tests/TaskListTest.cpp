@@ -40,8 +40,8 @@ std::vector<std::vector<std::string>> Rows(TListView& view) {
 }
 
 // The tool's output file from a fixture, as the tool would write it.
-std::function<int(const std::string&, const std::string&)> ToolWriting(const std::string& fixture,
-                                                                      std::vector<std::string>* calls = nullptr) {
+std::function<int(const std::string&, const std::string&)>
+ToolWriting(const std::string& fixture, std::vector<std::string>* calls = nullptr) {
     return [fixture, calls](const std::string& file, const std::string& params) {
         if (calls) calls->push_back(file + " " + params);
         const size_t from = params.find('"') + 1;
@@ -71,7 +71,8 @@ TEST(TaskListWmic, ProcessFixtureGivesRowsWithFolders) {
     ASSERT_EQ(rows.size(), 3u); // "System" has no path
     EXPECT_EQ(rows[0], (std::vector<std::string>{"services.exe", "28", "C:\\windows\\system32\\"}));
     EXPECT_EQ(rows[1], (std::vector<std::string>{"Tickrun.exe", "1204", "C:\\Program Files\\Vantick\\"}));
-    EXPECT_EQ(rows[2], (std::vector<std::string>{"Scope View.exe", "980", "C:\\Programme\\Gr\xFCn Station\\"}));
+    EXPECT_EQ(rows[2],
+              (std::vector<std::string>{"Scope View.exe", "980", "C:\\Programme\\Gr\xFCn Station\\"}));
 }
 
 TEST(TaskListWmic, ServiceFixtureShowsDisabledStartModes) {
@@ -111,8 +112,9 @@ TEST(TaskListModes, ProcessesComeFromTheToolSortedAndItsFileIsRemoved) {
     EXPECT_EQ(path, "C:\\windows\\system32\\services.exe");
     ASSERT_EQ(calls.size(), 1u);
     EXPECT_EQ(calls[0].rfind("wmic /output:\"", 0), 0u);
-    EXPECT_NE(calls[0].find(".TXT\" process where(executablepath like \"%\") get executablepath,name,processid"),
-              std::string::npos);
+    EXPECT_NE(
+        calls[0].find(".TXT\" process where(executablepath like \"%\") get executablepath,name,processid"),
+        std::string::npos);
     const std::string output = calls[0].substr(14, calls[0].find('"', 14) - 14);
     EXPECT_FALSE(FileExists(output));
 }
@@ -248,7 +250,8 @@ TEST_F(TaskListFolder, HolidaysInDateOrderAddedThroughTheCalendar) {
         p.Button3Click(&p);
         EXPECT_FALSE(calendar->Visible());
         ASSERT_EQ(p.ListView1->Items().Count(), 3);
-        for (int i = 0; i < 3; ++i) dates.push_back(p.ListView1->Items()[i]->SubItems()[0]);
+        for (int i = 0; i < 3; ++i)
+            dates.push_back(p.ListView1->Items()[i]->SubItems()[0]);
         // A double click keeps the dialog open; Del removes the selected row.
         p.ListView1DblClick(&p);
         EXPECT_EQ(p.ModalResult(), mrNone);
@@ -293,6 +296,8 @@ TEST_F(TaskListFolder, EventsWithNoneFirstAndThePreselectedRow) {
         EXPECT_EQ(selected->SubItems()[1], "2");
         EXPECT_EQ(selected->SubItems()[2], "03/10/25 10:00:00");
         EXPECT_NE(selected->Caption().find(": Call home"), std::string::npos);
+        // The keys go to the list, as the selected row shows.
+        EXPECT_EQ(GetFocus(), p.ListView1->Handle());
     });
     EXPECT_TRUE(events.EventRows.empty());
 
@@ -334,19 +339,22 @@ TEST(TaskListModes, CommandPresetIsShownAndAnswered) {
 TEST(TaskListModes, ChoosingACommandShowsItsPanel) {
     auto picker = MakeForm<TfmTaskList>(nullptr);
     picker->Mode = tlCommands;
-    ShowWith(*picker, [](TfmTaskList& p) {
-        EXPECT_EQ(p.ListView1->Selected()->Caption(), "Wait for x Seconds");
-        EXPECT_EQ(p.Label1->Caption(), "How many Seconds to wait:");
-        p.ListView1->Items()[1]->SetSelected(true); // minutes
-        EXPECT_TRUE(p.Panel5->Visible());
-        EXPECT_EQ(p.Label1->Caption(), "How many Minutes to wait:");
-        // The label keeps its room: one cut to its text's extent loses its
-        // last letter on the screen.
-        EXPECT_EQ(p.Label1->Width(), 200);
-        p.SpinEdit7->SetValue(12);
-        p.ListView1DblClick(&p); // closes with Ok
-        EXPECT_EQ(p.ModalResult(), mrOk);
-    }, mrOk);
+    ShowWith(
+        *picker,
+        [](TfmTaskList& p) {
+            EXPECT_EQ(p.ListView1->Selected()->Caption(), "Wait for x Seconds");
+            EXPECT_EQ(p.Label1->Caption(), "How many Seconds to wait:");
+            p.ListView1->Items()[1]->SetSelected(true); // minutes
+            EXPECT_TRUE(p.Panel5->Visible());
+            EXPECT_EQ(p.Label1->Caption(), "How many Minutes to wait:");
+            // The label keeps its room: one cut to its text's extent loses its
+            // last letter on the screen.
+            EXPECT_EQ(p.Label1->Width(), 200);
+            p.SpinEdit7->SetValue(12);
+            p.ListView1DblClick(&p); // closes with Ok
+            EXPECT_EQ(p.ModalResult(), mrOk);
+        },
+        mrOk);
     EXPECT_EQ(picker->FCommandCode, 1006);
     EXPECT_EQ(picker->FCommandValue, "12");
 }
