@@ -16,6 +16,9 @@ struct PlotSettings {
     int AdcDivider = 0;       // converter full scale is AdcDivider * 256 - 1
     std::string TitleComment; // from sorvanta.cfg
     std::string LcPath;       // from sorvanta.cfg, ends with its separator
+    // wwwpar.cfg was there but its text was refused: sorvanta.cfg is unknown,
+    // and the light-curve folder is not reported as a path error.
+    bool WwwParRefused = false;
 };
 
 } // namespace dailycurves

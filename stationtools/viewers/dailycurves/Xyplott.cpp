@@ -68,18 +68,18 @@ TForm1::TForm1(TComponent* owner) : TForm(owner, "TForm1") {
     plotter_.FirstRun = true;
 }
 
-void TForm1::ShowPathErrors(const std::vector<std::string>& captions) {
-    for (const std::string& caption : captions)
-        ShowMessageBox(dailycurves::kPathErrorText, caption, MB_OK, Application->Handle());
+void TForm1::ShowConfigErrors(const std::vector<dailycurves::ConfigError>& errors) {
+    for (const dailycurves::ConfigError& error : errors)
+        ShowMessageBox(error.text, error.caption, MB_OK, Application->Handle());
 }
 
 void TForm1::ReadConfig() {
     Timer2->SetEnabled(false);
-    ShowPathErrors(dailycurves::ReadConfig(plotter_.Settings));
+    ShowConfigErrors(dailycurves::ReadConfig(plotter_.Settings));
 }
 
 void TForm1::ReadConfigSorvanta() {
-    ShowPathErrors(dailycurves::ReadConfigSorvanta(plotter_.Settings));
+    ShowConfigErrors(dailycurves::ReadConfigSorvanta(plotter_.Settings));
     SetCaption(dailycurves::FormCaption(plotter_.Settings));
     Timer2->SetInterval(dailycurves::TimerIntervalMs(plotter_.Settings, false));
     Timer2->SetEnabled(true);

@@ -13,7 +13,8 @@ class TForm1 : public vcl::TForm {
   public:
     explicit TForm1(vcl::TComponent* owner);
 
-    // Read the settings files and report each path that does not exist.
+    // Read the settings files and report each path that does not exist, or
+    // a file whose text cannot be read.
     void ReadConfig();
     void ReadConfigSorvanta();
 
@@ -32,7 +33,7 @@ class TForm1 : public vcl::TForm {
     vcl::TTimer* Timer2;
 
   private:
-    void ShowPathErrors(const std::vector<std::string>& captions);
+    void ShowConfigErrors(const std::vector<dailycurves::ConfigError>& errors);
 
     dailycurves::DayPlotter plotter_;
 };

@@ -8,44 +8,72 @@
 
 namespace dailycurves {
 
-std::vector<std::string> ReadConfig(PlotSettings& s, const std::string& file) {
-    unsigned dayOffset = s.DayOffset;
-    station::ReadStationConfig(file, {
-                                         {"[configfile]=", &s.ConfigFilePath},
-                                         {"[imagedir]=", &s.ImageDir},
-                                         {"[timer]=", &s.TimerSeconds},
-                                         {"[dayoffset]=", &dayOffset},
-                                         // Blanks may follow the commas: scanned from the line, not as one word.
-                                         {"[yscale]=", station::ValueScan([&s](const char* value) {
-                                              std::sscanf(value, "%i,%i,%i", &s.YScaleMin, &s.YScaleMax,
-                                                          &s.YScaleTicks);
-                                          })},
-                                         {"[width]=", &s.ImageWidth},
-                                         {"[height]=", &s.ImageHeight},
-                                         {"[adcdivider]=", &s.AdcDivider},
-                                     });
-    s.DayOffset = static_cast<std::uint16_t>(dayOffset);
+namespace {
 
-    std::vector<std::string> errors;
+ConfigError PathError(const char* caption) {
+    return {caption, kPathErrorText};
+}
+
+ConfigError Refused(const std::string& file, const std::string& problem) {
+    return {kConfigFileErrorCaption, file + ": " + problem};
+}
+
+} // namespace
+
+std::vector<ConfigError> ReadConfig(PlotSettings& s, const std::string& file) {
+    unsigned dayOffset = s.DayOffset;
+    std::string problem;
+    station::ReadStationConfig(file,
+                               {
+                                   {"[configfile]=", &s.ConfigFilePath},
+                                   {"[imagedir]=", &s.ImageDir},
+                                   {"[timer]=", &s.TimerSeconds},
+                                   {"[dayoffset]=", &dayOffset},
+                                   // Blanks may follow the commas: scanned from the line, not as one word.
+                                   {"[yscale]=", station::ValueScan([&s](const char* value) {
+                                        std::sscanf(value, "%i,%i,%i", &s.YScaleMin, &s.YScaleMax,
+                                                    &s.YScaleTicks);
+                                    })},
+                                   {"[width]=", &s.ImageWidth},
+                                   {"[height]=", &s.ImageHeight},
+                                   {"[adcdivider]=", &s.AdcDivider},
+                               },
+                               station::OverlongConfigLine::Skip, &problem);
+    s.DayOffset = static_cast<std::uint16_t>(dayOffset);
+    s.WwwParRefused = !problem.empty();
+    if (s.WwwParRefused) {
+        // Nothing was read, so no path was given: the refusal is the error.
+        s.ConfigFilePath.clear();
+        s.ImageDir.clear();
+        return {Refused(file, problem)};
+    }
+
+    std::vector<ConfigError> errors;
     if (!FileExists(s.ConfigFilePath)) {
         s.ConfigFilePath.clear();
-        errors.push_back("Sorvanta configfile path error");
+        errors.push_back(PathError("Sorvanta configfile path error"));
     }
     if (!DirectoryExists(s.ImageDir)) {
         s.ImageDir.clear();
-        errors.push_back("Image directory path error");
+        errors.push_back(PathError("Image directory path error"));
     }
     return errors;
 }
 
-std::vector<std::string> ReadConfigSorvanta(PlotSettings& s) {
+std::vector<ConfigError> ReadConfigSorvanta(PlotSettings& s) {
+    std::string problem;
     if (!s.ConfigFilePath.empty())
         station::ReadStationConfig(s.ConfigFilePath,
-                                   {{"[titlecomment]=", &s.TitleComment}, {"[lcpath]=", &s.LcPath}});
-    std::vector<std::string> errors;
+                                   {{"[titlecomment]=", &s.TitleComment}, {"[lcpath]=", &s.LcPath}},
+                                   station::OverlongConfigLine::Skip, &problem);
+    if (!problem.empty()) {
+        s.LcPath.clear();
+        return {Refused(s.ConfigFilePath, problem)};
+    }
+    std::vector<ConfigError> errors;
     if (!DirectoryExists(s.LcPath)) {
         s.LcPath.clear();
-        errors.push_back("Light curve path error");
+        if (!s.WwwParRefused) errors.push_back(PathError("Light curve path error"));
     }
     return errors;
 }

@@ -13,12 +13,22 @@ namespace dailycurves {
 
 constexpr const char* kApplicationTitle = "WWW plotter Sorvanta";
 constexpr const char* kPathErrorText = "Path does not exist";
+constexpr const char* kConfigFileErrorCaption = "Configuration file error";
 
-// Reads wwwpar.cfg and checks the paths it names. Returns the captions of the
-// failed checks in their order; each failed path is emptied.
-std::vector<std::string> ReadConfig(PlotSettings& settings, const std::string& file = "wwwpar.cfg");
+// One message box of the settings checks.
+struct ConfigError {
+    std::string caption;
+    std::string text;
+    bool operator==(const ConfigError&) const = default;
+};
+
+// Reads wwwpar.cfg and checks the paths it names. Returns the failed checks in
+// their order; each failed path is emptied. A file whose text is refused is
+// reported by its name and the reason, in place of the path errors its
+// missing values would cause.
+std::vector<ConfigError> ReadConfig(PlotSettings& settings, const std::string& file = "wwwpar.cfg");
 // Reads the sorvanta.cfg that ReadConfig found and checks the light-curve folder.
-std::vector<std::string> ReadConfigSorvanta(PlotSettings& settings);
+std::vector<ConfigError> ReadConfigSorvanta(PlotSettings& settings);
 
 std::string FormCaption(const PlotSettings& settings);
 

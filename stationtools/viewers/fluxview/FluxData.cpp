@@ -12,14 +12,14 @@
 
 namespace fluxview {
 
-PlotConfig ReadPlotConfig(const std::string& path) {
+PlotConfig ReadPlotConfig(const std::string& path, std::string* problem) {
     PlotConfig c;
     station::ReadStationConfig(path,
                                {{"[path]=", &c.CurveDir},
                                 {"[output]=", &c.PlotOutputDir},
                                 {"[size]=", &c.PlotSizeIndex},
                                 {"[update]=", &c.PlotInterval}},
-                               station::OverlongConfigLine::UseStartAndStop);
+                               station::OverlongConfigLine::UseStartAndStop, problem);
     c.CurveDir = station::BarsToBlanks(c.CurveDir);
     c.PlotOutputDir = station::BarsToBlanks(c.PlotOutputDir);
     return c;

@@ -20,8 +20,9 @@ struct PlotConfig {
     int PlotInterval = 0;      // [update]=
 };
 
-// Reads fluxview.cfg; a missing file leaves every value as above.
-PlotConfig ReadPlotConfig(const std::string& path);
+// Reads fluxview.cfg; a missing file leaves every value as above, and so does
+// one whose text cannot be read (then problem, when given, says why).
+PlotConfig ReadPlotConfig(const std::string& path, std::string* problem = nullptr);
 
 // path taken from folder when it is relative ("" is folder itself); the
 // folder list moves the working folder, so relative settings are resolved once,

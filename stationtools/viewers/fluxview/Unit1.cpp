@@ -162,7 +162,10 @@ void TForm1::FormShow(TObject*) {
     KeepInWorkArea(*this);
 }
 
-void TForm1::ShowPlotMessage(const std::string& text) {
+void TForm1::ShowPlotMessage(const std::string& plotFailure) {
+    std::string text = settingsMessage_;
+    if (!text.empty() && !plotFailure.empty()) text += "\n";
+    text += plotFailure;
     if (text == PlotMessage->Caption() && PlotMessage->Visible() == !text.empty()) return;
     PlotMessage->SetCaption(text);
     PlotMessage->SetVisible(!text.empty());
@@ -174,7 +177,9 @@ void TForm1::ShowPlotMessage(const std::string& text) {
 }
 
 void TForm1::ReadPlotConfig() {
-    Config = fluxview::ReadPlotConfig("fluxview.cfg");
+    std::string problem;
+    Config = fluxview::ReadPlotConfig("fluxview.cfg", &problem);
+    if (!problem.empty()) settingsMessage_ = "fluxview.cfg: " + problem + ": the default settings are used.";
     char start[MAX_PATH] = "";
     const DWORD n = GetCurrentDirectoryA(sizeof start, start);
     if (n == 0 || n >= sizeof start) return;
@@ -189,6 +194,7 @@ void TForm1::ShowPlotSize() {
 
 void TForm1::FormCreate(TObject*) {
     ReadPlotConfig();
+    ShowPlotMessage("");
     ComboBox1->SetItemIndex(Config.PlotSizeIndex);
     Geometry.SetSize(Config.PlotSizeIndex);
     ShowPlotSize();

@@ -71,7 +71,8 @@ class TForm1 : public vcl::TForm {
     vcl::TLabel* Label3;
     vcl::TEdit* Edit2;
     vcl::TTimer* Timer1;
-    // Under the groups while a plot could not be written or shown: what failed.
+    // Under the groups while fluxview.cfg could not be read, or a plot could
+    // not be written or shown: what failed.
     vcl::TLabel* PlotMessage;
 
     // Program-wide state, read by the file-selection and statistics windows.
@@ -84,7 +85,11 @@ class TForm1 : public vcl::TForm {
 
   private:
     void ShowPlotSize();
-    void ShowPlotMessage(const std::string& text);
+    // Shows the settings message, if any, with the failure of the last plot.
+    void ShowPlotMessage(const std::string& plotFailure);
+
+    // Stays for the whole run, as the defaults do.
+    std::string settingsMessage_;
 };
 
 extern TForm1* Form1;

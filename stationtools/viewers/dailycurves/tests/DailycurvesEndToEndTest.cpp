@@ -137,8 +137,9 @@ TEST_F(Dailycurves, ReportsEachMissingPathAndRunsOn) {
         ASSERT_NE(dialog, nullptr) << caption;
         // Found as soon as it exists; its text may come a moment after it shows.
         ASSERT_TRUE(WaitUntil([&] { return IsWindowVisible(dialog) != FALSE; })) << caption;
-        EXPECT_TRUE(WaitUntil([&] { return FindControl(dialog, "Static", "Path does not exist") != nullptr; }))
-            << caption;
+        EXPECT_TRUE(WaitUntil([&] {
+            return FindControl(dialog, "Static", "Path does not exist") != nullptr;
+        })) << caption;
         HWND ok = FindControl(dialog, "Button", "OK");
         ASSERT_NE(ok, nullptr);
         Post(ok, BM_CLICK);
@@ -155,6 +156,56 @@ TEST_F(Dailycurves, ReportsEachMissingPathAndRunsOn) {
     EXPECT_TRUE(program.Running());
     Post(wnd, WM_CLOSE);
     EXPECT_TRUE(program.WaitExit());
+}
+
+// The text as a Windows editor saves it as "Unicode": UTF-16 with its mark.
+std::string Utf16(const std::string& text) {
+    std::string wide = "\xFF\xFE";
+    for (char c : text)
+        wide += {c, '\0'};
+    return wide;
+}
+
+// Either settings file saved as UTF-16: one box names it and says why, in
+// place of the path errors its unread values would cause; then the window.
+TEST_F(Dailycurves, ASettingsFileInUtf16IsReportedByNameInPlaceOfPathErrors) {
+    const std::string wwwpar = ReadFile(box.Path("wwwpar.cfg")),
+                      sorvanta = ReadFile(box.Path("sorvanta.cfg"));
+    auto check = [&](const std::string& name, const std::string& shownName) {
+        WriteFile(box.Path("wwwpar.cfg"), wwwpar);
+        WriteFile(box.Path("sorvanta.cfg"), sorvanta);
+        WriteFile(box.Path(name), Utf16(ReadFile(box.Path(name))));
+        Program program(exe, {}, box.Dir());
+        HWND dialog = WaitForWindow("", "#32770", program.Pid());
+        ASSERT_NE(dialog, nullptr);
+        ASSERT_TRUE(WaitUntil([&] { return IsWindowVisible(dialog) != FALSE; }));
+        ASSERT_EQ(WindowText(dialog), "Configuration file error");
+        const std::string text = shownName + ": UTF-16 text; the station tools read ANSI or UTF-8 text only";
+        EXPECT_TRUE(WaitUntil([&] { return FindControl(dialog, "Static", text) != nullptr; }));
+        HWND ok = FindControl(dialog, "Button", "OK");
+        ASSERT_NE(ok, nullptr);
+        Post(ok, BM_CLICK);
+        ASSERT_TRUE(WaitWindowGone(dialog));
+
+        // The boxes come before the window shows: no further box, then the
+        // window, without a title.
+        HWND wnd = WaitForWindow("", "TForm1", program.Pid());
+        ASSERT_NE(wnd, nullptr);
+        WaitUntil([&] { return IsWindowVisible(wnd) || FindTopWindow("", "#32770", program.Pid()); });
+        HWND more = FindTopWindow("", "#32770", program.Pid());
+        ASSERT_EQ(more, nullptr) << WindowText(more);
+        EXPECT_EQ(WindowText(wnd), "PNG plotter Sorvanta ");
+        Post(wnd, WM_CLOSE);
+        EXPECT_TRUE(program.WaitExit());
+    };
+    {
+        SCOPED_TRACE("wwwpar.cfg");
+        check("wwwpar.cfg", "wwwpar.cfg");
+    }
+    {
+        SCOPED_TRACE("sorvanta.cfg");
+        check("sorvanta.cfg", box.Path("sorvanta.cfg")); // by the path wwwpar.cfg gives
+    }
 }
 
 } // namespace

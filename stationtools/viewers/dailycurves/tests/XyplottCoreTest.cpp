@@ -28,6 +28,15 @@ struct Station {
     }
 };
 
+std::vector<std::string> Captions(const std::vector<ConfigError>& errors) {
+    std::vector<std::string> captions;
+    for (const ConfigError& e : errors) {
+        EXPECT_EQ(e.text, kPathErrorText) << e.caption;
+        captions.push_back(e.caption);
+    }
+    return captions;
+}
+
 } // namespace
 
 TEST(ReadConfig, ReadsTheSettingsAsTheStationWritesThem) {
@@ -88,9 +97,9 @@ TEST(ReadConfig, ScannerRulesForNumbers) {
 TEST(ReadConfig, EachMissingPathIsEmptiedAndReportedInOrder) {
     Station st;
     PlotSettings s;
-    EXPECT_EQ(ReadConfig(s, st.dir.Path("none.cfg")),
+    EXPECT_EQ(Captions(ReadConfig(s, st.dir.Path("none.cfg"))),
               (std::vector<std::string>{"Sorvanta configfile path error", "Image directory path error"}));
-    EXPECT_EQ(ReadConfigSorvanta(s), std::vector<std::string>{"Light curve path error"});
+    EXPECT_EQ(Captions(ReadConfigSorvanta(s)), std::vector<std::string>{"Light curve path error"});
     EXPECT_EQ(FormCaption(s), "PNG plotter Sorvanta ");
     EXPECT_EQ(TimerIntervalMs(s, false), 1000u);
 

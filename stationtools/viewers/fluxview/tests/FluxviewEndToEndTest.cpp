@@ -584,3 +584,42 @@ TEST_F(Fluxview, OnASmallScreenWithATaskBarEveryWindowKeepsToTheWorkArea) {
     Post(main, WM_CLOSE);
     EXPECT_TRUE(program.WaitExit());
 }
+
+// fluxview.cfg as a Windows editor saves it as "Unicode": UTF-16 with its mark.
+// The window says so for the whole run, next to what a plot reports.
+TEST_F(Fluxview, ASettingsFileInUtf16IsReportedInTheWindowAndTheDefaultsUsed) {
+    std::string wide = "\xFF\xFE";
+    for (char c : ReadFile(box.Path("fluxview.cfg")))
+        wide += {c, '\0'};
+    WriteFile(box.Path("fluxview.cfg"), wide);
+    Program program(exe, {}, box.Dir());
+    HWND main = MainWindow(program);
+    ASSERT_NE(main, nullptr);
+    const std::string text = "fluxview.cfg: UTF-16 text; the station tools read ANSI or UTF-8 text only: the "
+                             "default settings are used.";
+    auto shown = [&] {
+        HWND message = VisibleStaticWith(main, "fluxview.cfg");
+        if (!message || WindowText(message) != text) return false;
+        RECT label{}, client{};
+        GetWindowRect(message, &label);
+        GetClientRect(main, &client);
+        MapWindowPoints(main, nullptr, reinterpret_cast<POINT*>(&client), 2);
+        return label.left >= client.left && label.right <= client.right && label.bottom <= client.bottom;
+    };
+    EXPECT_TRUE(WaitUntil(shown)) << WindowText(VisibleStaticWith(main, "fluxview.cfg"));
+    // "Extra Small", not the file's "Small".
+    EXPECT_NE(WaitForControl(main, "Static", "w=" + std::to_string(desktopWidth / 4) + " px"), nullptr);
+
+    // A plot that is shown does not clear it.
+    Click(main, "Open...");
+    ASSERT_NE(WaitForWindow("Select Sorvanta Lightcurve File", "TForm2", program.Pid()), nullptr);
+    Click(main, "RePlot");
+    HWND plot = WaitForWindow("", "PlotkitWindow", program.Pid());
+    ASSERT_NE(plot, nullptr);
+    ASSERT_TRUE(WaitUntil([&] { return IsWindowVisible(plot) != FALSE; }));
+    Send(main, WM_NULL); // answered once the plot's handler has ended
+    EXPECT_TRUE(shown());
+
+    Post(main, WM_CLOSE);
+    EXPECT_TRUE(program.WaitExit());
+}
