@@ -110,7 +110,10 @@ int main(int argc, char** argv) {
     }
     const std::string report = argv[1];
     std::vector<std::string> args(argv + 3, argv + argc);
-    Program program(argv[2], args);
+    // In the current folder (a station folder of the operator's own), not the program's.
+    char folder[MAX_PATH] = "";
+    GetCurrentDirectoryA(sizeof folder, folder);
+    Program program(argv[2], args, folder);
 
     std::vector<HWND> windows;
     WaitUntil([&] { return !(windows = WindowsOf(program.Pid())).empty() || !program.Running(); }, 60s, 50ms);
