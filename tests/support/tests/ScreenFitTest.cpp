@@ -169,6 +169,14 @@ std::string ColumnCaption(HWND listView, int column) {
     return text;
 }
 
+// A value of a form the column is laid out for (a date, a time, a number),
+// not a title of the operator's own, which is as long as it was typed.
+bool FixedForm(const std::string& text) {
+    const auto digits = std::count_if(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+    return digits > 0 &&
+           2 * digits >= static_cast<long>(text.size() - std::count(text.begin(), text.end(), ' '));
+}
+
 class Checker {
   public:
     Checker(HWND top, int dpi) : top_(top), dpi_(dpi) {
@@ -283,7 +291,7 @@ class Checker {
                 problems.insert("column caption cut: \"" + caption + "\" of " + Describe(list) + " needs " +
                                 Size(head) + " in " + std::to_string(width));
             for (int row = 0; row < static_cast<int>(rows.size()) && row < shown; ++row) {
-                if (c >= static_cast<int>(rows[row].Cells.size()) || rows[row].Cells[c].empty()) continue;
+                if (c >= static_cast<int>(rows[row].Cells.size()) || !FixedForm(rows[row].Cells[c])) continue;
                 const std::string& cell = rows[row].Cells[c];
                 // The label's part of the cell: after an icon in the first column.
                 const RECT label = RemoteRect(list, LVM_GETSUBITEMRECT, row, LVIR_LABEL);
@@ -535,6 +543,12 @@ std::vector<Step> EditorSteps() {
                                 Choose(run.main, "Service Watcher") && Choose(run.main, "Run other event") &&
                                 Click(run.main, "Choose Event...") && Shown(run, "", "TfmTaskList");
                      }});
+    // Last: the date picker holds the editor in its wait until it is answered.
+    steps.push_back({"date picker", [](Session& run) {
+                         return CloseShown(run, "TfmTaskList") && ShowTab(run.main, "Schedule") &&
+                                Choose(run.main, "Once") && Click(run.main, "...") &&
+                                Shown(run, "", "TfmCalendar");
+                     }});
     return steps;
 }
 
@@ -574,7 +588,22 @@ const WindowsCase kCases[] = {
        [](Session& run) {
            return PickFile(run.main, "OVS_fixture.prn") && Shown(run, "", "TForm4") != nullptr;
        }},
-      {"help", [](Session& run) { return Click(run.main, "Help") && Shown(run, "Help", "") != nullptr; }}}},
+      {"help", [](Session& run) { return Click(run.main, "Help") && Shown(run, "Help", "") != nullptr; }},
+      // A double click writes a program through the save dialog, then reports it.
+      {"report",
+       [](Session& run) {
+           HWND files = nullptr;
+           for (HWND list : Controls(run.main, "ListBox"))
+               if (IsWindowVisible(list) && Send(list, LB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
+                                                 reinterpret_cast<LPARAM>("OVS_fixture.prn")) >= 0)
+                   files = list;
+           if (!files) return false;
+           Post(GetParent(files), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(files), LBN_DBLCLK),
+                reinterpret_cast<LPARAM>(files));
+           HWND save = WaitForDialog(run.Pid());
+           return save && AnswerFileDialog(save, run.box.Path("frq00001.cfg")) &&
+                  Shown(run, "", "TForm3") != nullptr;
+       }}}},
     {"scopeview",
      "scopeview.exe",
      {},
@@ -604,14 +633,25 @@ const WindowsCase kCases[] = {
                   Shown(run, "", "PlotkitWindow") != nullptr;
        }},
       {"statistics",
-       [](Session& run) { return Click(run.main, "Statistics") && Shown(run, "Statistics", "TForm3"); }}}},
+       [](Session& run) { return Click(run.main, "Statistics") && Shown(run, "Statistics", "TForm3"); }},
+      {"output folder", [](Session& run) { return Choose(Shown(run, "", "TForm2"), "Output Folder"); }}}},
     {"scheduler_list",
      "scheduler.exe",
      {},
      "TfmReminder",
      false,
-     {},
-     {{"rename",
+     [](const Sandbox& box) {
+         for (const char* file : {"202516800.INI", "202516810.INI", "202516820.INI", "202516830.INI",
+                                  "202516840.INI", "202516850.INI"})
+             CopyFileA((std::string(STATION_SAMPLE_EVENTS) + "\\" + file).c_str(),
+                       box.Path(std::string("Events\\") + file).c_str(), FALSE);
+     },
+     {{"events listed",
+       [](Session& run) {
+           HWND list = VisibleControl(run.main, WC_LISTVIEWA, "");
+           return list && WaitUntil([&] { return Send(list, LVM_GETITEMCOUNT) == 6; });
+       }},
+      {"rename",
        [](Session& run) {
            HWND tree = VisibleControl(run.main, WC_TREEVIEWA, "");
            if (!tree) return false;
