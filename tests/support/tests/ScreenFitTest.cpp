@@ -538,6 +538,12 @@ std::vector<Step> EditorSteps() {
     };
     steps.push_back({"window picker", picker("Window Watcher")});
     steps.push_back({"service picker", picker("Service Watcher")});
+    steps.push_back({"process picker", picker("Process Watcher")});
+    steps.push_back({"command picker", [](Session& run) {
+                         return CloseShown(run, "TfmTaskList") && ShowTab(run.main, "Event") &&
+                                Choose(run.main, "Sequence of Events") &&
+                                Click(run.main, "Add &Command...") && Shown(run, "", "TfmTaskList");
+                     }});
     steps.push_back({"event picker", [](Session& run) {
                          return CloseShown(run, "TfmTaskList") && ShowTab(run.main, "Event") &&
                                 Choose(run.main, "Service Watcher") && Choose(run.main, "Run other event") &&
