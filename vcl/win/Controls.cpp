@@ -325,19 +325,28 @@ void TControl::Paint(HDC) {}
 
 // Tests in another process cannot use this process's fonts: a control answers
 // the extent of its text, '&' marks left out, in its own font (width in the
-// low word, height in the high word).
-LRESULT TControl::AnswerTextExtent() {
+// low word, height in the high word). Given a global atom, it measures the
+// atom's text as it stands instead (a list view's cells, a tab's caption).
+LRESULT TControl::AnswerTextExtent(ATOM given) {
     std::string text = Text(), shown;
     char className[16] = "";
     GetClassNameA(hwnd_, className, sizeof className);
-    const bool prefixes =
+    bool prefixes =
         !(lstrcmpiA(className, "Static") == 0 && (GetWindowLongPtrA(hwnd_, GWL_STYLE) & SS_NOPREFIX));
+    if (given) {
+        char name[256] = "";
+        text.assign(name, GlobalGetAtomNameA(given, name, sizeof name));
+        prefixes = false;
+    }
     for (size_t i = 0; i < text.size(); ++i) {
         if (prefixes && text[i] == '&' && i + 1 < text.size()) ++i;
         shown += text[i];
     }
+    // The font the window draws with: a control that takes its parent's font
+    // is given that one.
+    HFONT font = reinterpret_cast<HFONT>(SendMessageA(hwnd_, WM_GETFONT, 0, 0));
     HDC dc = GetDC(hwnd_);
-    HGDIOBJ old = SelectObject(dc, font_.Handle());
+    HGDIOBJ old = SelectObject(dc, font ? font : Font().Handle());
     SIZE size{0, 0};
     GetTextExtentPoint32A(dc, shown.c_str(), static_cast<int>(shown.size()), &size);
     SelectObject(dc, old);
@@ -347,7 +356,7 @@ LRESULT TControl::AnswerTextExtent() {
 
 LRESULT TControl::WndProc(UINT message, WPARAM wParam, LPARAM lParam) {
     static const UINT extentQuery = RegisterWindowMessageA("StationLayer.TextExtent");
-    if (message == extentQuery) return AnswerTextExtent();
+    if (message == extentQuery) return AnswerTextExtent(static_cast<ATOM>(lParam));
     switch (message) {
     case WM_COMMAND:
     case WM_HSCROLL:

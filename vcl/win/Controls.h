@@ -249,7 +249,7 @@ class TControl : public TComponent {
     bool DoKeyPress(UINT message, char& key);
     void CollectControls(std::vector<TControl*>& list);
     void SetForm(TForm* form);
-    LRESULT AnswerTextExtent();
+    LRESULT AnswerTextExtent(ATOM text);
 
     TControl* parent_;
     TForm* form_ = nullptr;

@@ -4,6 +4,7 @@
 #include "win/Internal.h"
 #include "win/Menus.h"
 #include "win/MessageBox.h"
+#include "win/StdCtrls.h"
 
 #include <commctrl.h>
 
@@ -319,7 +320,8 @@ void TForm::BringToFront() {
 }
 
 void TForm::ApplyPosition() {
-    RECT area = ScreenRect();
+    const RECT work = WorkArea();
+    RECT area = work;
     TForm* around = nullptr;
     if (position_ == poMainFormCenter || position_ == poOwnerFormCenter) {
         if (position_ == poOwnerFormCenter) around = dynamic_cast<TForm*>(Owner());
@@ -332,10 +334,10 @@ void TForm::ApplyPosition() {
     }
     int x = area.left + (area.right - area.left - Width()) / 2;
     int y = area.top + (area.bottom - area.top - Height()) / 2;
-    if (around) {
-        x = std::max(x, 0);
-        y = std::max(y, 0);
-    }
+    // Centred on another window, it still keeps to the work area (its top-left
+    // corner first: a window larger than the area keeps its caption reachable).
+    x = std::max(std::min(x, static_cast<int>(work.right) - Width()), static_cast<int>(work.left));
+    y = std::max(std::min(y, static_cast<int>(work.bottom) - Height()), static_cast<int>(work.top));
     SetWindowPos(hwnd_, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
@@ -399,6 +401,11 @@ void TForm::ScaleBy(int multiplier, int divisor) {
     scaleFont(Font());
     for (TControl* c : all)
         if (!c->ParentFont()) scaleFont(c->Font());
+    // A font given in points is the screen's already and does not change, so a
+    // label sized to its text in it is sized again: its scaled box would reach
+    // over its neighbours.
+    for (TControl* c : all)
+        if (auto* label = dynamic_cast<TLabel*>(c)) label->AdjustSize();
 }
 
 void TForm::ScaleToScreenResolution() {
@@ -1061,9 +1068,11 @@ void SetScreenSize(int width, int height, int taskBar) {
 
 RECT WorkArea() {
     const FakeScreenSize given = GivenScreen();
-    if (given.size.cx > 0 && given.size.cy > 0) return RECT{0, 0, given.size.cx, given.size.cy - given.taskBar};
+    if (given.size.cx > 0 && given.size.cy > 0)
+        return RECT{0, 0, given.size.cx, given.size.cy - given.taskBar};
     RECT area{};
-    if (!SystemParametersInfoA(SPI_GETWORKAREA, 0, &area, 0) || area.right <= area.left || area.bottom <= area.top)
+    if (!SystemParametersInfoA(SPI_GETWORKAREA, 0, &area, 0) || area.right <= area.left ||
+        area.bottom <= area.top)
         return ScreenRect();
     return area;
 }

@@ -250,7 +250,10 @@ void TLabel::AdjustSize() {
         DrawTextA(dc, text.c_str(), -1, &r, flags);
     }
     SelectObject(dc, old);
-    int width = wordWrap_ ? Width() : static_cast<int>(r.right - r.left);
+    // A glyph's ink may reach a pixel past its advance (Wine's "t" does), and the
+    // static control clips there: a label sized to its text keeps that room.
+    const int inkSlack = text.empty() ? 0 : 2;
+    int width = wordWrap_ ? Width() : static_cast<int>(r.right - r.left) + inkSlack;
     int left = Left();
     if (alignment_ == taRightJustify && !wordWrap_) left += Width() - width;
     TControl::SetBounds(left, Top(), width, static_cast<int>(r.bottom - r.top));
@@ -461,6 +464,50 @@ bool TButton::DialogKey(WORD key, bool focused) {
         return true;
     }
     return false;
+}
+
+// Wine draws a disabled push button's caption through a one-bit bitmap whose
+// glyphs are hinted wider than the text it measured for it: a bold caption loses
+// its last letter, however wide the button. The layer draws that caption again,
+// etched as the system does, in the button's own font.
+LRESULT TButton::WndProc(UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message != WM_PAINT && message != WM_PRINTCLIENT && message != WM_ENABLE && message != WM_SETTEXT &&
+        message != WM_SETFONT && message != BM_SETSTYLE)
+        return TControl::WndProc(message, wParam, lParam);
+    const LRESULT result = TControl::WndProc(message, wParam, lParam);
+    if (!hwnd_ || ButtonStyle() == BS_OWNERDRAW || IsWindowEnabled(hwnd_) || !IsWindowVisible(hwnd_))
+        return result;
+    if (message == WM_PRINTCLIENT) {
+        DrawDisabledCaption(reinterpret_cast<HDC>(wParam));
+    } else {
+        HDC dc = GetDC(hwnd_);
+        DrawDisabledCaption(dc);
+        ReleaseDC(hwnd_, dc);
+    }
+    return result;
+}
+
+void TButton::DrawDisabledCaption(HDC dc) {
+    RECT inner{};
+    GetClientRect(hwnd_, &inner);
+    InflateRect(&inner, -3, -3); // within the frame and a default button's border
+    if (inner.right <= inner.left || inner.bottom <= inner.top) return;
+    FillRect(dc, &inner, GetSysColorBrush(COLOR_BTNFACE));
+    const std::string caption = Text();
+    if (caption.empty()) return;
+    HGDIOBJ old = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageA(hwnd_, WM_GETFONT, 0, 0)));
+    const int mode = SetBkMode(dc, TRANSPARENT);
+    const COLORREF color = GetTextColor(dc);
+    const UINT flags = DT_SINGLELINE | DT_CENTER | DT_VCENTER | DT_NOCLIP;
+    RECT light = inner;
+    OffsetRect(&light, 1, 1);
+    SetTextColor(dc, GetSysColor(COLOR_BTNHIGHLIGHT));
+    DrawTextA(dc, caption.c_str(), -1, &light, flags);
+    SetTextColor(dc, GetSysColor(COLOR_GRAYTEXT));
+    DrawTextA(dc, caption.c_str(), -1, &inner, flags);
+    SetTextColor(dc, color);
+    SetBkMode(dc, mode);
+    SelectObject(dc, old);
 }
 
 // ---- TCheckBox ----

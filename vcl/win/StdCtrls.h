@@ -148,8 +148,12 @@ class TButton : public TControl {
     bool Notify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) override;
     bool DialogChar(char key) override;
     bool DialogKey(WORD key, bool focused) override;
+    LRESULT WndProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
     bool default_ = false, cancel_ = false;
+
+  private:
+    void DrawDisabledCaption(HDC dc);
     int modalResult_ = 0;
 };
 

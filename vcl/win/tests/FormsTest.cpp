@@ -148,6 +148,36 @@ TEST(Form, ScreenCentreAndOwnerCentrePositionsApplyWhenFirstShown) {
     EXPECT_EQ(GetWindow(dialog->Handle(), GW_OWNER), owner->Handle());
 }
 
+// A bottom task bar takes its height from the screen: centred windows and windows
+// centred on an owner near the bottom stay above it.
+TEST(Form, CentredFormsKeepToTheWorkAreaAboveATaskBar) {
+    SetScreenSize(1024, 768, 40);
+    EXPECT_EQ(Screen->Height(), 768);
+    const RECT work = Screen->WorkAreaRect();
+    EXPECT_EQ(work.bottom, 728);
+    auto centred = MakeForm<TForm>(nullptr, "TfmCentred");
+    centred->SetBounds(0, 0, 200, 100);
+    centred->SetPosition(poScreenCenter);
+    centred->Show();
+    EXPECT_EQ(centred->Left(), (1024 - 200) / 2);
+    EXPECT_EQ(centred->Top(), (728 - 100) / 2);
+    auto owner = MakeForm<TForm>(nullptr, "TfmOwner");
+    owner->SetBounds(700, 600, 300, 160);
+    owner->Show();
+    auto dialog = MakeForm<TForm>(owner.get(), "TfmDialog");
+    dialog->SetBounds(0, 0, 400, 300);
+    dialog->SetPosition(poOwnerFormCenter);
+    dialog->Show();
+    EXPECT_EQ(dialog->Left() + dialog->Width(), 1024);
+    EXPECT_EQ(dialog->Top() + dialog->Height(), 728);
+    auto tall = MakeForm<TForm>(nullptr, "TfmTall");
+    tall->SetBounds(0, 0, 300, 900);
+    tall->SetPosition(poScreenCenter);
+    tall->Show();
+    EXPECT_EQ(tall->Top(), 0); // its caption stays within reach
+    SetScreenSize(0, 0);
+}
+
 TEST(Form, ShowModalReturnsTheResultOfTheButtonTheTitleBarAndAnyValue) {
     auto form = MakeForm<TfmSample>(nullptr);
     std::vector<std::string> events;
@@ -289,7 +319,13 @@ TEST(Form, ScaleByScalesEveryControlsPlaceSizeAndFontInPixels) {
     const int titleWidth = title->Width();
     form->Button2->Font().SetSize(10); // in points: drawn at the screen's resolution already
     const int pointsHeight = form->Button2->Font().Height();
+    auto* inPoints = new TLabel(form.get());
+    inPoints->SetBounds(8, 60, 0, 13);
+    inPoints->Font().SetSize(8);
+    inPoints->SetCaption("Filenumber FRQxxxxx.cfg:");
+    const int pointsWidth = inPoints->Width();
     form->ScaleBy(120, 96);
+    EXPECT_EQ(inPoints->Width(), pointsWidth); // its text did not grow, nor does its box
     EXPECT_EQ(form->Button1->Left(), 10);
     EXPECT_EQ(form->Button1->Top(), 100);
     EXPECT_EQ(form->Button1->Width(), 94);

@@ -9,6 +9,10 @@
 
 #include <commctrl.h>
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 using namespace vcl;
 using namespace formtest;
 
@@ -154,6 +158,62 @@ TEST_F(StdControls, MemoScrollBarsAndWordWrapSwitchAtRunTimeKeepingTheText) {
     memo->SetWordWrap(false);
     EXPECT_TRUE(GetWindowLongPtrA(memo->Handle(), GWL_STYLE) & ES_AUTOHSCROLL);
     EXPECT_EQ(memo->Lines().Count(), 12);
+}
+
+// Which columns of the button's face hold text: darker than halfway between the
+// face and the darkest pixel, from the first such column to the last.
+static std::string CaptionColumns(HWND button) {
+    RECT r{};
+    GetClientRect(button, &r);
+    HDC window = GetDC(button);
+    HDC memory = CreateCompatibleDC(window);
+    HBITMAP bitmap = CreateCompatibleBitmap(window, r.right, r.bottom);
+    HGDIOBJ old = SelectObject(memory, bitmap);
+    BitBlt(memory, 0, 0, r.right, r.bottom, window, 0, 0, SRCCOPY);
+    auto light = [&](int x, int y) {
+        const COLORREF c = GetPixel(memory, x, y);
+        return GetRValue(c) + GetGValue(c) + GetBValue(c);
+    };
+    const int face = light(4, 4);
+    std::vector<int> darkest(static_cast<size_t>(r.right), face);
+    int ink = face;
+    for (int x = 4; x < r.right - 4; ++x)
+        for (int y = 4; y < r.bottom - 4; ++y) {
+            darkest[x] = std::min(darkest[x], light(x, y));
+            ink = std::min(ink, darkest[x]);
+        }
+    std::string columns;
+    for (int x = 4; x < r.right - 4; ++x)
+        columns += darkest[x] < (face + ink) / 2 ? '#' : '.';
+    SelectObject(memory, old);
+    DeleteObject(bitmap);
+    DeleteDC(memory);
+    ReleaseDC(button, window);
+    const size_t first = columns.find('#'), last = columns.rfind('#');
+    return first == std::string::npos ? "" : columns.substr(first, last - first + 1);
+}
+
+// Wine draws a disabled caption through a one-bit bitmap, its glyphs hinted wider
+// than the text it measured: a bold caption lost its last letter.
+TEST_F(StdControls, ADisabledButtonShowsItsWholeCaptionAsWhenEnabled) {
+    auto* button = new TButton(form.get());
+    button->SetCaption("Install Sorvanta software and configuration files");
+    button->Font().SetStyle(fsBold);
+    button->SetBounds(8, 8, 385, 33);
+    Pump();
+    const std::string enabled = CaptionColumns(button->Handle());
+    ASSERT_GT(enabled.size(), 200u);
+    button->SetEnabled(false);
+    Pump();
+    EXPECT_EQ(CaptionColumns(button->Handle()), enabled);
+    // Drawn again as the system repaints it, with a new caption too.
+    button->SetCaption("Uninstall");
+    InvalidateRect(button->Handle(), nullptr, TRUE);
+    Pump();
+    const std::string disabled = CaptionColumns(button->Handle());
+    button->SetEnabled(true);
+    Pump();
+    EXPECT_EQ(disabled, CaptionColumns(button->Handle()));
 }
 
 TEST_F(StdControls, ButtonClickSetsTheFormsModalResultAndFiresOnClick) {
