@@ -927,7 +927,17 @@ bool TControl::CanFocus() const {
 }
 
 void TControl::SetFocus() {
-    if (!CanFocus()) return;
+    if (!CanFocus()) {
+        // Asked while its form is being shown (OnShow), before the window is on the
+        // screen: the control takes the focus when the form comes up, as it would
+        // have had the form been showing.
+        if (form_ && form_ != this && form_->Visible() && hwnd_ && !IsWindowVisible(form_->hwnd_)) {
+            for (const TControl* c = this; c != form_; c = c->parent_)
+                if (!c || !c->visible_ || !c->enabled_) return;
+            form_->SetActiveControl(this);
+        }
+        return;
+    }
     if (form_ && form_ != this && !form_->Active()) {
         form_->SetActiveControl(this);
         return;

@@ -82,6 +82,9 @@ TForm2::TForm2(TComponent* owner) : TForm(owner, "TForm2") {
     Label5 = MakeLabel(this, 24, 240, "-");
     Label8 = MakeLabel(this, 8, 288, "");
     ScaleToScreenResolution();
+    // "Filetype:" measures wider in this font than the combo's place allows for.
+    const int labelEnd = Label1->Left() + Label1->Width() + ScreenScaled(3);
+    if (ComboBox1->Left() < labelEnd) ComboBox1->SetLeft(labelEnd);
 
     OnCreate = Bind(this, &TForm2::FormCreate);
     OnClose = Bind(this, &TForm2::FormClose);

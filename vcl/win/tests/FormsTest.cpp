@@ -424,6 +424,20 @@ TEST(Application, MinimizeHidesEveryFormAndRestoreBringsThemBack) {
     Application->OnRestore = nullptr;
 }
 
+TEST(Form, AControlFocusedWhileItsFormIsShownHasTheFocusOnceTheFormIsUp) {
+    auto form = MakeForm<TfmSample>(nullptr);
+    form->OnShow = [&](TObject*) { form->Button2->SetFocus(); };
+    form->Show();
+    EXPECT_TRUE(PumpUntil([&] { return GetFocus() == form->Button2->Handle(); }));
+    // A hidden control is not asked for later either.
+    auto other = MakeForm<TfmSample>(nullptr);
+    other->Button2->Hide();
+    other->OnShow = [&](TObject*) { other->Button2->SetFocus(); };
+    other->Show();
+    ASSERT_TRUE(PumpUntil([&] { return other->Active(); }));
+    EXPECT_NE(GetFocus(), other->Button2->Handle());
+}
+
 TEST(Application, ActivatingTheApplicationsWindowActivatesItsLastActiveForm) {
     auto main = MakeForm<TfmSample>(nullptr);
     auto other = MakeForm<TfmSample>(nullptr);
