@@ -768,6 +768,24 @@ void CheckShownWindows(const Session& run, const WindowsCase& windows, const Scr
     }
 }
 
+// A window still being filled (a label given its new text before its new size)
+// can be read in between: a problem counts when it is still there a moment later.
+void CheckSettledWindows(const Session& run, const WindowsCase& windows, const Screen& screen,
+                         const std::string& when, std::set<HWND>& pagesDone, std::set<std::string>& problems) {
+    const std::set<HWND> before = pagesDone;
+    std::set<std::string> found;
+    WaitUntil(
+        [&] {
+            found.clear();
+            pagesDone = before;
+            Send(run.main, WM_NULL);
+            CheckShownWindows(run, windows, screen, when, pagesDone, found);
+            return found.empty();
+        },
+        2s, 300ms);
+    problems.insert(found.begin(), found.end());
+}
+
 TEST_P(ScreenFit, EveryWindowWithinTheWorkAreaWithItsTextsWhole) {
     const auto& [windows, screen] = GetParam();
     Sandbox box;
@@ -809,11 +827,10 @@ TEST_P(ScreenFit, EveryWindowWithinTheWorkAreaWithItsTextsWhole) {
            }();
 
     std::set<HWND> pagesDone;
-    CheckShownWindows(run, windows, screen, "", pagesDone, problems);
+    CheckSettledWindows(run, windows, screen, "", pagesDone, problems);
     for (const Step& step : windows.steps) {
         ASSERT_TRUE(step.act(run)) << windows.name << ": " << step.name << " did not show its window";
-        Send(run.main, WM_NULL);
-        CheckShownWindows(run, windows, screen, step.name, pagesDone, problems);
+        CheckSettledWindows(run, windows, screen, step.name, pagesDone, problems);
     }
     std::string all;
     for (const std::string& p : problems)
