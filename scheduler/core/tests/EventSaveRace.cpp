@@ -72,8 +72,8 @@ int SaveRounds(scheduler::TEventStore& store, const std::string& title, int roun
 
 int SaveForEver(scheduler::TEventStore& store, const std::string& ready, bool newEvents) {
     if (!CreateMark(ready)) return 3;
-    const DWORD start = GetTickCount();
-    for (int n = 0; GetTickCount() - start < 60000; ++n) {
+    // Until the test ends it (it runs in the test's kill-on-close job).
+    for (int n = 0;; ++n) {
         scheduler::TScheduleRec schedule;
         scheduler::TEventKeys keys;
         trial::TrialEvent(newEvents ? "New" : n % 2 ? "B" : "A", schedule, keys);
@@ -85,7 +85,6 @@ int SaveForEver(scheduler::TEventStore& store, const std::string& ready, bool ne
             store.SaveEvent(schedule.CronID, schedule, keys, false);
         }
     }
-    return 0;
 }
 
 } // namespace
