@@ -126,7 +126,10 @@ TEST(StationSetupWindow, InstallsAndRemovesAStationFromTheWindow) {
     ASSERT_NE(form, nullptr);
     // The window exists before its controls and caption do: wait until it is shown.
     ASSERT_TRUE(WaitUntil([&] { return IsWindowVisible(form) != FALSE; }, ProgramWait));
-    EXPECT_EQ(WindowText(form).rfind("Installer Sorvanta applications, tools and examples ", 0), 0u);
+    // Seen once: shown, then its caption and controls gone; say whether the program was still there.
+    EXPECT_EQ(WindowText(form).rfind("Installer Sorvanta applications, tools and examples ", 0), 0u)
+        << (IsWindow(form) ? "the window still exists" : "the window is gone")
+        << (setup.Running() ? "" : ", stationsetup ended with " + std::to_string(setup.ExitCode()));
     RECT client;
     GetClientRect(form, &client);
     EXPECT_EQ(client.right, 740);
