@@ -268,7 +268,9 @@ void TControl::CreateHandle() {
     HWND wnd = CreateWindowExA(params.ExStyle, params.WinClassName.c_str(), params.Caption.c_str(),
                                params.Style, params.X, params.Y, params.Width, params.Height, parentWnd, id,
                                Instance(), ownClass_ ? this : nullptr);
-    if (!wnd) throw Exception("Cannot create a window of the class " + params.WinClassName);
+    if (!wnd)
+        throw Exception("Cannot create a window of the class " + params.WinClassName + " (system error " +
+                        std::to_string(GetLastError()) + ")");
     if (!ownClass_) Attach(wnd, true);
     ApplyFont();
     RememberAnchors();
