@@ -45,10 +45,6 @@ bool ReadAll(const std::string& path, std::string& bytes, bool& missing) {
     return read;
 }
 
-// A reader of the other side holds the file; anything else will not pass by waiting.
-bool HeldOpen(DWORD error) {
-    return error == ERROR_ACCESS_DENIED || error == ERROR_SHARING_VIOLATION || error == ERROR_LOCK_VIOLATION;
-}
 
 // The process that wrote a temporary, from the digits after ".INI."; 0 when the
 // name is none of ours.
@@ -75,6 +71,26 @@ bool ProcessRuns(DWORD pid) {
 }
 
 } // namespace
+
+bool IsHeldError(unsigned long error) {
+    return error == ERROR_ACCESS_DENIED || error == ERROR_SHARING_VIOLATION || error == ERROR_LOCK_VIOLATION;
+}
+
+std::string CommitErrorText(TCommitError error) {
+    switch (error) {
+    case TCommitError::None:
+        return "";
+    case TCommitError::Missing:
+        return "the event file is no longer there";
+    case TCommitError::Held:
+        return "another program holds the event file open";
+    case TCommitError::NoRoom:
+        return "there is not enough room on the disk";
+    case TCommitError::Refused:
+        break;
+    }
+    return "the event file cannot be written: check that the Events folder can be written to";
+}
 
 std::string EventTempPath(const std::string& path) {
     static std::atomic<unsigned> count{0};
@@ -113,11 +129,13 @@ bool CommitEventFile(const std::string& temp, const std::string& path) {
         for (;;) {
             if (MoveFileExA(temp.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
                 return true;
-            if (!HeldOpen(GetLastError()) || GetTickCount() - start >= CommitWaitMs) break;
+            if (!IsHeldError(GetLastError()) || GetTickCount() - start >= CommitWaitMs) break;
             Sleep(10);
         }
     }
+    const DWORD error = GetLastError(); // the caller tells a held file from a refused one
     RemoveEventTemp(temp);
+    SetLastError(error);
     return false;
 }
 
@@ -125,8 +143,9 @@ void RemoveEventTemp(const std::string& temp) {
     if (!temp.empty()) DeleteFileA(temp.c_str());
 }
 
-bool WriteEventFileKeys(const std::string& path,
-                        const std::vector<std::pair<std::string, std::string>>& values) {
+TCommitResult WriteEventFileKeys(const std::string& path,
+                                 const std::vector<std::pair<std::string, std::string>>& values) {
+    if (GetFileAttributesA(path.c_str()) == INVALID_FILE_ATTRIBUTES) return {TCommitError::Missing};
     std::string temp;
     try {
         temp = StageEventFile(path, true);
@@ -136,9 +155,10 @@ bool WriteEventFileKeys(const std::string& path,
         ini.UpdateFile();
     } catch (const std::exception&) {
         RemoveEventTemp(temp);
-        return false;
+        return {TCommitError::Refused};
     }
-    return CommitEventFile(temp, path);
+    if (CommitEventFile(temp, path)) return {};
+    return {IsHeldError(GetLastError()) ? TCommitError::Held : TCommitError::Refused};
 }
 
 void RemoveLeftoverTemporaries(const std::string& eventsDir) {

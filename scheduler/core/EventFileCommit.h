@@ -10,6 +10,27 @@
 
 namespace scheduler {
 
+// Why a change of an event file was not made.
+enum class TCommitError {
+    None,    // it was made
+    Missing, // the event file is not there
+    Held,    // another program holds the file (or one of ours kept it past the wait)
+    NoRoom,  // the disk is full: what was written did not read back whole
+    Refused, // the folder or the file cannot be written
+};
+
+// What a change came to; true when it was made.
+struct TCommitResult {
+    TCommitError Error = TCommitError::None;
+    explicit operator bool() const { return Error == TCommitError::None; }
+};
+
+// The reason in an operator's words, for a message that names the event.
+std::string CommitErrorText(TCommitError error);
+
+// A system error that says another program holds the file: a wait may pass it.
+bool IsHeldError(unsigned long error);
+
 // How long a move waits for a reader that holds the event file open.
 inline constexpr unsigned CommitWaitMs = 1000;
 
@@ -23,15 +44,15 @@ std::string StageEventFile(const std::string& path, bool mustExist = false);
 
 // Flushes the temporary to disk and moves it over the event file in one step,
 // retrying for CommitWaitMs while the file is held open. On failure the
-// temporary is removed and false returned.
+// temporary is removed and false returned, GetLastError telling why.
 bool CommitEventFile(const std::string& temp, const std::string& path);
 
 // Removes a temporary quietly (nothing for an empty path).
 void RemoveEventTemp(const std::string& temp);
 
 // Writes [EventInfo] keys into an existing event file through the profile
-// functions, whole as above. False when the file is missing or a step failed.
-bool WriteEventFileKeys(const std::string& path,
+// functions, whole as above. Missing when the file is missing.
+TCommitResult WriteEventFileKeys(const std::string& path,
                         const std::vector<std::pair<std::string, std::string>>& values);
 
 // Removes the temporaries in the folder that belong to processes that no longer

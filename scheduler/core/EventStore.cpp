@@ -204,13 +204,17 @@ TEventStore::TWriteOutcome TEventStore::WriteWhole(TScheduleRec& schedule, const
         }
     } catch (const std::exception&) {
         RemoveEventTemp(temp);
+        LastSaveError = TCommitError::Refused;
         return TWriteOutcome::Failed;
     }
     if (!HasCronID(temp)) {
         DeleteCorruptEventFile(temp);
+        LastSaveError = TCommitError::Refused;
         return TWriteOutcome::NoIdentity;
     }
-    return CommitEventFile(temp, path) ? TWriteOutcome::Written : TWriteOutcome::Failed;
+    if (CommitEventFile(temp, path)) return TWriteOutcome::Written;
+    LastSaveError = IsHeldError(GetLastError()) ? TCommitError::Held : TCommitError::Refused;
+    return TWriteOutcome::Failed;
 }
 
 std::string TEventStore::WriteEventFile(vcl::TDateTime cronID, TScheduleRec& schedule,
@@ -275,6 +279,7 @@ bool TEventStore::SaveEvent(vcl::TDateTime cronID, TScheduleRec& schedule, const
         if (path.empty()) DropEmptyReservation(EventFilePath(schedule.CronID));
     }
     bool saved = !path.empty();
+    if (saved) LastSaveError = TCommitError::None;
     bool prefsSaved = SaveChangedPreferences && SaveChangedPreferences();
     if (!prefsSaved && notify) Notify();
     return saved;
@@ -307,31 +312,37 @@ bool TEventStore::SaveSnoozedCopy(TScheduleRec& schedule, TEventKeys& keys, int 
     return SaveNewEvent(now, schedule, keys, true);
 }
 
-void TEventStore::WriteEventEnabled(vcl::TDateTime cronID, bool enable, bool notify) const {
+TCommitResult TEventStore::WriteEventEnabled(vcl::TDateTime cronID, bool enable, bool notify) const {
+    TCommitResult result{TCommitError::Refused};
     try {
         std::vector<std::pair<std::string, std::string>> values = {{"Enabled", enable ? "1" : "0"},
                                                                    {"NextRun", ""}};
         if (enable) values.emplace_back("CriteriaMatch", "0");
-        WriteEventFileKeys(EventFilePath(cronID), values);
+        result = WriteEventFileKeys(EventFilePath(cronID), values);
     } catch (const std::exception&) {
     }
     if (notify) Notify();
+    return result;
 }
 
-void TEventStore::WriteRepeatType(uint8_t value, vcl::TDateTime cronID, TScheduleRec& schedule) const {
+TCommitResult TEventStore::WriteRepeatType(uint8_t value, vcl::TDateTime cronID, TScheduleRec& schedule) const {
+    TCommitResult result{TCommitError::Refused};
     try {
-        if (WriteEventFileKeys(EventFilePath(cronID), {{"RepeatType", vcl::IntToStr(value)}}))
-            schedule.RepeatType = value;
+        result = WriteEventFileKeys(EventFilePath(cronID), {{"RepeatType", vcl::IntToStr(value)}});
+        if (result) schedule.RepeatType = value;
     } catch (const std::exception&) {
     }
+    return result;
 }
 
-void TEventStore::WriteKeepRunNow(uint8_t value, vcl::TDateTime cronID, TScheduleRec& schedule) const {
+TCommitResult TEventStore::WriteKeepRunNow(uint8_t value, vcl::TDateTime cronID, TScheduleRec& schedule) const {
+    TCommitResult result{TCommitError::Refused};
     try {
-        if (WriteEventFileKeys(EventFilePath(cronID), {{"KeepRunNow", vcl::IntToStr(value)}}))
-            schedule.KeepRunNow = value;
+        result = WriteEventFileKeys(EventFilePath(cronID), {{"KeepRunNow", vcl::IntToStr(value)}});
+        if (result) schedule.KeepRunNow = value;
     } catch (const std::exception&) {
     }
+    return result;
 }
 
 void TEventStore::ReadEventNameAndType(const std::string& fileName, std::string& title,

@@ -90,13 +90,17 @@ class TEventStore {
     // added to a title that does not hold "Snoozed" yet; the runner is notified.
     bool SaveSnoozedCopy(TScheduleRec& schedule, TEventKeys& keys, int snoozeMinutes) const;
 
-    // Single keys, each change made whole as above. Nothing happens for a
-    // missing file and failures are dropped.
+    // Why the last SaveEvent (or write) did not save; None after a save.
+    mutable TCommitError LastSaveError = TCommitError::None;
+
+    // Single keys, each change made whole as above. Nothing is written to a
+    // missing file (Missing); what failed is in the result, for the caller to say.
     // Enabled "1"/"0", NextRun emptied, CriteriaMatch "0" when enabling; the
     // runner is notified when asked, also for a missing file.
-    void WriteEventEnabled(vcl::TDateTime cronID, bool enable, bool notify) const;
-    void WriteRepeatType(uint8_t value, vcl::TDateTime cronID, TScheduleRec& schedule) const;
-    void WriteKeepRunNow(uint8_t value, vcl::TDateTime cronID, TScheduleRec& schedule) const;
+    TCommitResult WriteEventEnabled(vcl::TDateTime cronID, bool enable, bool notify) const;
+    // The value is kept in the record only when it was written.
+    TCommitResult WriteRepeatType(uint8_t value, vcl::TDateTime cronID, TScheduleRec& schedule) const;
+    TCommitResult WriteKeepRunNow(uint8_t value, vcl::TDateTime cronID, TScheduleRec& schedule) const;
     // TaskName and CronType texts of an event file; left as they were for a missing file.
     void ReadEventNameAndType(const std::string& fileName, std::string& title, std::string& cronType) const;
     // Every text that is not empty names an [EventInfo] key and is replaced by its

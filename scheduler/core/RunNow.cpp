@@ -7,10 +7,10 @@
 
 namespace scheduler {
 
-void MarkRunNow(const std::string& eventsDir, const std::string& file, int mode) {
+TCommitResult MarkRunNow(const std::string& eventsDir, const std::string& file, int mode) {
     try {
         std::string path = eventsDir + "\\" + file;
-        if (!vcl::FileExists(path)) return;
+        if (!vcl::FileExists(path)) return {TCommitError::Missing};
         AddChangedFile(eventsDir, file);
         std::vector<std::pair<std::string, std::string>> values = {{"ExTime", DefaultCronIDText},
                                                                    {"Executed", "0"}};
@@ -18,9 +18,10 @@ void MarkRunNow(const std::string& eventsDir, const std::string& file, int mode)
             values.emplace_back(RunNowFlagKey, mode == rnClear ? "0" : "1");
             values.emplace_back(RunNowDeleteKey, mode == rnRunThenDelete ? "1" : "0");
         }
-        WriteEventFileKeys(path, values);
+        return WriteEventFileKeys(path, values);
     } catch (...) {
     }
+    return {TCommitError::Refused};
 }
 
 void NotifyRunNow(const std::string& eventsDir, const std::string& title) {

@@ -2,6 +2,7 @@
 // with run-now keys, names the file in UpdateFiles.flg and tells the runner.
 #pragma once
 
+#include "core/EventFileCommit.h"
 #include "core/Runner.h"
 
 #include <string>
@@ -18,9 +19,9 @@ inline constexpr int rnRunThenDelete = 2; // "1", "1": the runner deletes the ev
 
 // When the event file (a name in the Events folder) exists: AddChangedFile,
 // then ExTime "never run", Executed "0" and, for the modes above, RunNowFlag and
-// RunNowDelete, in one whole-file change. A missing file is skipped; failures
-// are ignored.
-void MarkRunNow(const std::string& eventsDir, const std::string& file, int mode);
+// RunNowDelete, in one whole-file change. A missing file is skipped (Missing);
+// the result says what failed, for the caller to tell.
+TCommitResult MarkRunNow(const std::string& eventsDir, const std::string& file, int mode);
 
 // The notification after marking: NotifyRunner as from a window not started
 // for a new event (the list reloads with 2026); then, when the list window

@@ -59,11 +59,12 @@ void TSections::DeleteSectionRecord(const std::string& ref) const {
     }
 }
 
-void TSections::WriteSectionRef(const std::string& ref, const std::string& eventFile) const {
+TCommitResult TSections::WriteSectionRef(const std::string& ref, const std::string& eventFile) const {
     try {
-        WriteEventFileKeys(vcl::IncludeTrailingPathDelimiter(EventsDir) + eventFile, {{"SectionRef", ref}});
+        return WriteEventFileKeys(vcl::IncludeTrailingPathDelimiter(EventsDir) + eventFile, {{"SectionRef", ref}});
     } catch (const std::exception&) {
     }
+    return {TCommitError::Refused};
 }
 
 std::string TSections::CreateSection(const std::string& caption) {

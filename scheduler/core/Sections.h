@@ -5,6 +5,8 @@
 // reported.
 #pragma once
 
+#include "core/EventFileCommit.h"
+
 #include <string>
 #include <vector>
 
@@ -37,8 +39,9 @@ class TSections {
     // Erases [ref] with all its keys.
     void DeleteSectionRecord(const std::string& ref) const;
     // [EventInfo] SectionRef := ref in EventsDir\eventFile when that file exists;
-    // nothing else of the file changes and the runner is not told.
-    void WriteSectionRef(const std::string& ref, const std::string& eventFile) const;
+    // nothing else of the file changes and the runner is not told. The result
+    // says what failed (Missing for a file that is not there).
+    TCommitResult WriteSectionRef(const std::string& ref, const std::string& eventFile) const;
 
     // A new section: a reference, its caption, the list entry, the next reference
     // stored. The reference is returned.
