@@ -105,7 +105,7 @@ std::string MailAddressProblem(const std::string& smtpServer, const std::string&
     if (smtpServer.empty())
         return "To send Email Notifications requires a SMTP Server, defined in View - Preferences - Email Setup";
     if (address.find('@') == std::string::npos)
-        return "Email From/To Addresses should be in valid format station@example.com";
+        return "Email From/To Addresses should be in valid format station@example.org";
     return "";
 }
 

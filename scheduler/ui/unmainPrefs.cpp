@@ -88,7 +88,7 @@ TSpeedButton* AddSpeedButton(TControl* parent, const std::string& caption, const
 }
 
 // The maker's web site, with the pages the Help menu opens.
-constexpr char MakerSite[] = "https://www.quillmoor.com";
+constexpr char MakerSite[] = "https://www.quillmoor.example.org";
 
 using scheduler::TPreferences;
 

@@ -46,7 +46,7 @@ const char* const kManual =
     "Excluding a frequency range:\r\n"
     "Use the scroll bars at the top left to leave out a range with strong interference.\r\n"
     "\r\n"
-    "More about the instrument network: http://www.e-callisto.org\r\n";
+    "More about the instrument network: https://www.solar-network.example.org\r\n";
 
 } // namespace
 

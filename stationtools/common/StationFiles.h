@@ -66,7 +66,7 @@ std::string PlotterConfigText(const StationSite& site);
 std::string PythonPlotterConfigText(const StationSite& site);
 
 // Account of the network's upload server: the same for every station.
-inline constexpr const char* kUploadAccount = "solarradio";
+inline constexpr const char* kUploadAccount = "vantupload";
 
 // The text as a Perl double-quoted string literal body, so that Perl gets back
 // exactly the bytes typed (no interpolation, no escapes taken from the text).

@@ -57,7 +57,7 @@ const std::vector<std::string>& HelpLines() {
         "Optionally execute FLUXVIEW and/or DAILYCURVES and/or pycurves",
         "To generate a new frequency file, execute BANDLISTER",
         "In case you want to use Python version of Fluxview, you first need to install Python 2.7 from here:",
-        "https://www.python.org/downloads/release/python-2718/",
+        "https://www.example.org/downloads/python-2.7.18/",
         "Installer for Windows: python-2.7.18.msi",
         "In case you want to use free visualisation tool quorvis.jar, install Java Run Time System first!",
         "Help/Info shows this list.",

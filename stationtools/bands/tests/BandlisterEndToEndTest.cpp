@@ -368,6 +368,22 @@ TEST(BandlisterCheck, AClickBesideTheSpectraSaysThatNoneIsLoaded) {
     EXPECT_TRUE(program.WaitExit());
 }
 
+// The manual ends with the network's web site, and every site it names is an
+// example's.
+TEST_F(Bandlister, HelpShowsTheManualEndingWithTheNetworksSite) {
+    Post(FindControl(form, "Button", "Help"), BM_CLICK);
+    HWND help = WaitForWindow("Help", "THelp", program->Pid());
+    ASSERT_TRUE(help && WaitUntil([&] { return Visible(help); }));
+    const std::string manual = WindowText(FindControl(help, "Edit"));
+    EXPECT_EQ(manual.rfind("How to generate a frequency program", 0), 0u) << manual;
+    const std::string lastLine = manual.substr(manual.rfind("\r\n", manual.size() - 3) + 2);
+    EXPECT_EQ(lastLine.rfind("More about the instrument network: https://", 0), 0u) << lastLine;
+    for (size_t at = manual.find("://"); at != std::string::npos; at = manual.find("://", at + 3)) {
+        const std::string host = manual.substr(at + 3, manual.find_first_of(" /\r\n", at + 3) - at - 3);
+        EXPECT_TRUE(host == "example.org" || host.ends_with(".example.org")) << host;
+    }
+}
+
 TEST_F(Bandlister, ADoubleClickWritesTheProgramOfTheDataUnitsAndDeleteRemovesFiles) {
     ClickRow("OVS_fixture.prn");
     ASSERT_TRUE(WaitUntil([&] { return Visible(plot) && Label("Overview=13200 entries"); }));

@@ -21,9 +21,9 @@ const Stamp kStamp{2024, 3, 5, 6, 7, 8};
 StationValues Typed() {
     StationValues v;
     v.serialPort = "COM3";
-    v.fitName = "GERMANY-DE";
-    v.titleComment = "ETH-Zurich";
-    v.location = "Bleien";
+    v.fitName = "NORVESK-TL";
+    v.titleComment = "Quendrel-Institute";
+    v.location = "Tolvarin";
     v.latitude = "12.345"; // rounds up in both files
     v.longitude = "0";
     v.altitude = "abc"; // no number
@@ -142,12 +142,12 @@ TEST(StationFiles, FitNameIsQuotedForThePerlPatternAndUnusableNamesAreRefused) {
     struct Case {
         const char *typed, *pattern;
     } cases[] = {
-        {"GERMANY-DE", "GERMANY-DE"},
+        {"NORVESK-TL", "NORVESK-TL"},
         {"A.B+C", "A\\.B\\+C"},
         {"x$y@z", "x\\$y\\@z"},
         {"a)/;system('rm');#", "a\\)\\/\\;system\\(\\'rm\\'\\)\\;\\#"},
         {"[a]{1}^%", "\\[a\\]\\{1\\}\\^\\%"},
-        {"\xd6STERREICH", "\xd6STERREICH"},
+        {"\xd6RNVESK", "\xd6RNVESK"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(PerlRegexQuoted(c.typed), c.pattern) << c.typed;
@@ -156,7 +156,7 @@ TEST(StationFiles, FitNameIsQuotedForThePerlPatternAndUnusableNamesAreRefused) {
                       "_(\\d\\d\\d\\d)(\\d\\d)(\\d\\d)_.*\\.fit?$/)\n\n\n\n")
             << c.typed;
     }
-    for (const char* usable : {"XCOUNTRY", "GERMANY-DE", "A.B+C", "x$y@z", "\xd6STERREICH"})
+    for (const char* usable : {"XCOUNTRY", "NORVESK-TL", "A.B+C", "x$y@z", "\xd6RNVESK"})
         EXPECT_EQ(FitNameProblem(usable), "") << usable;
     for (const char* unusable : {"", "a b", "a\tb", "a/b", "a\\b", "a:b", "a*", "a?", "a\"b", "<a>", "a|b", "\x7f"})
         EXPECT_NE(FitNameProblem(unusable), "") << unusable;
@@ -177,7 +177,7 @@ TEST(StationFiles, ReadersFindWhatTheWritersWrote) {
                                                                  {"[longitude]=", &longitude},
                                                                  {"[height]=", &height},
                                                                  {"[horizon]=", &horizon}});
-    EXPECT_EQ(title, "ETH-Zurich");
+    EXPECT_EQ(title, "Quendrel-Institute");
     EXPECT_EQ(lcpath, "d:\\SORVANTA-07\\LightCurves\\");
     EXPECT_FLOAT_EQ(latitude, 12.35f);
     EXPECT_FLOAT_EQ(longitude, 0);

@@ -148,15 +148,15 @@ TEST(StationSetupWindow, InstallsAndRemovesAStationFromTheWindow) {
 
     // A FIT name the upload script cannot use is refused in the log, before anything is made.
     HWND fitName = FindControl(form, "Edit", "XCOUNTRY");
-    Type(fitName, "BEL/GIUM");
+    Type(fitName, "NOR/VESK");
     Post(install, BM_CLICK);
     ASSERT_TRUE(WaitUntil([&] {
-        return Contains(MemoText(memo), "Error: the filename for FIT-files \"BEL/GIUM\" cannot be used: ");
+        return Contains(MemoText(memo), "Error: the filename for FIT-files \"NOR/VESK\" cannot be used: ");
     })) << MemoText(memo);
     ASSERT_TRUE(WaitUntil([&] { return IsWindowEnabled(install); }));
     EXPECT_FALSE(IsFolder(root));
     const std::size_t refused = MemoText(memo).size();
-    Type(fitName, "BELGIUM");
+    Type(fitName, "NORVESK");
 
     Post(install, BM_CLICK);
     EXPECT_TRUE(WaitUntil([&] { return !IsWindowEnabled(install); }));
@@ -169,7 +169,7 @@ TEST(StationSetupWindow, InstallsAndRemovesAStationFromTheWindow) {
     EXPECT_EQ(log.substr(log.size() - 64), std::string(kDashes) + "\r\n");
     EXPECT_EQ(Send(progress, PBM_GETPOS), 72);
     std::string config = ReadFile(root + "\\Application\\sorvanta.cfg");
-    EXPECT_TRUE(Contains(config, "[instrument]=BELGIUM ")) << config;
+    EXPECT_TRUE(Contains(config, "[instrument]=NORVESK ")) << config;
     EXPECT_TRUE(Contains(config, "[focuscode]=57 "));
     EXPECT_TRUE(Contains(ReadFile(root + "\\PerlScripts\\ftpupload.pl"), "se\\$cret!"));
     EXPECT_TRUE(FileExists(root + "\\LightCurves\\LC20240305.txt"));

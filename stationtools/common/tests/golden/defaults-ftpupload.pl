@@ -14,7 +14,7 @@ use Net::FTP;
 
   my $ftp = Net::FTP->new('upload.example.org') or die 'Cannot connect';
 
-        $ftp->login("solarradio","qqqqqqq") or die 'Cannot login ', $ftp->message;
+        $ftp->login("vantupload","qqqqqqq") or die 'Cannot login ', $ftp->message;
 
 
 

@@ -14,7 +14,7 @@ use Net::FTP;
 
   my $ftp = Net::FTP->new('upload.example.org') or die 'Cannot connect';
 
-        $ftp->login("solarradio","p\"a\$s\@w\\o%rd") or die 'Cannot login ', $ftp->message;
+        $ftp->login("vantupload","p\"a\$s\@w\\o%rd") or die 'Cannot login ', $ftp->message;
 
 
 
@@ -22,7 +22,7 @@ use Net::FTP;
 
   foreach my $filename (readdir $dh) {
 
-     if ($filename =~ /^GERMANY-DE_(\d\d\d\d)(\d\d)(\d\d)_.*\.fit?$/)
+     if ($filename =~ /^NORVESK-TL_(\d\d\d\d)(\d\d)(\d\d)_.*\.fit?$/)
 
 
 
