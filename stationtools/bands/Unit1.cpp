@@ -236,13 +236,11 @@ TForm1::TForm1(TComponent* owner) : TForm(owner, "TForm1") {
 // Anything that changes the size (scaling) comes before this.
 void TForm1::PlaceBelowCentre() {
     Handle(); // the real size, frame included
-    const int w = Width(), h = Height();
     const RECT area = Screen->WorkAreaRect();
-    const int areaLeft = area.left, areaTop = area.top, areaWidth = area.right - area.left,
-              areaHeight = area.bottom - area.top;
-    const int left = areaLeft + std::max((areaWidth - w) / 2, 0);
-    const int top = areaTop + std::max(std::min((areaHeight - h) / 2 + h, areaHeight - h), 0);
-    SetBounds(left, top, w, h);
+    const int w = Width(), h = Height();
+    SetBounds(area.left + (area.right - area.left - w) / 2, area.top + (area.bottom - area.top - h) / 2 + h,
+              w, h);
+    MakeFullyVisible();
 }
 
 void TForm1::ReadParams() {

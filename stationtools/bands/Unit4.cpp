@@ -18,8 +18,8 @@ constexpr int SurfaceOffset = 8;
 TForm4::TForm4(TComponent* owner) : TForm(owner, "TForm4") {
     SetCaption(bands::OverviewPlotCaption);
     SetCursor(crCross);
-    const RECT area = Screen->WorkAreaRect();
-    SetBounds(area.left, area.top, Form1->Width(), Form1->Height());
+    SetBounds(0, 0, Form1->Width(), Form1->Height());
+    MakeFullyVisible();
     PaintBox1 = new TPaintBox(this);
     PaintBox1->SetBounds(SurfaceOffset, SurfaceOffset, ClientWidth(), ClientHeight());
     PaintBox1->SetCursor(crCross);

@@ -30,14 +30,22 @@ constexpr const char* kKeys[] = {"[longitude]=", "[latitude]=",    "[height]=", 
                                  "[focuscode]=", "[measuremode]=", "[monitoring]="};
 constexpr int kKeyCount = static_cast<int>(sizeof kKeys / sizeof kKeys[0]);
 
-// The value's first word, as the file has it, for the message.
-std::string Word(const char* value) {
-    while (*value == ' ' || *value == '\t')
-        ++value;
-    const char* end = value;
-    while (*end && *end != ' ' && *end != '\t')
-        ++end;
-    return std::string(value, end);
+bool IsBlank(char c) {
+    return c == ' ' || c == '\t';
+}
+
+// The value as the file has it: up to a comment ("//" after a blank), without
+// the blanks around it. A number must be all of it.
+std::string ValueText(const char* value) {
+    std::string text = value;
+    for (std::size_t at = text.find("//"); at != std::string::npos; at = text.find("//", at + 1))
+        if (at > 0 && IsBlank(text[at - 1])) {
+            text.resize(at);
+            break;
+        }
+    const std::size_t first = text.find_first_not_of(" \t");
+    if (first == std::string::npos) return {};
+    return text.substr(first, text.find_last_not_of(" \t") - first + 1);
 }
 
 // Reads the numbers of the file; each key remembers what was wrong with its
@@ -45,14 +53,14 @@ std::string Word(const char* value) {
 struct NumberReader {
     std::string problems[kKeyCount];
 
-    // Each value is the number alone: "16E" or "7.9" for a whole number says
-    // something the number does not, so it is refused rather than cut short.
+    // Each value is the number alone: "16E", "16 E" or "7.9" for a whole number
+    // says something the number does not, so it is refused rather than cut short.
     station::ValueScan Decimal(int key, double& target) {
         return [this, key, &target](const char* value) {
-            const std::string word = Word(value);
+            const std::string text = ValueText(value);
             char* end = nullptr;
-            const double v = std::strtod(word.c_str(), &end);
-            if (!word.empty() && *end == '\0') {
+            const double v = std::strtod(text.c_str(), &end);
+            if (!text.empty() && *end == '\0') {
                 target = v;
                 problems[key].clear();
             } else {
@@ -63,10 +71,10 @@ struct NumberReader {
     // As "%i" reads it: a leading 0 is octal, 0x hexadecimal.
     station::ValueScan Integer(int key, int& target) {
         return [this, key, &target](const char* value) {
-            const std::string word = Word(value);
+            const std::string text = ValueText(value);
             char* end = nullptr;
-            const long long v = std::strtoll(word.c_str(), &end, 0);
-            if (!word.empty() && *end == '\0') {
+            const long long v = std::strtoll(text.c_str(), &end, 0);
+            if (!text.empty() && *end == '\0') {
                 target = static_cast<int>(std::clamp<long long>(v, INT_MIN, INT_MAX));
                 problems[key].clear();
             } else {
@@ -78,14 +86,14 @@ struct NumberReader {
     // that `allowed` names.
     station::ValueScan Code(int key, unsigned& target, bool (*fits)(long long), const char* allowed) {
         return [this, key, &target, fits, allowed](const char* value) {
-            const std::string word = Word(value);
+            const std::string text = ValueText(value);
             char* end = nullptr;
             errno = 0;
-            const long long v = std::strtoll(word.c_str(), &end, 10);
-            if (word.empty() || *end != '\0') {
+            const long long v = std::strtoll(text.c_str(), &end, 10);
+            if (text.empty() || *end != '\0') {
                 problems[key] = NoNumber(key, value);
             } else if (errno == ERANGE || !fits(v)) {
-                problems[key] = std::string(kKeys[key]) + Word(value) + " is not " + allowed;
+                problems[key] = std::string(kKeys[key]) + text + " is not " + allowed;
             } else {
                 target = static_cast<unsigned>(v);
                 problems[key].clear();
@@ -93,7 +101,7 @@ struct NumberReader {
         };
     }
     static std::string NoNumber(int key, const char* value) {
-        return std::string(kKeys[key]) + Word(value) + " is no number";
+        return std::string(kKeys[key]) + ValueText(value) + " is no number";
     }
 };
 
@@ -315,7 +323,11 @@ EventLabels FormatEventLabels(const SunEvents& e, const EntryTimes& t) {
         return {"The Sun does not rise above the horizon on this day", "",
                 "No recording -> scheduler.stop " + t.stop, monitor};
     case SunDay::kStaysUp:
-        return {"The Sun stays above the horizon all day", transit + " -> scheduler.restart " + t.restart,
+        // Not setting is all the ephemeris says of such a day: with a horizon
+        // above the true one the Sun may circle below it all day.
+        return {e.flag == ephem::kStaysAbove ? "The Sun does not set on this day"
+                                             : "The Sun stays above the horizon all day",
+                transit + " -> scheduler.restart " + t.restart,
                 "Recording all day -> scheduler.start " + t.start, "No monitoring run: the Sun does not set"};
     default:
         return {"Sunrise=" + HoursText(e.rise) + " -> scheduler.start " + t.start,

@@ -319,9 +319,25 @@ void TForm::BringToFront() {
                  SWP_NOMOVE | SWP_NOSIZE);
 }
 
-void TForm::ApplyPosition() {
+namespace {
+
+// The top-left corner that puts a window of this size within the work area,
+// its top-left corner first.
+POINT WithinWorkArea(int left, int top, int width, int height) {
     const RECT work = WorkArea();
-    RECT area = work;
+    return POINT{std::max(std::min(left, static_cast<int>(work.right) - width), static_cast<int>(work.left)),
+                 std::max(std::min(top, static_cast<int>(work.bottom) - height), static_cast<int>(work.top))};
+}
+
+} // namespace
+
+void TForm::MakeFullyVisible() {
+    const POINT corner = WithinWorkArea(Left(), Top(), Width(), Height());
+    SetBounds(corner.x, corner.y, Width(), Height());
+}
+
+void TForm::ApplyPosition() {
+    RECT area = WorkArea();
     TForm* around = nullptr;
     if (position_ == poMainFormCenter || position_ == poOwnerFormCenter) {
         if (position_ == poOwnerFormCenter) around = dynamic_cast<TForm*>(Owner());
@@ -332,13 +348,11 @@ void TForm::ApplyPosition() {
     } else if (position_ != poScreenCenter && position_ != poDesktopCenter) {
         return;
     }
-    int x = area.left + (area.right - area.left - Width()) / 2;
-    int y = area.top + (area.bottom - area.top - Height()) / 2;
-    // Centred on another window, it still keeps to the work area (its top-left
-    // corner first: a window larger than the area keeps its caption reachable).
-    x = std::max(std::min(x, static_cast<int>(work.right) - Width()), static_cast<int>(work.left));
-    y = std::max(std::min(y, static_cast<int>(work.bottom) - Height()), static_cast<int>(work.top));
-    SetWindowPos(hwnd_, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    // Centred on another window, it still keeps to the work area.
+    const POINT corner =
+        WithinWorkArea(area.left + (area.right - area.left - Width()) / 2,
+                       area.top + (area.bottom - area.top - Height()) / 2, Width(), Height());
+    SetWindowPos(hwnd_, nullptr, corner.x, corner.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void TForm::SetVisible(bool visible) {

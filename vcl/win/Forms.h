@@ -93,6 +93,10 @@ class TForm : public TControl {
     // Above 96 pixels per inch, widens the form when its title bar (caption
     // font, icon and buttons at the screen's resolution) would cut the caption.
     void WidenToCaption();
+    // Moves the form back onto the screen's work area where it reaches beyond
+    // it; a form larger than the area keeps its top-left corner, and so its
+    // caption, on it.
+    void MakeFullyVisible();
 
     // The control that has, or gets on activation, the focus.
     TControl* ActiveControl() const;

@@ -188,6 +188,13 @@ TEST_F(Obsplanner, ShowsWhyItCannotMakeASchedule) {
                            b.Path("Application\\scheduler.cfg") + "\r\n");
          },
          "autosched.cfg: [focuscode]=99999999999999999999 is not between 0 and 63: no schedule is made."},
+        {"a longitude with a word after its number",
+         [](Sandbox& b) {
+             WriteFile(b.Path("autosched.cfg"), "[longitude]=16 E    // Instrument longitude [\xb0]\r\n"
+                                                "[latitude]=47\r\n[cfgpath]=" +
+                                                    b.Path("Application\\scheduler.cfg") + "\r\n");
+         },
+         "autosched.cfg: [longitude]=16 E is no number: no schedule is made."},
         {"a longitude with a letter after its number",
          [](Sandbox& b) {
              WriteFile(b.Path("autosched.cfg"), "[longitude]=16E\r\n[latitude]=47\r\n[cfgpath]=" +
@@ -297,39 +304,44 @@ void ExpectLabelFits(HWND wnd, HWND label) {
 }
 
 // Where the Sun stays below the horizon all day nothing is recorded; where it
-// stays above, the whole day is. The stations are chosen for today's date.
+// does not set, the whole day is, and the window says no more than that: the
+// Sun may circle below a station's horizon too (none of these stations sees it
+// above 36 degrees). The stations are chosen for today's date.
 TEST_F(Obsplanner, DaysWithoutSunriseOrSunset) {
     SYSTEMTIME t;
     GetLocalTime(&t);
     const planner::ClockTime today{t.wYear, t.wMonth, t.wDay, t.wHour, t.wMinute, t.wSecond};
+    const auto recordedAllDay = [](const planner::EntryTimes& e) {
+        return std::vector<std::string>{"00:00:00,07,3   // nominal start",
+                                        e.restart + ",07,3   // restart just for security reason"};
+    };
     struct Kind {
         int flag; // of the ephemeris: the Sun stays below or above
+        double horizon;
         const char *sunrise, *sunset;
         std::function<std::vector<std::string>(const planner::EntryTimes&)> entries;
     } kinds[] = {
-        {ephem::kStaysBelow, "The Sun does not rise above the horizon on this day",
+        {ephem::kStaysBelow, 4.5, "The Sun does not rise above the horizon on this day",
          "No recording -> scheduler.stop 00:00:00",
          [](const planner::EntryTimes& e) {
              return std::vector<std::string>{"00:00:00,07,0   // nominal stop",
                                              e.monitor + ",07,8   // radio monitoring (spectral overview)"};
          }},
-        {ephem::kStaysAbove, "The Sun stays above the horizon all day",
-         "Recording all day -> scheduler.start 00:00:00",
-         [](const planner::EntryTimes& e) {
-             return std::vector<std::string>{"00:00:00,07,3   // nominal start",
-                                             e.restart + ",07,3   // restart just for security reason"};
-         }},
+        {ephem::kStaysAbove, 4.5, "The Sun does not set on this day",
+         "Recording all day -> scheduler.start 00:00:00", recordedAllDay},
+        {ephem::kStaysAbove, 50, "The Sun does not set on this day",
+         "Recording all day -> scheduler.start 00:00:00", recordedAllDay},
     };
     int tested = 0;
     for (const Kind& kind : kinds) {
-        SCOPED_TRACE(kind.sunrise);
+        SCOPED_TRACE(std::string(kind.sunrise) + ", horizon " + std::to_string(kind.horizon));
         std::optional<planner::EntryTimes> day;
         double latitude = 0;
         for (double candidate : {78.0, -78.0, 89.0, -89.0}) {
             planner::SchedulerSettings s;
             s.longitude = -16;
             s.latitude = candidate;
-            s.horizonHours = 0.3f;
+            s.horizonHours = static_cast<float>(kind.horizon / 15);
             const std::optional<planner::SunEvents> events = planner::ComputeSunEvents(s, today, kSeries);
             ASSERT_TRUE(events);
             if (events->flag == kind.flag) {
@@ -347,8 +359,9 @@ TEST_F(Obsplanner, DaysWithoutSunriseOrSunset) {
         std::sort(expected.begin(), expected.end());
         DeleteFileA(schedule.c_str());
         WriteFile(box.Path("autosched.cfg"), "[longitude]=-16\r\n[latitude]=" + std::to_string(latitude) +
-                                                 "\r\n[horizon]=4.5\r\n[focuscode]=7\r\n[cfgpath]=" +
-                                                 schedule + "\r\n[monitoring]=1\r\n");
+                                                 "\r\n[horizon]=" + std::to_string(kind.horizon) +
+                                                 "\r\n[focuscode]=7\r\n[cfgpath]=" + schedule +
+                                                 "\r\n[monitoring]=1\r\n");
         Program program(exe, {}, box.Dir());
         ASSERT_TRUE(WaitForFileText(schedule, expected.back() + "\r\n", ProgramWait));
         const std::string text = ReadFile(schedule);

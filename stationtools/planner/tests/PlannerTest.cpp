@@ -96,6 +96,14 @@ TEST(SchedulerConfig, NumbersThatAreNoNumbersOrOutOfRangeAreRefused) {
         // Anything after the number within the value is no part of any number
         // the station means.
         {"[longitude]=16E", "autosched.cfg: [longitude]=16E is no number: no schedule is made."},
+        // Nor after a blank: only blanks and the comment may follow it.
+        {"[longitude]=16 E", "autosched.cfg: [longitude]=16 E is no number: no schedule is made."},
+        {"[latitude]= 47.37 N    // Instrument latitude", "autosched.cfg: [latitude]=47.37 N is no number"},
+        {"[horizon]=4.5 5", "autosched.cfg: [horizon]=4.5 5 is no number"},
+        {"[focuscode]=7 x // instrument", "autosched.cfg: [focuscode]=7 x is no number"},
+        {"[measuremode]=3\t2", "autosched.cfg: [measuremode]=3\t2 is no number"},
+        {"[monitoring]=1 on", "autosched.cfg: [monitoring]=1 on is no number"},
+        {"[height]=430 m//altitude", "autosched.cfg: [height]=430 m//altitude is no number"},
         {"[horizon]=4.5//elevation", "autosched.cfg: [horizon]=4.5//elevation is no number"},
         {"[focuscode]=0x10", "autosched.cfg: [focuscode]=0x10 is no number"},
         {"[focuscode]=7.9   // instrument", "autosched.cfg: [focuscode]=7.9 is no number"},
@@ -120,6 +128,7 @@ TEST(SchedulerConfig, NumbersThatAreNoNumbersOrOutOfRangeAreRefused) {
          {"[horizon]=-90", "[horizon]=30", "[longitude]=-359.9", "[latitude]=90", "[height]=-430",
           "[focuscode]=0", "[focuscode]=063", "[measuremode]=0", "[measuremode]=8",
           "[horizon]=4.5\t// elevation", "[longitude]= -8.54    // east", "[monitoring]=0x1",
+          "[latitude]=47.37   \t", "[focuscode]=7 // one // two", "[height]= 430.0 //",
           // A later line mends an earlier one; lines the rule cannot use stay skipped.
           "[longitude]=east\r\n[longitude]=8.5", "[Longitude]=east", " [height]=high"}) {
         WriteText(dir.File("autosched.cfg"), std::string(fine) + "\r\n");
@@ -328,7 +337,7 @@ TEST(SunDays, StationsAndDatesGiveTheirWindowAndEntries) {
     const std::string start = "   // nominal start", restart = "   // restart just for security reason",
                       stop = "   // nominal stop", monitor = "   // radio monitoring (spectral overview)";
     const std::string noRise = "The Sun does not rise above the horizon on this day";
-    const std::string noSet = "The Sun stays above the horizon all day";
+    const std::string noSet = "The Sun does not set on this day";
     const ClockTime december{2026, 12, 16, 9, 0, 0};
     struct Case {
         const char* what;
@@ -409,6 +418,18 @@ TEST(SunDays, StationsAndDatesGiveTheirWindowAndEntries) {
          "Recording all day -> scheduler.start 00:00:00",
          "No monitoring run: the Sun does not set",
          {"00:00:00,63,3" + start, "10:45:00,63,3" + restart}},
+        // Between 0.2 and 0.5 degrees all day: it does not set, nor does it
+        // clear the station's horizon. Recorded all day all the same.
+        {"89.9 N at the equinox, below a 4.5 degree horizon",
+         -16,
+         89.9,
+         4.5,
+         {2026, 3, 20, 9, 0, 0},
+         noSet,
+         "Transit=11:03:-- -> scheduler.restart 11:00:00",
+         "Recording all day -> scheduler.start 00:00:00",
+         "No monitoring run: the Sun does not set",
+         {"00:00:00,63,3" + start, "11:00:00,63,3" + restart}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -431,6 +452,18 @@ TEST(SunDays, StationsAndDatesGiveTheirWindowAndEntries) {
         std::vector<std::string> entries = c.entries;
         std::erase_if(entries, [](const std::string& x) { return x.find(",8 ") != std::string::npos; });
         EXPECT_EQ(ScheduleEntries(t, s), entries);
+    }
+}
+
+// The equinox station above: at midnight and at the transit the Sun stands
+// above the altitude at which it sets (-0.8333 degrees, its centre without
+// refraction), but below the station's horizon.
+TEST(SunDays, TheEquinoxStationsSunStaysBetweenTheHorizons) {
+    for (const double hour : {0.0, 11.06}) {
+        const ephem::EphemerisResult r =
+            ephem::ComputeEphemeris(-16, 89.9, 0, 0, ephem::kSun, 2026, 3, 20, hour, testdata::kSunSeries);
+        EXPECT_GT(r.altitudeDeg, -0.8333) << hour;
+        EXPECT_LT(r.altitudeDeg, 4.5) << hour;
     }
 }
 

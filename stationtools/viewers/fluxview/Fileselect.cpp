@@ -88,7 +88,7 @@ TForm2::TForm2(TComponent* owner) : TForm(owner, "TForm2") {
 
     OnCreate = Bind(this, &TForm2::FormCreate);
     OnClose = Bind(this, &TForm2::FormClose);
-    OnShow = [this](TObject*) { KeepInWorkArea(*this); };
+    OnShow = [this](TObject*) { MakeFullyVisible(); };
     ComboBox1Change(this);
 }
 

@@ -120,7 +120,7 @@ void TForm3::ShowStatistics() {
 // Designed for a wide screen at the right of it: on a smaller screen, or
 // scaled for large fonts, it would reach beyond the edge.
 void TForm3::FormShow(TObject*) {
-    KeepInWorkArea(*this);
+    MakeFullyVisible();
     ShowStatistics();
 }
 

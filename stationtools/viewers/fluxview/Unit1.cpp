@@ -54,15 +54,6 @@ constexpr int kClientHeight = 171;
 
 } // namespace
 
-void KeepInWorkArea(TForm& form) {
-    const RECT area = Screen->WorkAreaRect();
-    const int left = std::max(std::min(form.Left(), static_cast<int>(area.right) - form.Width()),
-                              static_cast<int>(area.left));
-    const int top = std::max(std::min(form.Top(), static_cast<int>(area.bottom) - form.Height()),
-                             static_cast<int>(area.top));
-    if (left != form.Left() || top != form.Top()) form.SetBounds(left, top, form.Width(), form.Height());
-}
-
 TForm1::TForm1(TComponent* owner)
     : TForm(owner, "TForm1"), Geometry(Screen->Width(), Screen->Height()),
       Curve(std::make_unique<fluxview::CurveData>()) {
@@ -159,7 +150,7 @@ TForm1::TForm1(TComponent* owner)
 }
 
 void TForm1::FormShow(TObject*) {
-    KeepInWorkArea(*this);
+    MakeFullyVisible();
 }
 
 void TForm1::ShowPlotMessage(const std::string& plotFailure) {
@@ -173,7 +164,7 @@ void TForm1::ShowPlotMessage(const std::string& plotFailure) {
     SetClientHeight(text.empty()
                         ? designed
                         : std::max(designed, PlotMessage->Top() + PlotMessage->Height() + ScreenScaled(4)));
-    KeepInWorkArea(*this);
+    MakeFullyVisible();
 }
 
 void TForm1::ReadPlotConfig() {

@@ -17,9 +17,6 @@ namespace fluxview {
 constexpr const char* kApplicationTitle = "Lightcurve Plotter";
 }
 
-// Moves the form, when it reaches beyond the screen's work area, back into it.
-void KeepInWorkArea(vcl::TForm& form);
-
 class TForm1 : public vcl::TForm {
   public:
     explicit TForm1(vcl::TComponent* owner);

@@ -19,8 +19,12 @@ constexpr int SurfaceOffset = 8;
 TForm2::TForm2(TComponent* owner) : TForm(owner, "TForm2") {
     SetCaption("Scope S=g(f)");
     SetCursor(crCross);
+    // At the screen's top-left corner, moved onto the work area; wherever that
+    // corner lies, the plot ends 5 pixels left of the file window and 50 below
+    // its top.
     const RECT area = Screen->WorkAreaRect();
-    SetBounds(area.left, area.top, ImageForm->Left() - 5 - area.left, ImageForm->Top() + 50 - area.top);
+    SetBounds(0, 0, ImageForm->Left() - 5 - area.left, ImageForm->Top() + 50 - area.top);
+    MakeFullyVisible();
     PaintBox1 = new TPaintBox(this);
     PaintBox1->SetBounds(SurfaceOffset, SurfaceOffset, ClientWidth(), ClientHeight());
     PaintBox1->SetCursor(crCross);
@@ -41,8 +45,8 @@ void TForm2::PaintBox1Click(TObject*) {
 
 void TForm2::FormResize(TObject*) {
     PaintBox1->SetBounds(SurfaceOffset, SurfaceOffset, ClientWidth(), ClientHeight());
-    const RECT area = Screen->WorkAreaRect();
-    SetBounds(area.left, area.top, Width(), Height());
+    SetBounds(0, 0, Width(), Height());
+    MakeFullyVisible();
     PaintBox1->Invalidate();
 }
 

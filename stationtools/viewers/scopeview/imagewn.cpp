@@ -105,12 +105,8 @@ TImageForm::TImageForm(TComponent* owner) : TForm(owner, "TImageForm") {
 // ends above it) lifts the window onto the work area.
 void TImageForm::PlaceAtRightEdge() {
     Handle();
-    const RECT area = Screen->WorkAreaRect();
-    const int w = Width(), h = Height();
-    const int areaLeft = area.left, areaTop = area.top, areaRight = area.right, areaBottom = area.bottom;
-    const int left = std::max(areaRight - w, areaLeft);
-    const int top = std::max(std::min(Screen->Height() - h - 33, areaBottom - h), areaTop);
-    SetBounds(left, top, w, h);
+    SetBounds(Screen->Width() - Width(), Screen->Height() - Height() - 33, Width(), Height());
+    MakeFullyVisible();
 }
 
 void TImageForm::ReadSpectrumFile(const std::string& path) {

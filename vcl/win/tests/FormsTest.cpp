@@ -178,6 +178,40 @@ TEST(Form, CentredFormsKeepToTheWorkAreaAboveATaskBar) {
     SetScreenSize(0, 0);
 }
 
+// The one step that keeps a window on the screen: a form reaching beyond the
+// work area (below a task bar too) is moved back onto it, one within it stays,
+// and one larger than the area keeps its top-left corner on it.
+TEST(Form, MakeFullyVisibleMovesAFormOntoTheWorkArea) {
+    SetScreenSize(1024, 768, 40);
+    struct Case {
+        const char* what;
+        RECT given; // left, top, width, height
+        POINT kept;
+    } cases[] = {
+        {"within the area", {100, 100, 200, 100}, {100, 100}},
+        {"beyond the right edge", {900, 100, 200, 100}, {824, 100}},
+        {"under the task bar", {100, 700, 200, 100}, {100, 628}},
+        {"beyond the bottom-right corner", {1000, 760, 200, 100}, {824, 628}},
+        {"beyond the top-left corner", {-50, -30, 200, 100}, {0, 0}},
+        {"larger than the area", {50, 40, 1100, 800}, {0, 0}},
+        {"wider than the area, beyond the bottom", {-20, 700, 1100, 100}, {0, 628}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto form = MakeForm<TForm>(nullptr, "TfmKept");
+        form->SetBounds(c.given.left, c.given.top, c.given.right, c.given.bottom);
+        form->Show();
+        form->MakeFullyVisible();
+        RECT r;
+        GetWindowRect(form->Handle(), &r);
+        EXPECT_EQ(r.left, c.kept.x);
+        EXPECT_EQ(r.top, c.kept.y);
+        EXPECT_EQ(r.right - r.left, c.given.right); // moved, never resized
+        EXPECT_EQ(r.bottom - r.top, c.given.bottom);
+    }
+    SetScreenSize(0, 0);
+}
+
 TEST(Form, ShowModalReturnsTheResultOfTheButtonTheTitleBarAndAnyValue) {
     auto form = MakeForm<TfmSample>(nullptr);
     std::vector<std::string> events;
