@@ -10,6 +10,8 @@
 #include <shellapi.h>
 #include <timeapi.h>
 
+#include <atomic>
+#include <memory>
 #include <vector>
 
 namespace scheduler {
@@ -121,6 +123,55 @@ bool Answers(HWND window) {
     return SendMessageTimeoutA(window, WM_NULL, 0, 0, SMTO_ABORTIFHUNG | SMTO_BLOCK, 250, &answer) != 0;
 }
 
+// A thread whose input is attached to the foreground thread's takes part in its
+// activation: moving the foreground then waits until the window in front has
+// answered its deactivation, and a program that stalls there holds that thread
+// as long as it likes. So the attachment is made on a thread of its own, which
+// alone can be held; the caller waits for it only a moment. One at a time: a
+// helper still held keeps the next callers to the steps without it.
+std::atomic<bool> attachedHelperBusy{false};
+
+struct TAttachedRequest {
+    DWORD foregroundThread;
+    HWND window;
+};
+
+DWORD WINAPI SetForegroundAttached(void* parameter) {
+    std::unique_ptr<TAttachedRequest> request(static_cast<TAttachedRequest*>(parameter));
+    const DWORD self = GetCurrentThreadId();
+    if (AttachThreadInput(self, request->foregroundThread, TRUE)) {
+        SetForegroundWindow(request->window);
+        AttachThreadInput(self, request->foregroundThread, FALSE);
+    }
+    attachedHelperBusy = false;
+    return 0;
+}
+
+// Waits at most ms for the thread to end, taking the messages sent to this
+// thread's windows meanwhile (bringing one of them forward sends to them).
+void WaitTakingSentMessages(HANDLE thread, DWORD ms) {
+    const DWORD start = GetTickCount();
+    for (DWORD passed = 0; passed < ms; passed = GetTickCount() - start) {
+        DWORD woke = MsgWaitForMultipleObjects(1, &thread, FALSE, ms - passed, QS_SENDMESSAGE);
+        if (woke != WAIT_OBJECT_0 + 1) return;
+        MSG msg;
+        PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE | PM_QS_SENDMESSAGE);
+    }
+}
+
+void SetForegroundThroughHelper(DWORD foregroundThread, HWND window) {
+    if (attachedHelperBusy.exchange(true)) return;
+    auto* request = new TAttachedRequest{foregroundThread, window};
+    HANDLE helper = CreateThread(nullptr, 0, SetForegroundAttached, request, 0, nullptr);
+    if (!helper) {
+        delete request;
+        attachedHelperBusy = false;
+        return;
+    }
+    WaitTakingSentMessages(helper, 500);
+    CloseHandle(helper);
+}
+
 } // namespace
 
 bool ForceForegroundWindow(HWND window) {
@@ -134,17 +185,17 @@ bool ForceForegroundWindow(HWND window) {
         return GetForegroundWindow() == window;
     }
 
-    // Attached to a thread that does not read its messages, bringing the window to
-    // the top waits for that thread's answer for ever: a program hung in front is
-    // left out, and the time-out step below does the work.
+    // Neither this thread nor the window's is ever attached to the program in
+    // front: either would wait on it. A program hung in front is left out
+    // altogether, and the steps below do the work.
     HWND foreground = GetForegroundWindow();
     DWORD foregroundThread = GetWindowThreadProcessId(foreground, nullptr);
-    DWORD windowThread = GetWindowThreadProcessId(window, nullptr);
-    bool attached = foregroundThread && foregroundThread != windowThread && Answers(foreground) &&
-                    AttachThreadInput(foregroundThread, windowThread, TRUE);
-    BringWindowToTop(window);
-    SetForegroundWindow(window);
-    if (attached) AttachThreadInput(foregroundThread, windowThread, FALSE);
+    if (foregroundThread && foregroundThread != GetCurrentThreadId() && Answers(foreground))
+        SetForegroundThroughHelper(foregroundThread, window);
+    if (GetForegroundWindow() != window) {
+        BringWindowToTop(window);
+        SetForegroundWindow(window);
+    }
 
     if (GetForegroundWindow() != window) {
         DWORD timeout = 0;

@@ -45,6 +45,8 @@ int RunHiddenAndWait(const std::string& file, const std::string& params);
 
 // Brings the window to the front against the system's foreground lock,
 // restoring it when minimised; true when it is the foreground window after.
+// Never waits on the program in front for longer than a moment, whether it
+// has stopped reading its messages or stalls when it loses the activation.
 bool ForceForegroundWindow(HWND window);
 
 // Takes one message of the thread's queue, if any, and translates and

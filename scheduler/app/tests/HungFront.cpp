@@ -1,15 +1,43 @@
-// A program in front that stops reading its messages: hung_front <ready file>.
+// A program in front that holds whoever deals with it:
+//   hung_front <ready file>                 stops reading its messages;
+//   hung_front <ready file> <stalled file>  answers every message (WM_NULL too)
+//                                           but stalls once it is deactivated,
+//                                           creating the stalled file first.
 // Shows its window, waits until it is the foreground window, creates the ready
-// file and then sleeps without taking a message until the test ends it (it runs
-// in the test's kill-on-close job).
+// file and then holds until the test ends it (it runs in the test's
+// kill-on-close job).
 #include <windows.h>
 
 #include <string>
 
+namespace {
+
+const char* stalledFile = nullptr;
+bool armed = false;
+
+void CreateMarker(const char* path) {
+    HANDLE file = CreateFileA(path, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    if (file != INVALID_HANDLE_VALUE) CloseHandle(file);
+}
+
+LRESULT CALLBACK WindowProc(HWND wnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    bool deactivated = (message == WM_NCACTIVATE && !wParam) ||
+                       (message == WM_ACTIVATE && LOWORD(wParam) == WA_INACTIVE);
+    if (armed && deactivated) {
+        armed = false;
+        CreateMarker(stalledFile);
+        Sleep(INFINITE);
+    }
+    return DefWindowProcA(wnd, message, wParam, lParam);
+}
+
+} // namespace
+
 int main(int argc, char** argv) {
-    if (argc != 2) return 2;
+    if (argc != 2 && argc != 3) return 2;
+    if (argc == 3) stalledFile = argv[2];
     WNDCLASSA wc{};
-    wc.lpfnWndProc = DefWindowProcA;
+    wc.lpfnWndProc = WindowProc;
     wc.hInstance = GetModuleHandleA(nullptr);
     wc.lpszClassName = "HungFront";
     wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
@@ -30,9 +58,16 @@ int main(int argc, char** argv) {
         Sleep(10);
     }
     if (GetForegroundWindow() != wnd) return 4;
-    HANDLE ready = CreateFileA(argv[1], GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
-    if (ready == INVALID_HANDLE_VALUE) return 3;
-    CloseHandle(ready);
-    Sleep(INFINITE);
+    if (!stalledFile) {
+        CreateMarker(argv[1]);
+        Sleep(INFINITE);
+    }
+    armed = true;
+    CreateMarker(argv[1]);
+    MSG msg;
+    while (GetMessageA(&msg, nullptr, 0, 0) > 0) {
+        TranslateMessage(&msg);
+        DispatchMessageA(&msg);
+    }
     return 0;
 }

@@ -181,19 +181,49 @@ TEST_F(SchedulerStart, APlainStartShowsTheListAndASecondOneHandsOver) {
     EXPECT_EQ(FindTopWindow(ListCaption, FormClass, first->Pid()), list);
 }
 
-// The start brings its window to the front; a program in front that no longer
-// reads its messages must not hold it.
-TEST_F(SchedulerStart, AHungProgramInFrontDoesNotHoldTheStart) {
-    Program hung(PeersDir() + "\\hung_front.exe", {box.Path("hung.ready")});
-    ASSERT_TRUE(WaitForFile(box.Path("hung.ready"), ProgramWait));
-    auto list = Start({});
-    HWND wnd = ShownWindow(*list, ListCaption);
-    ASSERT_TRUE(wnd);
-    // Its showing ran to the end: the window answers.
+// The start brings its window to the front; a program in front must not hold
+// it, neither one that stopped reading its messages nor one that answers every
+// message until it is deactivated and then stalls.
+TEST_F(SchedulerStart, AProgramHungInFrontDoesNotHoldTheStart) {
+    for (bool onDeactivation : {false, true}) {
+        SCOPED_TRACE(onDeactivation ? "stalls once deactivated" : "reads no messages");
+        const std::string ready = box.Path(onDeactivation ? "stalls.ready" : "hung.ready");
+        const std::string stalled = box.Path("stalls.stalled");
+        std::vector<std::string> args{ready};
+        if (onDeactivation) args.push_back(stalled);
+        Program front(PeersDir() + "\\hung_front.exe", args);
+        ASSERT_TRUE(WaitForFile(ready, ProgramWait));
+        auto list = Start({});
+        HWND wnd = ShownWindow(*list, ListCaption);
+        ASSERT_TRUE(wnd);
+        // Its showing ran to the end: the window answers, and it is in front.
+        DWORD_PTR answer = 0;
+        EXPECT_TRUE(WaitUntil(
+            [&] { return SendMessageTimeoutA(wnd, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 1000, &answer) != 0; }, 20s));
+        EXPECT_TRUE(WaitUntil([&] { return GetForegroundWindow() == wnd; }));
+        if (onDeactivation) {
+            EXPECT_TRUE(FileExists(stalled)) << "the program in front was never deactivated";
+        }
+        EXPECT_TRUE(front.Running()) << "the program in front stayed hung all along";
+    }
+}
+
+// A second start brings the running list window forward past a program in
+// front that stalls once deactivated, and ends; the list window goes on.
+TEST_F(SchedulerStart, ASecondStartHandsOverPastAProgramThatStallsInFront) {
+    auto first = Start({});
+    HWND list = ShownWindow(*first, ListCaption);
+    ASSERT_TRUE(list);
+    Program front(PeersDir() + "\\hung_front.exe", {box.Path("stalls.ready"), box.Path("stalls.stalled")});
+    ASSERT_TRUE(WaitForFile(box.Path("stalls.ready"), ProgramWait));
+
+    auto second = Start({});
+    EXPECT_TRUE(second->WaitExit(ProgramWait));
     DWORD_PTR answer = 0;
     EXPECT_TRUE(WaitUntil(
-        [&] { return SendMessageTimeoutA(wnd, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 1000, &answer) != 0; }, 20s));
-    EXPECT_TRUE(hung.Running()) << "the program in front stayed hung all along";
+        [&] { return SendMessageTimeoutA(list, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 1000, &answer) != 0; }, 20s));
+    EXPECT_TRUE(FileExists(box.Path("stalls.stalled"))) << "the program in front was never deactivated";
+    EXPECT_TRUE(front.Running());
 }
 
 // A save ended half-way leaves its temporary beside the event file; the next

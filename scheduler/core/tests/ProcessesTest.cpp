@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <memory>
 #include <thread>
 
 using namespace scheduler;
@@ -277,6 +278,36 @@ TEST(ForceForegroundWindow, RestoresAndFrontsAMinimisedWindow) {
     EXPECT_TRUE(ForceForegroundWindow(back)); // already in front
     DestroyWindow(back);
     DestroyWindow(front);
+}
+
+// The program in front answers every message until it is deactivated, and then
+// stalls: bringing a window forward must not wait on it.
+TEST(ForceForegroundWindow, AProgramThatStallsOnceDeactivatedDoesNotHoldTheCaller) {
+    harness::Sandbox box;
+    harness::Program front(harness::PeersDir() + "\\hung_front.exe", {box.Path("ready"), box.Path("stalled")});
+    ASSERT_TRUE(harness::WaitForFile(box.Path("ready"), harness::ProgramWait));
+
+    // On a thread of its own, so that a caller held for good ends the test, failing.
+    struct Outcome {
+        std::atomic<bool> done{false};
+        bool result = false;
+        bool inFront = false;
+    };
+    auto outcome = std::make_shared<Outcome>();
+    std::thread([outcome] {
+        HWND window = CreateWindowA("STATIC", "back", WS_OVERLAPPEDWINDOW, 50, 50, 200, 100, nullptr, nullptr,
+                                    nullptr, nullptr);
+        ShowWindow(window, SW_SHOWNOACTIVATE);
+        outcome->result = ForceForegroundWindow(window);
+        outcome->inFront = GetForegroundWindow() == window;
+        outcome->done = true;
+        DestroyWindow(window);
+    }).detach();
+
+    ASSERT_TRUE(harness::WaitUntil([&] { return outcome->done.load(); }, 10s)) << "the caller was held";
+    EXPECT_TRUE(outcome->result);
+    EXPECT_TRUE(outcome->inFront);
+    EXPECT_TRUE(harness::FileExists(box.Path("stalled"))) << "the program in front was never deactivated";
 }
 
 TEST(TokenPrivileges, HeldPrivilegesSwitchAndUnknownNamesFail) {
