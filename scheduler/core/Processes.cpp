@@ -70,6 +70,35 @@ int RunProgram(const std::string& file, const std::string& params, const std::st
     return result;
 }
 
+std::string NotOpenedText(const std::string& file, int result) {
+    if (file.empty()) return "There is no file named to open.";
+    const bool address = file.find("://") != std::string::npos;
+    std::string reason;
+    switch (result) {
+    case SE_ERR_FNF:
+    case SE_ERR_PNF:
+        reason = address ? "" : "The file does not exist.";
+        break;
+    case SE_ERR_NOASSOC:
+    case SE_ERR_ASSOCINCOMPLETE:
+        reason = address ? "No program is set to open web addresses."
+                         : "No program is set to open this type of file.";
+        break;
+    case SE_ERR_ACCESSDENIED:
+        reason = "Access was denied.";
+        break;
+    case 0:
+    case SE_ERR_OOM:
+        reason = "The system is out of memory or resources.";
+        break;
+    default:
+        break;
+    }
+    if (reason.empty()) reason = "Windows gave the error code " + std::to_string(result) + ".";
+    return std::string(address ? "The address could not be opened:" : "The file could not be opened:") +
+           "\r\n\r\n" + file + "\r\n\r\n" + reason;
+}
+
 namespace {
 
 // Dispatches what is waiting; false when a WM_QUIT came (posted again).

@@ -32,6 +32,10 @@ int RunProgram(const std::string& file, const std::string& params, const std::st
 // Whether RunProgram starts the file as a process before asking the shell.
 bool IsProgramFile(const std::string& file);
 
+// What to tell the user when RunProgram opened nothing (a result of 32 or
+// less): the file or web address, and why, as far as the shell says.
+std::string NotOpenedText(const std::string& file, int result);
+
 // The shell executes the file without error boxes; 33 on success, else the
 // system's error code. With wait, up to 60 waits of 500 ms for the process to
 // end, dispatching the window's messages between them (a WM_QUIT ends the wait

@@ -99,6 +99,9 @@ class TfmReminder : public TfmMainNew {
     std::string CurrentHelpTopic() const;
     bool ShowHelpTopic(const std::string& topic);
     void SayHelpNotShown(const std::string& firstFile);
+    // A document or web address opened with its associated program; when
+    // nothing opens it, a box says so, naming it.
+    void OpenOrSay(const std::string& file, const std::string& showCode = "");
 
     // ---- messages: WndProc, Esc (unmainMessages.cpp) ----
 

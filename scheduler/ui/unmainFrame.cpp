@@ -382,6 +382,12 @@ void TfmReminder::SayHelpNotShown(const std::string& firstFile) {
                                "Information", MB_OK, Handle());
 }
 
+void TfmReminder::OpenOrSay(const std::string& file, const std::string& showCode) {
+    const int result = scheduler::RunProgram(file, "", showCode);
+    if (result <= 32)
+        scheduler::ShowInfoMessage(scheduler::NotOpenedText(file, result), "Information", MB_OK, Handle());
+}
+
 void TfmReminder::ShowOtherWindow(const std::string& caption, const std::string& letter) {
     if (HWND window = FindWindowA(nullptr, caption.c_str())) {
         PostMessageA(window, scheduler::UM_RESTORE, 0, 0);

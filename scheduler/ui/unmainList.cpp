@@ -625,7 +625,7 @@ void TfmReminder::StatusBar1DblClick(TObject*) {
     if (StatusBar1->PanelCount() < 3) return;
     const std::string name = StatusBar1->Panels(2)->Text();
     if (name.empty()) return;
-    scheduler::RunProgram(FProgramDir + "\\Events\\" + name, "", "");
+    OpenOrSay(FProgramDir + "\\Events\\" + name);
 }
 
 void TfmReminder::LayoutListColumns() {

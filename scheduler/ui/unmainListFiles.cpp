@@ -197,7 +197,7 @@ void TfmReminder::ViewEventLog1Click(TObject*) {
         }
         if (file.empty()) return;
         const std::string log = scheduler::EventLogFileName(FEventsDir, file);
-        if (!log.empty()) scheduler::RunProgram(log, "", "");
+        if (!log.empty()) OpenOrSay(log);
     } catch (const std::exception&) {
     }
 }

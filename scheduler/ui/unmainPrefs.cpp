@@ -708,11 +708,11 @@ void TfmReminder::CheckBox48Click(TObject*) {
 }
 
 void TfmReminder::Edit12DblClick(TObject*) {
-    scheduler::RunProgram(Edit12->Text(), "", "");
+    OpenOrSay(Edit12->Text());
 }
 
 void TfmReminder::Logfile1Click(TObject*) {
-    scheduler::RunProgram(Edit12->Text(), "", "");
+    OpenOrSay(Edit12->Text());
 }
 
 void TfmReminder::CheckBox84Click(TObject*) {
@@ -728,7 +728,7 @@ void TfmReminder::CheckBox82Click(TObject*) {
 }
 
 void TfmReminder::Edit51DblClick(TObject*) {
-    scheduler::RunProgram(FProgramDir + "\\TickMail_log.txt", "", "0");
+    OpenOrSay(FProgramDir + "\\TickMail_log.txt", "0");
 }
 
 void TfmReminder::Button16Click(TObject*) {
@@ -748,7 +748,7 @@ void TfmReminder::Button16Click(TObject*) {
     if (scheduler::ShowInfoMessage("Message Processed\r\rWould you like to view the email log?",
                                    scheduler::GetMessageText("msgInformationCaption", FTitle), MB_YESNO,
                                    Handle()) == IDYES)
-        scheduler::RunProgram(FProgramDir + "\\TickMail_log.txt", "", "0");
+        OpenOrSay(FProgramDir + "\\TickMail_log.txt", "0");
 }
 
 void TfmReminder::Button14Click(TObject*) {
@@ -841,13 +841,13 @@ void TfmReminder::Contents1Click(TObject*) {
 }
 
 void TfmReminder::OnlineQuillmoorHomepage1Click(TObject*) {
-    scheduler::RunProgram(MakerSite, "", "");
+    OpenOrSay(MakerSite);
 }
 
 void TfmReminder::OnlineTechnicalSupport1Click(TObject*) {
-    scheduler::RunProgram(std::string(MakerSite) + "/forum/viewforum.php?f=4", "", "");
+    OpenOrSay(std::string(MakerSite) + "/forum/viewforum.php?f=4");
 }
 
 void TfmReminder::OnlineFAQ1Click(TObject*) {
-    scheduler::RunProgram(std::string(MakerSite) + "/forum/viewtopic.php?t=1853", "", "");
+    OpenOrSay(std::string(MakerSite) + "/forum/viewtopic.php?t=1853");
 }

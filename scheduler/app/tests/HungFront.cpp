@@ -21,8 +21,8 @@ void CreateMarker(const char* path) {
 }
 
 LRESULT CALLBACK WindowProc(HWND wnd, UINT message, WPARAM wParam, LPARAM lParam) {
-    bool deactivated = (message == WM_NCACTIVATE && !wParam) ||
-                       (message == WM_ACTIVATE && LOWORD(wParam) == WA_INACTIVE);
+    bool deactivated =
+        (message == WM_NCACTIVATE && !wParam) || (message == WM_ACTIVATE && LOWORD(wParam) == WA_INACTIVE);
     if (armed && deactivated) {
         armed = false;
         CreateMarker(stalledFile);

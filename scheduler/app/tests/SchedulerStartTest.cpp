@@ -199,7 +199,8 @@ TEST_F(SchedulerStart, AProgramHungInFrontDoesNotHoldTheStart) {
         // Its showing ran to the end: the window answers, and it is in front.
         DWORD_PTR answer = 0;
         EXPECT_TRUE(WaitUntil(
-            [&] { return SendMessageTimeoutA(wnd, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 1000, &answer) != 0; }, 20s));
+            [&] { return SendMessageTimeoutA(wnd, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 1000, &answer) != 0; },
+            20s));
         EXPECT_TRUE(WaitUntil([&] { return GetForegroundWindow() == wnd; }));
         if (onDeactivation) {
             EXPECT_TRUE(FileExists(stalled)) << "the program in front was never deactivated";

@@ -284,7 +284,8 @@ TEST(ForceForegroundWindow, RestoresAndFrontsAMinimisedWindow) {
 // stalls: bringing a window forward must not wait on it.
 TEST(ForceForegroundWindow, AProgramThatStallsOnceDeactivatedDoesNotHoldTheCaller) {
     harness::Sandbox box;
-    harness::Program front(harness::PeersDir() + "\\hung_front.exe", {box.Path("ready"), box.Path("stalled")});
+    harness::Program front(harness::PeersDir() + "\\hung_front.exe",
+                           {box.Path("ready"), box.Path("stalled")});
     ASSERT_TRUE(harness::WaitForFile(box.Path("ready"), harness::ProgramWait));
 
     // On a thread of its own, so that a caller held for good ends the test, failing.

@@ -236,6 +236,36 @@ TEST_F(OperatorViews, TheToolBarFollowsFlatButtonsAndTheMenuOpensTheSystemLogfil
     }
 }
 
+// When nothing opens the system log, "System Logfile" says so, naming the file.
+TEST_F(OperatorViews, TheSystemLogfileThatNothingOpensIsSaid) {
+    WriteFile(box.Path("Station.log9"), "05/03/25 09:07:03,Started\r\n");
+    const struct {
+        const char* file;
+        const char* reason;
+    } cases[] = {
+        {"Missing.TXT", "The file does not exist."},
+        {"Station.log9", "No program is set to open this type of file."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        WriteFile(box.Path("Preferences.ini"),
+                  "[Preferences]\r\nLogFile=false\r\nLogFileName=" + box.Path(c.file) + "\r\n");
+        Program program(box.Path("scheduler.exe"), {}, box.Dir());
+        HWND form = Shown(program, "TfmReminder", "All Events");
+        ASSERT_TRUE(form);
+        ASSERT_TRUE(RunMenuCommand(form, "View|System Logfile"));
+        HWND message = WaitForDialog(program.Pid(), "Information", 30s);
+        ASSERT_TRUE(message);
+        const std::string said = DialogText(message);
+        EXPECT_NE(said.find("The file could not be opened:"), std::string::npos) << said;
+        EXPECT_NE(said.find(box.Path(c.file)), std::string::npos) << said;
+        EXPECT_NE(said.find(c.reason), std::string::npos) << said;
+        EXPECT_TRUE(PressButton(message, "OK"));
+        Post(form, WM_CLOSE);
+        EXPECT_TRUE(program.WaitExit(ProgramWait));
+    }
+}
+
 LRESULT CALLBACK PlainWindowProc(HWND wnd, UINT message, WPARAM w, LPARAM l) {
     return DefWindowProcA(wnd, message, w, l);
 }
