@@ -50,7 +50,12 @@ if [ -z "${STATION_NO_BUILD:-}" ]; then
     echo "run: configuring win64 (log: build/logs/configure-win64.log)"
     run_logged "$logs/configure-win64.log" cmake --preset win64
   fi
-  echo "run: building win64 (a few minutes the first time; log: build/logs/build-win64.log)"
+  # A tree that never built compiles everything; later builds only what changed.
+  if [ -f build/win64/.ninja_log ]; then
+    echo "run: building win64 (log: build/logs/build-win64.log)"
+  else
+    echo "run: building win64 for the first time, a few minutes (log: build/logs/build-win64.log)"
+  fi
   run_logged "$logs/build-win64.log" cmake --build --preset win64 -j "$(nproc)"
 fi
 
@@ -105,7 +110,11 @@ was_up=""
 user_display=${DISPLAY:-}
 [ -z "${STATION_RUN_HEADLESS:-}" ] || user_display=""
 if [ -z "$was_up" ]; then
-  echo "run: starting the Wine session (the first time makes a prefix, about 20 s; log: $logs/wine-start.log)"
+  if [ -f "$winedir/prefix/.station-ready" ]; then
+    echo "run: starting the Wine session (log: $logs/wine-start.log)"
+  else
+    echo "run: starting the Wine session and making its prefix, about 20 s (log: $logs/wine-start.log)"
+  fi
   run_logged "$logs/wine-start.log" env STATION_FORCE_XVFB=${STATION_RUN_HEADLESS:-} scripts/wine-env.sh ensure "$winedir"
   trap '"$root/scripts/wine-env.sh" stop "$winedir" || true' EXIT
 fi
@@ -126,6 +135,56 @@ if [ -z "$own_dir" ] && [ ! -f "$folder/Tools/shellpin.exe" ]; then
     "$root/cmake/wine-run.sh" "$winedir" "$bin/kit_fixtures.exe" "$(winpath "$folder")"
 fi
 program_log=$logs/program.log
+
+# shellpin is a console tool that shows no window: it prints what it did and
+# ends with exit code 1 after every run, whether it made the shortcut or not
+# (0 only when the system's COM did not start), so the shortcut it was asked
+# for (-z:) is looked for.
+run_shellpin() {
+  local target="" shortcut="" arg
+  for arg in "$@"; do
+    [ ${#arg} -gt 3 ] || continue
+    case "${arg:0:2}" in
+      -q|-Q|/q|/Q) target=${arg:3} ;;
+      -z|-Z|/z|/Z) shortcut=${arg:3} ;;
+    esac
+  done
+  # Where it lies for Linux: a relative name is taken from the folder it runs in,
+  # or from a folder target, which shellpin makes its current folder.
+  local win=$shortcut unix="" before=""
+  if [ -n "$shortcut" ] && [[ ! $shortcut =~ ^([A-Za-z]:|[\\/]) ]]; then
+    if [[ $target == *\\ ]]; then win=$target$shortcut; else win=$(winpath "$folder")\\$shortcut; fi
+  fi
+  local display=${user_display:-$(cat "$winedir/display")}
+  if [ -n "$win" ]; then
+    DISPLAY=$display /usr/lib/wine/wine64 winepath -u "$win" >"$logs/winepath.txt" 2>/dev/null || true
+    unix=$(head -n 1 "$logs/winepath.txt")
+    [ -z "$unix" ] || [ ! -e "$unix" ] || before=$(date -r "$unix" +%s%N)
+  fi
+  local rc=0
+  ( cd "$folder" && DISPLAY=$display /usr/lib/wine/wine64 "$run_exe" "$@" >"$program_log" 2>&1 ) || rc=$?
+  sed 's/^/   /' "$program_log"
+  case $rc in
+    0) echo "run: shellpin could not start the system's COM (exit code 0): no shortcut made" >&2; exit 1 ;;
+    1) ;;
+    *) echo "run: shellpin ended with exit code $rc (its own are 1 after a run, 0 when COM failed)" >&2; exit 1 ;;
+  esac
+  if [ -z "$shortcut" ]; then
+    echo "run: shellpin was given no shortcut to make (-z:<file>); see its usage above" >&2
+    exit 1
+  fi
+  if [ -n "$unix" ] && [ -e "$unix" ] && [ "$(date -r "$unix" +%s%N)" != "$before" ]; then
+    echo "run: shellpin made the shortcut $shortcut ($unix)"
+    exit 0
+  fi
+  if [ -n "$before" ] && [ -e "$unix" ]; then
+    echo "run: shellpin did not write the shortcut $shortcut (the file there is from before)" >&2
+  else
+    echo "run: shellpin made no shortcut at $shortcut (it ends with exit code 1 either way)" >&2
+  fi
+  exit 1
+}
+[ "$(basename "$run_exe")" != shellpin.exe ] || run_shellpin "$@"
 
 if [ -n "$user_display" ]; then
   ( cd "$folder" && DISPLAY=$user_display /usr/lib/wine/wine64 "$run_exe" "$@" >"$program_log" 2>&1 ) || true

@@ -15,15 +15,16 @@ check() { # description condition...
   local what=$1; shift
   if "$@"; then echo "ok: $what"; else echo "FAILED: $what"; failures=$((failures + 1)); fi
 }
-run() { # program -> its window report in $work/<program>.txt
+run() { # program [arguments...] -> its window report in $work/<program>.txt
   STATION_NO_BUILD=1 STATION_RUN_HEADLESS=1 STATION_DEMO_DIR=$work/demo STATION_SHOT=$work/$1.png \
     STATION_REPORT=$work/$1.txt \
-    "$root/scripts/run.sh" "$1" >"$work/$1.out" 2>&1
+    "$root/scripts/run.sh" "$@" >"$work/$1.out" 2>&1
   local rc=$?
   cat "$work/$1.out"
   [ -f "$work/$1.txt" ] || : >"$work/$1.txt"
   return $rc
 }
+fails() { ! "$@"; }
 is_png() { [ "$(head -c 8 "$1" 2>/dev/null | od -An -c | tr -d ' ')" = '211PNG\r\n032\n' ]; }
 
 check "run.sh obsplanner" run obsplanner
@@ -52,6 +53,15 @@ if [ -f "${STATION_BUILD_DIR:-$root/build/win64}/bin/scheduler.exe" ]; then
 else
   echo "skipped: the scheduler (scheduler.exe is not built yet)"
 fi
+
+# shellpin, a console tool, ends with exit code 1 after every run: the run
+# command tells a made shortcut from none by the file.
+demo_win="Z:${work//\//\\}\\demo"
+check "run.sh shellpin makes a shortcut" run shellpin "-q:$demo_win\\autosched.cfg" "-z:$demo_win\\Planner.lnk"
+check "the shortcut is there" test -s "$work/demo/Planner.lnk"
+check "run.sh says the shortcut was made" grep -q '^run: shellpin made the shortcut' "$work/shellpin.out"
+check "run.sh shellpin without a shortcut to make fails" fails run shellpin "-q:$demo_win\\autosched.cfg"
+check "shellpin's usage is shown" grep -q 'Aufruf: shellpin' "$work/shellpin.out"
 
 # Install from the demo folder's kit, as the operator presses it in the window
 # scripts/run.sh shows; onto a spare drive letter and a sandbox desktop, not
