@@ -971,6 +971,11 @@ class TfmReminder : public TfmMainNew {
     // runs were last all computed with.
     unsigned FDayTypesVersion = 0;
     unsigned FListDayTypes = 0;
+    // Widths of columns 0, 2 and 3: those the layout last gave them, and those
+    // they want (the designed ones, or what the user dragged them to), so that
+    // columns that gave way in a narrow window grow back in a wider one.
+    int FListColumnsGiven[3] = {};
+    int FListColumnsWanted[3] = {};
     // (the list's controls follow here)
 
     // ==== list commands (unmainListCommands.cpp) ====
