@@ -37,33 +37,42 @@ void TouchAhead(const std::string& path, int seconds) {
 }
 
 // An event file that cannot be changed: held open without sharing by another
-// process (the test's), or read-only. Let go at the end.
+// process (the test's), or refused by its folder, where a folder stands in the
+// place of every copy of it the program would make (the tests run as root, for
+// whom Wine lets a read-only file or folder be written). Let go at the end.
 class Unchangeable {
   public:
-    enum Way { Held, ReadOnly };
-    Unchangeable(const std::string& path, Way way) : path_(path), way_(way) {
-        if (way == Held)
+    enum Way { Held, Refused };
+    Unchangeable(const std::string& path, Way way, DWORD pid) : path_(path), way_(way) {
+        if (way == Held) {
             file_ = CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
-        else
-            SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_READONLY);
+            return;
+        }
+        for (int n = 0; n < 64; ++n) {
+            copies_.push_back(path + "." + std::to_string(pid) + "." + std::to_string(n) + ".tmp");
+            CreateDirectoryA(copies_.back().c_str(), nullptr);
+        }
     }
     ~Unchangeable() { Release(); }
-    bool Made() const { return way_ == ReadOnly || file_ != INVALID_HANDLE_VALUE; }
+    bool Made() const { return way_ == Refused || file_ != INVALID_HANDLE_VALUE; }
     void Release() {
         if (file_ != INVALID_HANDLE_VALUE) CloseHandle(file_);
         file_ = INVALID_HANDLE_VALUE;
-        if (way_ == ReadOnly) SetFileAttributesA(path_.c_str(), FILE_ATTRIBUTE_NORMAL);
+        for (const std::string& copy : copies_) RemoveDirectoryA(copy.c_str());
+        copies_.clear();
     }
     // What the operator is told.
     const char* Reason() const {
         return way_ == Held ? "another program holds the event file open"
                             : "check that the Events folder can be written to";
     }
+    static const char* Name(Way way) { return way == Held ? "held" : "refused"; }
 
   private:
     std::string path_;
     Way way_;
     HANDLE file_ = INVALID_HANDLE_VALUE;
+    std::vector<std::string> copies_;
 };
 
 class EventListCommands : public ::testing::Test {
@@ -365,17 +374,19 @@ TEST_F(EventListCommands, F4DisablesAnEnabledRowAndEnablesItAgain) {
 // A switch that cannot change a file names the event and why in one box, the
 // other rows switch, and the row shows what its file still holds.
 TEST_F(EventListCommands, ASwitchThatCannotChangeAFileSaysWhichEventAndWhyAndTheRowShowsTheFile) {
-    for (Unchangeable::Way way : {Unchangeable::Held, Unchangeable::ReadOnly}) {
-        SCOPED_TRACE(way == Unchangeable::Held ? "held" : "read-only");
+    for (Unchangeable::Way way : {Unchangeable::Held, Unchangeable::Refused}) {
+        SCOPED_TRACE(Unchangeable::Name(way));
         const std::string alpha = WriteEvent(1, "Alpha"), beta = WriteEvent(2, "Beta");
         const std::string alphaPath = box.Path("Events\\" + alpha), betaPath = box.Path("Events\\" + beta);
         const std::string before = ReadFile(alphaPath);
+        WritePrivateProfileStringA("Preferences", "LogFileName", box.Path("LogFile.TXT").c_str(),
+                                   box.Path("Preferences.ini").c_str());
         Start();
         ASSERT_TRUE(ShowsTitles("Alpha* Beta")) << Titles();
         SelectRows({0, 1});
         ASSERT_TRUE(ShowsTitles("Alpha* Beta*")) << Titles();
 
-        Unchangeable unchangeable(alphaPath, way);
+        Unchangeable unchangeable(alphaPath, way, program->Pid());
         ASSERT_TRUE(unchangeable.Made());
         PressKeys(list, {VK_F4});
         HWND box1 = WaitForDialog(program->Pid(), "Information");
@@ -413,17 +424,19 @@ TEST_F(EventListCommands, ASwitchThatCannotChangeAFileSaysWhichEventAndWhyAndThe
 // Run Now on a file that cannot be marked: named with its reason, the other row
 // marked, the file as it was.
 TEST_F(EventListCommands, RunNowThatCannotMarkAFileSaysWhichEventAndWhy) {
-    for (Unchangeable::Way way : {Unchangeable::Held, Unchangeable::ReadOnly}) {
-        SCOPED_TRACE(way == Unchangeable::Held ? "held" : "read-only");
+    for (Unchangeable::Way way : {Unchangeable::Held, Unchangeable::Refused}) {
+        SCOPED_TRACE(Unchangeable::Name(way));
         const std::string alpha = WriteEvent(1, "Alpha"), beta = WriteEvent(2, "Beta");
         const std::string alphaPath = box.Path("Events\\" + alpha), betaPath = box.Path("Events\\" + beta);
         const std::string before = ReadFile(alphaPath);
+        WritePrivateProfileStringA("Preferences", "LogFileName", box.Path("LogFile.TXT").c_str(),
+                                   box.Path("Preferences.ini").c_str());
         Start();
         ASSERT_TRUE(ShowsTitles("Alpha* Beta")) << Titles();
         SelectRows({0, 1});
         ASSERT_TRUE(ShowsTitles("Alpha* Beta*")) << Titles();
 
-        Unchangeable unchangeable(alphaPath, way);
+        Unchangeable unchangeable(alphaPath, way, program->Pid());
         ASSERT_TRUE(unchangeable.Made());
         HWND box1 = nullptr;
         EXPECT_TRUE(PressKeys(list, {'R'}, kCtrl,

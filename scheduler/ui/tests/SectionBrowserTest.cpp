@@ -257,7 +257,12 @@ TEST_F(ListPage, ARowDroppedWhoseFileCannotBeChangedKeepsItsSectionAndIsNamed) {
     ASSERT_TRUE(work);
     const std::string alpha = box.Path("Events\\20261201.INI");
     const std::string before = harness::ReadFile(alpha);
-    SetFileAttributesA(alpha.c_str(), FILE_ATTRIBUTE_READONLY);
+    // The folder refuses every copy the change would be made on (root writes a read-only file).
+    std::vector<std::string> copies;
+    for (int n = 0; n < 256; ++n) {
+        copies.push_back(alpha + "." + std::to_string(GetCurrentProcessId()) + "." + std::to_string(n) + ".tmp");
+        CreateDirectoryA(copies.back().c_str(), nullptr);
+    }
 
     // Alpha and Delta (sorted by title: Alpha, Beta, Delta, Gamma).
     TListItems& items = form->ListView1->Items();
@@ -268,7 +273,7 @@ TEST_F(ListPage, ARowDroppedWhoseFileCannotBeChangedKeepsItsSectionAndIsNamed) {
     ScriptedMessageBoxes boxes({IDOK});
     form->TreeView1DragDrop(form->TreeView1, form->ListView1, (place.left + place.right) / 2,
                             (place.top + place.bottom) / 2);
-    SetFileAttributesA(alpha.c_str(), FILE_ATTRIBUTE_NORMAL);
+    for (const std::string& copy : copies) RemoveDirectoryA(copy.c_str());
 
     ASSERT_EQ(boxes.Calls().size(), 1u);
     const std::string& text = boxes.Calls()[0].Text;
