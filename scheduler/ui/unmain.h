@@ -967,6 +967,8 @@ class TfmReminder : public TfmMainNew {
     // A refresh asked for while one ran: one more follows it, so that a change
     // another process announced is never left out.
     bool FRefreshPending = false;
+    // One of them asked for every file to be read again (Refresh List).
+    bool FRefreshPendingReread = false;
     // Versions of the day types: the one in use, and the one the list's next
     // runs were last all computed with.
     unsigned FDayTypesVersion = 0;

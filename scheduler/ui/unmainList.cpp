@@ -402,6 +402,7 @@ bool TfmReminder::RefreshEventList(bool loadAll, bool rereadAll) {
         // running one reads the folder again when it is done, as another
         // process may have changed files it has already listed.
         FRefreshPending = true;
+        if (rereadAll) FRefreshPendingReread = true;
         Screen->SetCursor(crDefault);
         return true;
     }
@@ -409,6 +410,7 @@ bool TfmReminder::RefreshEventList(bool loadAll, bool rereadAll) {
     bool result = true;
     for (;;) {
         FRefreshPending = false;
+        FRefreshPendingReread = false;
         // Next runs computed with other working days or holidays are redone,
         // also for files that did not change; an empty list has none.
         if (ListView1->Items().Count() == 0) FListDayTypes = FDayTypesVersion;
@@ -420,8 +422,11 @@ bool TfmReminder::RefreshEventList(bool loadAll, bool rereadAll) {
         if (recompute && result && !FClosing) FListDayTypes = dayTypes;
         if (!FRefreshPending || FClosing) break;
         loadAll = true;
+        // The pass asked for meanwhile reads what it was asked to, not what this one did.
+        rereadAll = FRefreshPendingReread || FFilterActive;
     }
     FRefreshPending = false;
+    FRefreshPendingReread = false;
     FRefreshBusy = false;
     return result;
 }
