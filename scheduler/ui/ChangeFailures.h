@@ -27,9 +27,6 @@ class TFailedChanges {
   public:
     // path: the event file; title: the event's title as the list shows it.
     void Add(const std::string& path, const std::string& title, TCommitError error);
-    bool Empty() const { return failed_.empty(); }
-    // "<title> (<file>): <reason>", one a line.
-    std::string Lines() const;
     // One box: heading and the lines (nothing when every change was made).
     void Show(const std::string& heading, HWND owner) const;
     // The system log gets logHeading, the file and the reason for each event;
@@ -37,6 +34,9 @@ class TFailedChanges {
     void Report(const TLogs& logs, const std::string& logHeading, const std::string& heading, HWND owner) const;
 
   private:
+    // "<title> (<file>): <reason>", one a line.
+    std::string Lines() const;
+
     struct TFailed {
         std::string FileName, Title;
         TCommitError Error;

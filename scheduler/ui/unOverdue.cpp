@@ -184,7 +184,8 @@ void TfmOverdue::Button1Click(vcl::TObject*) {
     }
 }
 
-// A missed event whose file could not be marked will not run: the operator hears of it.
+// A missed event whose file could not be marked will not run: the operator hears
+// of it (a file that went is skipped without a word, as before).
 static constexpr char RunFailedHeading[] = "These events could not be marked to run now:";
 
 void TfmOverdue::Button2Click(vcl::TObject*) {
@@ -194,7 +195,8 @@ void TfmOverdue::Button2Click(vcl::TObject*) {
         for (int n = 0; n < selected; ++n) {
             vcl::TListItem* item = ListView1->Selected();
             if (!item) break;
-            if (const auto result = MarkRunNow(EventsDir, item->SubItems()[2], rnRunNow); !result)
+            if (const auto result = MarkRunNow(EventsDir, item->SubItems()[2], rnRunNow);
+                !result && result.Error != TCommitError::Missing)
                 failed.Add(EventsDir + "\\" + item->SubItems()[2], item->Caption(), result.Error);
             item->Delete();
         }
@@ -219,7 +221,8 @@ void TfmOverdue::Button4Click(vcl::TObject*) {
     TFailedChanges failed;
     for (int i = 0; i < ListView1->Items().Count(); ++i) {
         vcl::TListItem* item = ListView1->Items()[i];
-        if (const auto result = MarkRunNow(EventsDir, item->SubItems()[2], rnRunNow); !result)
+        if (const auto result = MarkRunNow(EventsDir, item->SubItems()[2], rnRunNow);
+            !result && result.Error != TCommitError::Missing)
             failed.Add(EventsDir + "\\" + item->SubItems()[2], item->Caption(), result.Error);
     }
     NotifyRunner(EventsDir, false);

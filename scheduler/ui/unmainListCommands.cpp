@@ -358,7 +358,9 @@ void TfmReminder::RunNow(TObject*) {
                     return;
                 }
                 const std::string file = Sub(rows[i], siFileName);
-                if (const auto result = scheduler::MarkRunNow(FEventsDir, file, scheduler::rnRunNow); !result)
+                // A file that went is skipped without a word; the next refresh drops its row.
+                if (const auto result = scheduler::MarkRunNow(FEventsDir, file, scheduler::rnRunNow);
+                    !result && result.Error != scheduler::TCommitError::Missing)
                     failed.Add(FEventsDir + "\\" + file, Sub(rows[i], siTitle), result.Error);
                 PageControl1->SetActivePage(TabSheet4);
                 // The last row stays selected.
@@ -366,7 +368,9 @@ void TfmReminder::RunNow(TObject*) {
             }
         } else {
             if (FRecordChanged) SaveEvent(false);
-            if (const auto result = scheduler::MarkRunNow(FEventsDir, FEventFileName, scheduler::rnRunNow); !result)
+            // An event never saved (or whose file went) has no file to mark, and nothing to say.
+            if (const auto result = scheduler::MarkRunNow(FEventsDir, FEventFileName, scheduler::rnRunNow);
+                !result && result.Error != scheduler::TCommitError::Missing)
                 failed.Add(FEventsDir + "\\" + FEventFileName, Edit1->Text(), result.Error);
         }
         FNewEventMode = false;
