@@ -20,6 +20,7 @@ if(WIN32)
   add_library(scheduler_dialogs STATIC)
   target_sources(scheduler_dialogs PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/BmBmp.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/ChangeFailures.cpp
     ${CMAKE_CURRENT_LIST_DIR}/DtMisc97.cpp
     ${CMAKE_CURRENT_LIST_DIR}/DtCal97.cpp
     ${CMAKE_CURRENT_LIST_DIR}/unCalendar.cpp

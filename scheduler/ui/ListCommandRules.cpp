@@ -1,5 +1,6 @@
 #include "ListCommandRules.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace scheduler {
@@ -36,6 +37,35 @@ int RoundEven(double value) {
     if (fraction > 0.5 || (fraction == 0.5 && whole % 2 != 0)) ++whole;
     return static_cast<int>(whole);
 }
+
+// The other columns give the title what it lacks, each in proportion to what it
+// has above its least width; the title gets its least width in any case.
+void GiveWayToTitle(TListLayout& layout, int titleLeast, int ppi) {
+    const int least = ppi > 96 ? RoundEven(double(OtherLeast) * ppi / 96) : OtherLeast;
+    int* widths[] = {&layout.TypeWidth, &layout.LastRunWidth, &layout.NextRunWidth};
+    int spare[3], spareSum = 0;
+    for (int i = 0; i < 3; ++i) {
+        spare[i] = std::max(*widths[i] - least, 0);
+        spareSum += spare[i];
+    }
+    const int give = std::min(titleLeast - layout.TitleWidth, spareSum);
+    int given = 0;
+    for (int i = 0; i < 3 && spareSum > 0; ++i) {
+        const int share = give * spare[i] / spareSum;
+        *widths[i] -= share;
+        spare[i] -= share;
+        given += share;
+    }
+    // What the rounding left, a pixel at a time from those that still can.
+    for (int i = 0; given < give; i = (i + 1) % 3)
+        if (spare[i] > 0) {
+            --*widths[i];
+            --spare[i];
+            ++given;
+        }
+    layout.TitleWidth = titleLeast;
+}
+
 } // namespace
 
 TListLayout ListColumnLayout(int ppi, int formWidth, int treeWidth, int scrollBarWidth, int typeWidth,
@@ -57,6 +87,8 @@ TListLayout ListColumnLayout(int ppi, int formWidth, int treeWidth, int scrollBa
         layout.Right = need;
         layout.TitleWidth = titleBase;
     }
+    const int titleLeast = ppi > 96 ? RoundEven(double(TitleLeast) * ppi / 96) : TitleLeast;
+    if (layout.TitleWidth < titleLeast) GiveWayToTitle(layout, titleLeast, ppi);
     return layout;
 }
 

@@ -29,7 +29,10 @@ struct TListLayout {
 };
 // treeWidth is 0 while the section browser is hidden. At 96 pixels per inch
 // columns 0, 2 and 3 keep their widths (the user may have changed them); above
-// they are the designed widths scaled.
+// they are the designed widths scaled. The title takes the rest of the width,
+// but never less than TitleLeast (scaled): in a narrower window the other
+// columns give way first, each down to OtherLeast, then the list scrolls.
+inline constexpr int TitleLeast = 120, OtherLeast = 80;
 TListLayout ListColumnLayout(int ppi, int formWidth, int treeWidth, int scrollBarWidth, int typeWidth,
                              int lastRunWidth, int nextRunWidth);
 

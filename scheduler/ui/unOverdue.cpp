@@ -1,5 +1,7 @@
 #include "unOverdue.h"
 
+#include "ChangeFailures.h"
+
 #include "core/EventRows.h"
 #include "core/Processes.h"
 #include "core/RunNow.h"
@@ -182,16 +184,24 @@ void TfmOverdue::Button1Click(vcl::TObject*) {
     }
 }
 
+// A missed event whose file could not be marked will not run: the operator hears
+// of it (a file that went is skipped without a word, as before).
+static constexpr char RunFailedHeading[] = "These events could not be marked to run now:";
+
 void TfmOverdue::Button2Click(vcl::TObject*) {
     const int selected = ListView1->SelCount();
     if (selected > 0) {
+        TFailedChanges failed;
         for (int n = 0; n < selected; ++n) {
             vcl::TListItem* item = ListView1->Selected();
             if (!item) break;
-            MarkRunNow(EventsDir, item->SubItems()[2], rnRunNow);
+            if (const auto result = MarkRunNow(EventsDir, item->SubItems()[2], rnRunNow);
+                !result && result.Error != TCommitError::Missing)
+                failed.Add(EventsDir + "\\" + item->SubItems()[2], item->Caption(), result.Error);
             item->Delete();
         }
         NotifyRunner(EventsDir, false);
+        failed.Show(RunFailedHeading, Handle());
         if (ListView1->Items().Count() > 0)
             SelectFirst();
         else
@@ -208,9 +218,15 @@ void TfmOverdue::Button3Click(vcl::TObject*) {
 }
 
 void TfmOverdue::Button4Click(vcl::TObject*) {
-    for (int i = 0; i < ListView1->Items().Count(); ++i)
-        MarkRunNow(EventsDir, ListView1->Items()[i]->SubItems()[2], rnRunNow);
+    TFailedChanges failed;
+    for (int i = 0; i < ListView1->Items().Count(); ++i) {
+        vcl::TListItem* item = ListView1->Items()[i];
+        if (const auto result = MarkRunNow(EventsDir, item->SubItems()[2], rnRunNow);
+            !result && result.Error != TCommitError::Missing)
+            failed.Add(EventsDir + "\\" + item->SubItems()[2], item->Caption(), result.Error);
+    }
     NotifyRunner(EventsDir, false);
+    failed.Show(RunFailedHeading, Handle());
     ListView1->Items().Clear();
     CloseAndTerminate();
 }

@@ -1,6 +1,8 @@
 // The reminder of the "R" mode, on the event's records.
 #include "unReminderBox.h"
 
+#include "ChangeFailures.h"
+
 #include "core/AppGlobalWin.h"
 #include "core/EventStore.h"
 #include "core/Runner.h"
@@ -30,6 +32,7 @@ int RunReminderFlow(const TReminderFlow& flow) {
 
     // The runner shows a reminder due by Run Now with the type 98 and keeps the
     // real type aside: no snooze, and the real type goes back into the file.
+    TFailedChanges failed;
     if (schedule.RepeatType == rtRunnerMarker) {
         box->Button3->SetEnabled(false);
         if (schedule.KeepRunNow == KeepRunNowNone) {
@@ -37,9 +40,10 @@ int RunReminderFlow(const TReminderFlow& flow) {
         } else {
             try {
                 const uint8_t kept = schedule.KeepRunNow;
-                store.WriteRepeatType(kept, schedule.CronID, schedule);
+                TCommitResult result = store.WriteRepeatType(kept, schedule.CronID, schedule);
                 schedule.RepeatType = kept;
-                store.WriteKeepRunNow(KeepRunNowNone, schedule.CronID, schedule);
+                if (result) result = store.WriteKeepRunNow(KeepRunNowNone, schedule.CronID, schedule);
+                if (!result) failed.Add(store.EventFilePath(schedule.CronID), schedule.TaskName, result.Error);
             } catch (...) {
             }
         }
@@ -49,6 +53,12 @@ int RunReminderFlow(const TReminderFlow& flow) {
     int result = box->ShowModal();
     if (result != mrReminderEdit && result != mrReminderSnooze) result = mrReminderOk;
     own.reset();
+    // Said once the reminder has been seen: the event keeps the runner's mark.
+    const std::string heading = "These events could not be set back to their schedule:";
+    if (flow.Logs)
+        failed.Report(*flow.Logs, "Error Restoring Schedule Of Event File: ", heading, nullptr);
+    else
+        failed.Show(heading, nullptr);
 
     PostListReload();
     if (flow.Logs) flow.Logs->WriteHistoryLine("4", schedule.TaskName);

@@ -970,10 +970,17 @@ class TfmReminder : public TfmMainNew {
     // A refresh asked for while one ran: one more follows it, so that a change
     // another process announced is never left out.
     bool FRefreshPending = false;
+    // One of them asked for every file to be read again (Refresh List).
+    bool FRefreshPendingReread = false;
     // Versions of the day types: the one in use, and the one the list's next
     // runs were last all computed with.
     unsigned FDayTypesVersion = 0;
     unsigned FListDayTypes = 0;
+    // Widths of columns 0, 2 and 3: those the layout last gave them, and those
+    // they want (the designed ones, or what the user dragged them to), so that
+    // columns that gave way in a narrow window grow back in a wider one.
+    int FListColumnsGiven[3] = {};
+    int FListColumnsWanted[3] = {};
     // (the list's controls follow here)
 
     // ==== list commands (unmainListCommands.cpp) ====

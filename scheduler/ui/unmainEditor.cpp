@@ -3,6 +3,8 @@
 // delete of the edited event.
 #include "unmain.h"
 
+#include "ChangeFailures.h"
+
 #include "core/AppGlobalWin.h"
 #include "core/Processes.h"
 #include "core/EventTexts.h"
@@ -10,6 +12,8 @@
 #include "core/Startup.h"
 
 #include "rtl/DateUtils.h"
+
+#include <cctype>
 
 using namespace vcl;
 
@@ -174,10 +178,17 @@ bool TfmReminder::SaveEvent(bool notify) {
     store.SaveChangedPreferences = [this] { return FPrefsChanged && SavePreferences(); };
     store.SaveShutdownPreferences = [this] { PreferencesFile().SaveShutdownPreferences(FPrefs.Shutdown); };
     if (!store.SaveEvent(FSchedule.CronID, FSchedule, FEventKeys, notify)) {
-        FSaveProblem = "Vantick could not write the event file " + store.EventFilePath(FSchedule.CronID) + ".";
-        scheduler::ShowInfoMessage("The event was not saved.\r\r" + FSaveProblem +
-                                       "\rPlease check that the Events folder can be written to.",
-                                   "Information", MB_OK, Handle());
+        const std::string path = store.EventFilePath(FSchedule.CronID);
+        FSaveProblem = "Vantick could not write the event file " + path + ".";
+        // Held open by another program, the folder is not the one to check.
+        const scheduler::TCommitError why = scheduler::JudgeFailedChange(path, store.LastSaveError);
+        std::string advice = "Please check that the Events folder can be written to.";
+        if (why == scheduler::TCommitError::Held || why == scheduler::TCommitError::NoRoom) {
+            advice = scheduler::CommitErrorText(why) + ".";
+            advice[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(advice[0])));
+        }
+        scheduler::ShowInfoMessage("The event was not saved.\r\r" + FSaveProblem + "\r" + advice, "Information", MB_OK,
+                                   Handle());
         return false;
     }
     FEventFileName = FSchedule.FileName;

@@ -402,6 +402,7 @@ bool TfmReminder::RefreshEventList(bool loadAll, bool rereadAll) {
         // running one reads the folder again when it is done, as another
         // process may have changed files it has already listed.
         FRefreshPending = true;
+        if (rereadAll) FRefreshPendingReread = true;
         Screen->SetCursor(crDefault);
         return true;
     }
@@ -409,17 +410,23 @@ bool TfmReminder::RefreshEventList(bool loadAll, bool rereadAll) {
     bool result = true;
     for (;;) {
         FRefreshPending = false;
+        FRefreshPendingReread = false;
         // Next runs computed with other working days or holidays are redone,
         // also for files that did not change; an empty list has none.
         if (ListView1->Items().Count() == 0) FListDayTypes = FDayTypesVersion;
         const unsigned dayTypes = FDayTypesVersion;
         const bool recompute = NextRunsStale();
-        result = RefreshEventListOnce(loadAll, rereadAll || recompute, recompute);
+        // A file read again rewrites its row even when its stamp is the same:
+        // the row may show what a failed change left in memory only.
+        result = RefreshEventListOnce(loadAll, rereadAll || recompute, rereadAll || recompute);
         if (recompute && result && !FClosing) FListDayTypes = dayTypes;
         if (!FRefreshPending || FClosing) break;
         loadAll = true;
+        // The pass asked for meanwhile reads what it was asked to, not what this one did.
+        rereadAll = FRefreshPendingReread || FFilterActive;
     }
     FRefreshPending = false;
+    FRefreshPendingReread = false;
     FRefreshBusy = false;
     return result;
 }
@@ -632,12 +639,19 @@ void TfmReminder::LayoutListColumns() {
     if (!ListView1 || ListView1->Columns().Count() < 4) return;
     try {
         TListColumns& columns = ListView1->Columns();
+        // A width other than the one given last is the user's: the column wants it from now on.
+        const int others[3] = {0, 2, 3};
+        for (int i = 0; i < 3; ++i)
+            if (columns[others[i]]->Width() != FListColumnsGiven[i])
+                FListColumnsWanted[i] = columns[others[i]]->Width();
         const scheduler::TListLayout layout = scheduler::ListColumnLayout(
             Screen->PixelsPerInch(), Width(), TreeView1->Visible() ? TreeView1->Width() : 0,
-            GetSystemMetrics(SM_CXVSCROLL), columns[0]->Width(), columns[2]->Width(), columns[3]->Width());
-        columns[0]->SetWidth(layout.TypeWidth);
-        columns[2]->SetWidth(layout.LastRunWidth);
-        columns[3]->SetWidth(layout.NextRunWidth);
+            GetSystemMetrics(SM_CXVSCROLL), FListColumnsWanted[0], FListColumnsWanted[1], FListColumnsWanted[2]);
+        const int given[3] = {layout.TypeWidth, layout.LastRunWidth, layout.NextRunWidth};
+        for (int i = 0; i < 3; ++i) {
+            columns[others[i]]->SetWidth(given[i]);
+            FListColumnsGiven[i] = columns[others[i]]->Width();
+        }
         columns[1]->SetWidth(std::max(layout.TitleWidth, 0));
         BitBtn4->SetLeft(layout.Right - 69);
         SpeedButton8->SetLeft(layout.Right - 53);

@@ -2,6 +2,7 @@
 // now, the filters, refresh, the event order and the pop-up menu.
 #include "unmain.h"
 
+#include "ChangeFailures.h"
 #include "ListCommandRules.h"
 #include "ListOrder.h"
 #include "ModeLetters.h"
@@ -22,7 +23,7 @@ using namespace vcl;
 namespace {
 
 // Sub-items of a row (the order of the list's rows).
-constexpr int siFileName = 3, siCronID = 4, siSubItems = 11;
+constexpr int siTitle = 0, siFileName = 3, siCronID = 4, siSubItems = 11;
 
 std::string Sub(TListItem* item, int index) {
     TStrings& subs = item->SubItems();
@@ -230,20 +231,40 @@ void TfmReminder::CopyEvent1Click(TObject*) {
 }
 
 namespace {
-// Enable or disable the selected rows; false when a row stopped the loop.
+// Enable or disable the selected rows. A row whose file was not changed shows
+// what the file holds and is named afterwards, in one message for them all.
+// False when no file was changed or a row ended the loop.
 bool SetRowsEnabled(TfmReminder& form, bool enable) {
     scheduler::TEventStore store = form.EventStore();
+    scheduler::TFailedChanges failed;
+    bool changed = false;
     try {
         for (TListItem* row : SelectedRows(form.ListView1)) {
             TDateTime cronID = 0;
-            if (!scheduler::TryStoredTextToDateTime(Sub(row, siCronID), cronID)) return false;
-            store.WriteEventEnabled(cronID, enable, false);
-            row->SetImageIndex(enable ? scheduler::liEnabled : scheduler::liDisabled);
+            // A row without a valid identity ends the loop, and the runner hears nothing.
+            if (!scheduler::TryStoredTextToDateTime(Sub(row, siCronID), cronID)) {
+                changed = false;
+                break;
+            }
+            const scheduler::TCommitResult result = store.WriteEventEnabled(cronID, enable, false);
+            if (result) {
+                row->SetImageIndex(enable ? scheduler::liEnabled : scheduler::liDisabled);
+                changed = true;
+                continue;
+            }
+            const std::string path = store.EventFilePath(cronID);
+            failed.Add(path, Sub(row, siTitle), result.Error);
+            std::string stored;
+            if (scheduler::ReadStoredKey(path, "Enabled", stored))
+                row->SetImageIndex(stored != "0" ? scheduler::liEnabled : scheduler::liDisabled);
         }
     } catch (const std::exception&) {
-        return false;
+        changed = false;
     }
-    return true;
+    failed.Report(form.FLogs, enable ? "Error Enabling Event File: " : "Error Disabling Event File: ",
+                  enable ? "These events could not be enabled:" : "These events could not be disabled:",
+                  form.Handle());
+    return changed;
 }
 } // namespace
 
@@ -320,27 +341,43 @@ void TfmReminder::RadioButton9Click(TObject*) {
     if (RadioButton9->Checked()) RefreshEventList(true, false);
 }
 
+static constexpr char RunNowLogHeading[] = "Error Marking Event File To Run Now: ";
+static constexpr char RunNowHeading[] = "These events could not be marked to run now:";
+
 void TfmReminder::RunNow(TObject*) {
+    scheduler::TFailedChanges failed;
     try {
         if (FPrefs.MinimizeOnRunNow) Application->Minimize();
         if (ListView1 && (TabSheet4->TabVisible() || ActiveControl() == ListView1)) {
             std::vector<TListItem*> rows = SelectedRows(ListView1);
             for (size_t i = 0; i < rows.size(); ++i) {
                 TDateTime cronID = 0;
-                if (!scheduler::TryStoredTextToDateTime(Sub(rows[i], siCronID), cronID)) return;
-                scheduler::MarkRunNow(FEventsDir, Sub(rows[i], siFileName), scheduler::rnRunNow);
+                // Ends the command there: the rows before it stay marked.
+                if (!scheduler::TryStoredTextToDateTime(Sub(rows[i], siCronID), cronID)) {
+                    failed.Report(FLogs, RunNowLogHeading, RunNowHeading, Handle());
+                    return;
+                }
+                const std::string file = Sub(rows[i], siFileName);
+                // A file that went is skipped without a word; the next refresh drops its row.
+                if (const auto result = scheduler::MarkRunNow(FEventsDir, file, scheduler::rnRunNow);
+                    !result && result.Error != scheduler::TCommitError::Missing)
+                    failed.Add(FEventsDir + "\\" + file, Sub(rows[i], siTitle), result.Error);
                 PageControl1->SetActivePage(TabSheet4);
                 // The last row stays selected.
                 if (i + 1 < rows.size()) rows[i]->SetSelected(false);
             }
         } else {
             if (FRecordChanged) SaveEvent(false);
-            scheduler::MarkRunNow(FEventsDir, FEventFileName, scheduler::rnRunNow);
+            // An event never saved (or whose file went) has no file to mark, and nothing to say.
+            if (const auto result = scheduler::MarkRunNow(FEventsDir, FEventFileName, scheduler::rnRunNow);
+                !result && result.Error != scheduler::TCommitError::Missing)
+                failed.Add(FEventsDir + "\\" + FEventFileName, Edit1->Text(), result.Error);
         }
         FNewEventMode = false;
         scheduler::NotifyRunNow(FEventsDir, FTitle);
     } catch (const std::exception&) {
     }
+    failed.Report(FLogs, RunNowLogHeading, RunNowHeading, Handle());
 }
 
 void TfmReminder::SpeedButton8Click(TObject*) {
@@ -392,17 +429,23 @@ void TfmReminder::SaveEventOrder() {
     if (!ListView1) return;
     constexpr int siPosition = 8;
     TListItems& items = ListView1->Items();
+    scheduler::TFailedChanges failed;
     try {
         for (int i = 0; i < items.Count() && i < scheduler::MaxOrderedRows; ++i) {
             const std::string position = scheduler::PositionText(i + 1);
             const std::string path =
                 FEventsDir + "\\" + scheduler::CronTextToFileName(Sub(items[i], siCronID)) + ".INI";
             if (!FileExists(path)) continue;
-            if (!scheduler::WriteEventFileKeys(path, {{"Position", position}})) return;
+            if (const auto result = scheduler::WriteEventFileKeys(path, {{"Position", position}}); !result) {
+                // The row keeps the position its file still holds.
+                failed.Add(path, Sub(items[i], siTitle), result.Error);
+                continue;
+            }
             // The row shows the order it was saved in: a refresh never rewrites
             // a row's position, and the saved-order sort reads it from here.
             items[i]->SubItems().Put(siPosition, position);
         }
     } catch (const std::exception&) {
     }
+    failed.Report(FLogs, "Error Saving Event Order: ", "The order of these events could not be saved:", Handle());
 }

@@ -2,6 +2,7 @@
 // menu, renaming, dropping rows onto sections and the section filter.
 #include "unmain.h"
 
+#include "ChangeFailures.h"
 #include "SectionRules.h"
 #include "unRename.h"
 
@@ -20,7 +21,7 @@ using namespace vcl;
 namespace {
 
 // Sub-items of a list row that the sections read and write.
-constexpr int siFileName = 3, siSectionRef = 10;
+constexpr int siTitle = 0, siFileName = 3, siSectionRef = 10;
 
 std::string Sub(TListItem* item, int index) {
     TStrings& subs = item->SubItems();
@@ -149,6 +150,7 @@ void TfmReminder::ResetStaleSectionRefs() {
     if (!ListView1) return;
     const scheduler::TSections sections = SectionsOf(*this);
     TListItems& items = ListView1->Items();
+    scheduler::TFailedChanges failed;
     for (int i = 0; i < items.Count(); ++i) {
         TListItem* item = items[i];
         switch (scheduler::JudgeSectionRef(Sub(item, siSectionRef), FSectionList)) {
@@ -158,12 +160,17 @@ void TfmReminder::ResetStaleSectionRefs() {
             SetSub(item, siSectionRef, "0");
             break;
         case scheduler::TStaleRef::Clear:
-            // The row shows what its file now holds.
-            SetSub(item, siSectionRef, "0");
-            sections.WriteSectionRef("0", Sub(item, siFileName));
+            // The row shows what its file now holds: the old reference when
+            // the file kept it.
+            if (const auto result = sections.WriteSectionRef("0", Sub(item, siFileName)); result)
+                SetSub(item, siSectionRef, "0");
+            else
+                failed.Add(FEventsDir + "\\" + Sub(item, siFileName), Sub(item, siTitle), result.Error);
             break;
         }
     }
+    failed.Report(FLogs, "Error Resetting Section Of Event File: ",
+                  "The section of these events could not be reset:", Handle());
 }
 
 void TfmReminder::EventCategoriesList1Click(TObject*) {
@@ -328,6 +335,7 @@ void TfmReminder::TreeView1DragDrop(TObject*, TObject*, int x, int y) {
     TTreeNode* node = TreeView1->GetNodeAt(x, y);
     if (!node || !ListView1 || !ListView1->Selected()) return;
     const std::string tag = node->Data();
+    scheduler::TFailedChanges failed;
     try {
         const scheduler::TSections sections = SectionsOf(*this);
         // One row at a time: the first selected row is written and deselected,
@@ -335,12 +343,20 @@ void TfmReminder::TreeView1DragDrop(TObject*, TObject*, int x, int y) {
         for (int count = ListView1->SelCount(); count > 0; --count) {
             TListItem* item = ListView1->Selected();
             if (!item) break;
-            sections.WriteSectionRef(tag, Sub(item, siFileName));
-            SetSub(item, siSectionRef, tag);
+            const std::string path = FEventsDir + "\\" + Sub(item, siFileName);
+            if (const auto result = sections.WriteSectionRef(tag, Sub(item, siFileName)); result) {
+                SetSub(item, siSectionRef, tag);
+            } else {
+                failed.Add(path, Sub(item, siTitle), result.Error);
+                std::string stored;
+                if (scheduler::ReadStoredKey(path, "SectionRef", stored)) SetSub(item, siSectionRef, stored);
+            }
             if (ListView1->SelCount() > 1) item->SetSelected(false);
         }
     } catch (const std::exception&) {
     }
+    failed.Report(FLogs, "Error Saving Section Of Event File: ",
+                  "These events could not be put in the section \"" + node->Text() + "\":", Handle());
     FLastFilterTag = scheduler::SectionTagNumber(tag, 0);
     ApplySectionFilter();
 }

@@ -58,4 +58,50 @@ TEST(EditorWindow, F3SavesTheEditedEventAndTellsTheRunner) {
     EXPECT_TRUE(editor.WaitExit(ProgramWait));
 }
 
+// A save while another program holds the event file says so, not that the
+// folder cannot be written; the file stays as it was and the window open, and
+// once the file is let go the same save is made.
+TEST(EditorWindow, ASaveOfAFileAnotherProgramHoldsSaysSoAndKeepsTheEditorOpen) {
+    Sandbox box;
+    box.Copy(BinDir() + "\\scheduler.exe");
+    box.CopyPeer("Tickrun.exe");
+    CreateDirectoryA(box.Path("Events").c_str(), nullptr);
+    const std::string base =
+        scheduler::CronIDToFileName(vcl::EncodeDate(2025, 3, 12) + vcl::EncodeTime(12, 0, 0, 0));
+    const std::string event = box.Path("Events\\" + base + ".INI");
+    WriteFile(event, "[EventInfo]\r\nCronID=12/03/25 12:00:00\r\nCronType=1\r\nTaskName=Backup\r\nRepeatType=8\r\n");
+    const std::string before = ReadFile(event);
+
+    Program editor(box.Path("scheduler.exe"), {"T", base}, box.Dir());
+    HWND form = nullptr, title = nullptr;
+    WaitUntil(
+        [&] {
+            form = FindTopWindow("Vantick - Event " + base, "TfmReminder", editor.Pid());
+            title = form && IsWindowVisible(form) ? FindControl(form, "Edit", "Backup") : nullptr;
+            return title != nullptr;
+        },
+        ProgramWait);
+    ASSERT_TRUE(title);
+    const std::string newTitle = "Backup nightly";
+    Send(title, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(newTitle.c_str()));
+
+    HANDLE held = CreateFileA(event.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(held, INVALID_HANDLE_VALUE);
+    ASSERT_TRUE(PressKeys(title, {VK_F3}));
+    HWND message = WaitForDialog(editor.Pid(), "Information");
+    ASSERT_TRUE(message);
+    const std::string text = DialogText(message);
+    EXPECT_NE(text.find("The event was not saved."), std::string::npos) << text;
+    EXPECT_NE(text.find("Another program holds the event file open."), std::string::npos) << text;
+    EXPECT_EQ(text.find("Events folder"), std::string::npos) << text;
+    ASSERT_TRUE(PressButton(message, "OK"));
+    ASSERT_TRUE(WaitWindowGone(message));
+    CloseHandle(held);
+    EXPECT_EQ(ReadFile(event), before);
+    EXPECT_TRUE(IsWindowVisible(form));
+
+    ASSERT_TRUE(PressKeys(title, {VK_F3}));
+    EXPECT_TRUE(WaitForFileText(event, "TaskName=Backup nightly"));
+}
+
 } // namespace

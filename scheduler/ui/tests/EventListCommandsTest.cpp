@@ -36,6 +36,45 @@ void TouchAhead(const std::string& path, int seconds) {
     CloseHandle(file);
 }
 
+// An event file that cannot be changed: held open without sharing by another
+// process (the test's), or refused by its folder, where a folder stands in the
+// place of every copy of it the program would make (the tests run as root, for
+// whom Wine lets a read-only file or folder be written). Let go at the end.
+class Unchangeable {
+  public:
+    enum Way { Held, Refused };
+    Unchangeable(const std::string& path, Way way, DWORD pid) : path_(path), way_(way) {
+        if (way == Held) {
+            file_ = CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+            return;
+        }
+        for (int n = 0; n < 64; ++n) {
+            copies_.push_back(path + "." + std::to_string(pid) + "." + std::to_string(n) + ".tmp");
+            CreateDirectoryA(copies_.back().c_str(), nullptr);
+        }
+    }
+    ~Unchangeable() { Release(); }
+    bool Made() const { return way_ == Refused || file_ != INVALID_HANDLE_VALUE; }
+    void Release() {
+        if (file_ != INVALID_HANDLE_VALUE) CloseHandle(file_);
+        file_ = INVALID_HANDLE_VALUE;
+        for (const std::string& copy : copies_) RemoveDirectoryA(copy.c_str());
+        copies_.clear();
+    }
+    // What the operator is told.
+    const char* Reason() const {
+        return way_ == Held ? "another program holds the event file open"
+                            : "check that the Events folder can be written to";
+    }
+    static const char* Name(Way way) { return way == Held ? "held" : "refused"; }
+
+  private:
+    std::string path_;
+    Way way_;
+    HANDLE file_ = INVALID_HANDLE_VALUE;
+    std::vector<std::string> copies_;
+};
+
 class EventListCommands : public ::testing::Test {
   protected:
     EventListCommands() {
@@ -207,9 +246,13 @@ TEST_F(EventListCommands, DeleteAsksThenRemovesTheSelectedFilesAndLogsAndTellsTh
         << DialogText(confirm);
     ASSERT_TRUE(PressButton(confirm, "No"));
     ASSERT_TRUE(WaitWindowGone(confirm));
-    EXPECT_TRUE(ShowsTitles("A* B C* D E")) << Titles();
     for (const std::string& file : files)
         EXPECT_TRUE(FileExists(box.Path("Events\\" + file))) << file;
+    // The runner was told, and the list's own reload that follows selects the
+    // remembered row alone: the rows are chosen again after it.
+    EXPECT_TRUE(ShowsTitles("A* B C D E")) << Titles();
+    SelectRows({0, 2});
+    ASSERT_TRUE(ShowsTitles("A* B C* D E")) << Titles();
 
     EXPECT_TRUE(
         PressKeys(list, {'D'}, kCtrl, [&] { return (confirm = WaitForDialog(program->Pid(), "Confirm", 0ms)); }));
@@ -330,6 +373,131 @@ TEST_F(EventListCommands, F4DisablesAnEnabledRowAndEnablesItAgain) {
     EXPECT_TRUE(WaitUntil([&] { return Icon(0) == 1; })) << Icon(0);
     EXPECT_EQ(Icon(1), 0);
     EXPECT_EQ(Key(path, "NextRun"), "");
+}
+
+// A switch that cannot change a file names the event and why in one box, the
+// other rows switch, and the row shows what its file still holds.
+TEST_F(EventListCommands, ASwitchThatCannotChangeAFileSaysWhichEventAndWhyAndTheRowShowsTheFile) {
+    for (Unchangeable::Way way : {Unchangeable::Held, Unchangeable::Refused}) {
+        SCOPED_TRACE(Unchangeable::Name(way));
+        const std::string alpha = WriteEvent(1, "Alpha"), beta = WriteEvent(2, "Beta");
+        const std::string alphaPath = box.Path("Events\\" + alpha), betaPath = box.Path("Events\\" + beta);
+        const std::string before = ReadFile(alphaPath);
+        WritePrivateProfileStringA("Preferences", "LogFileName", box.Path("LogFile.TXT").c_str(),
+                                   box.Path("Preferences.ini").c_str());
+        Start();
+        ASSERT_TRUE(ShowsTitles("Alpha* Beta")) << Titles();
+        SelectRows({0, 1});
+        ASSERT_TRUE(ShowsTitles("Alpha* Beta*")) << Titles();
+
+        Unchangeable unchangeable(alphaPath, way, program->Pid());
+        ASSERT_TRUE(unchangeable.Made());
+        PressKeys(list, {VK_F4});
+        HWND box1 = WaitForDialog(program->Pid(), "Information");
+        ASSERT_TRUE(box1);
+        const std::string text = DialogText(box1);
+        EXPECT_NE(text.find("These events could not be disabled:"), std::string::npos) << text;
+        EXPECT_NE(text.find("Alpha (" + alpha + "): "), std::string::npos) << text;
+        EXPECT_NE(text.find(unchangeable.Reason()), std::string::npos) << text;
+        EXPECT_EQ(text.find("Beta"), std::string::npos) << text;
+        ASSERT_TRUE(PressButton(box1, "OK"));
+        ASSERT_TRUE(WaitWindowGone(box1));
+
+        EXPECT_TRUE(WaitUntil([&] { return Icon(1) == 0; })) << Icon(1);
+        EXPECT_EQ(Icon(0), 1);
+        EXPECT_EQ(Key(betaPath, "Enabled"), "0");
+        EXPECT_NE(ReadFile(box.Path("LogFile.TXT")).find("Error Disabling Event File: " + alpha + ": "),
+                  std::string::npos)
+            << ReadFile(box.Path("LogFile.TXT"));
+        unchangeable.Release();
+        EXPECT_EQ(ReadFile(alphaPath), before);
+
+        // Read again (the new file shows the refresh ran), the rows still show their files.
+        const std::string gamma = WriteEvent(3, "Gamma");
+        PressKeys(list, {VK_F5});
+        EXPECT_TRUE(WaitUntil([&] { return ListViewRows(list).size() == 3; })) << Titles();
+        EXPECT_EQ(Icon(0), 1);
+        EXPECT_EQ(Icon(1), 0);
+
+        program.reset();
+        for (const std::string& name : {alpha, beta, gamma}) DeleteFileA(box.Path("Events\\" + name).c_str());
+        DeleteFileA(box.Path("LogFile.TXT").c_str());
+    }
+}
+
+// Run Now on a file that cannot be marked: named with its reason, the other row
+// marked, the file as it was.
+TEST_F(EventListCommands, RunNowThatCannotMarkAFileSaysWhichEventAndWhy) {
+    for (Unchangeable::Way way : {Unchangeable::Held, Unchangeable::Refused}) {
+        SCOPED_TRACE(Unchangeable::Name(way));
+        const std::string alpha = WriteEvent(1, "Alpha"), beta = WriteEvent(2, "Beta");
+        const std::string alphaPath = box.Path("Events\\" + alpha), betaPath = box.Path("Events\\" + beta);
+        const std::string before = ReadFile(alphaPath);
+        WritePrivateProfileStringA("Preferences", "LogFileName", box.Path("LogFile.TXT").c_str(),
+                                   box.Path("Preferences.ini").c_str());
+        Start();
+        ASSERT_TRUE(ShowsTitles("Alpha* Beta")) << Titles();
+        SelectRows({0, 1});
+        ASSERT_TRUE(ShowsTitles("Alpha* Beta*")) << Titles();
+
+        Unchangeable unchangeable(alphaPath, way, program->Pid());
+        ASSERT_TRUE(unchangeable.Made());
+        HWND box1 = nullptr;
+        EXPECT_TRUE(PressKeys(list, {'R'}, kCtrl,
+                              [&] { return (box1 = WaitForDialog(program->Pid(), "Information", 0ms)); }));
+        ASSERT_TRUE(box1);
+        const std::string text = DialogText(box1);
+        EXPECT_NE(text.find("These events could not be marked to run now:"), std::string::npos) << text;
+        EXPECT_NE(text.find("Alpha (" + alpha + "): "), std::string::npos) << text;
+        EXPECT_NE(text.find(unchangeable.Reason()), std::string::npos) << text;
+        EXPECT_EQ(text.find("Beta"), std::string::npos) << text;
+        ASSERT_TRUE(PressButton(box1, "OK"));
+        ASSERT_TRUE(WaitWindowGone(box1));
+
+        EXPECT_EQ(Key(betaPath, "RunNowFlag"), "1");
+        EXPECT_NE(ReadFile(box.Path("LogFile.TXT")).find("Error Marking Event File To Run Now: " + alpha + ": "),
+                  std::string::npos)
+            << ReadFile(box.Path("LogFile.TXT"));
+        unchangeable.Release();
+        EXPECT_EQ(ReadFile(alphaPath), before);
+        // The reload that follows shows Beta to run now, Alpha as its file says.
+        EXPECT_TRUE(WaitUntil([&] {
+            const std::vector<ListRow> rows = ListViewRows(list);
+            return rows.size() == 2 && rows[1].Cells[3] == ">Run Now";
+        })) << ListViewRows(list).size();
+        EXPECT_NE(ListViewRows(list)[0].Cells[3], ">Run Now");
+
+        program.reset();
+        DeleteFileA(alphaPath.c_str());
+        DeleteFileA(betaPath.c_str());
+        DeleteFileA(box.Path("LogFile.TXT").c_str());
+    }
+}
+
+// Refresh List reads every file again and shows what it holds, also a row
+// whose file changed without a new stamp.
+TEST_F(EventListCommands, RefreshListShowsWhatEachFileHoldsEvenUnderAnUnchangedStamp) {
+    const std::string file = WriteEvent(1, "Alpha");
+    const std::string path = box.Path("Events\\" + file);
+    Start();
+    ASSERT_TRUE(ShowsTitles("Alpha*")) << Titles();
+    EXPECT_EQ(Icon(0), 1);
+
+    FILETIME written{};
+    HANDLE handle = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(handle, INVALID_HANDLE_VALUE);
+    GetFileTime(handle, nullptr, nullptr, &written);
+    CloseHandle(handle);
+    WritePrivateProfileStringA("EventInfo", "Enabled", "0", path.c_str());
+    WritePrivateProfileStringA(nullptr, nullptr, nullptr, path.c_str());
+    handle = CreateFileA(path.c_str(), FILE_WRITE_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                         OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(handle, INVALID_HANDLE_VALUE);
+    SetFileTime(handle, nullptr, nullptr, &written);
+    CloseHandle(handle);
+
+    PressKeys(list, {VK_F5});
+    EXPECT_TRUE(WaitUntil([&] { return Icon(0) == 0; })) << Icon(0);
 }
 
 } // namespace

@@ -119,4 +119,64 @@ TEST_F(EventListWindow, TheRunnersReloadListsANewFileAndDropsADeletedOne) {
     EXPECT_FALSE(rows[0].Selected);
 }
 
+constexpr char ListStateKey[] = "SOFTWARE\\Quillmoor\\Deskvant\\FormState\\Vantick - List";
+
+std::string StoredValue(const char* name) {
+    char value[64] = {};
+    DWORD size = sizeof value;
+    if (RegGetValueA(HKEY_CURRENT_USER, ListStateKey, name, RRF_RT_REG_SZ, nullptr, value, &size) != ERROR_SUCCESS)
+        return "<none>";
+    return value;
+}
+
+// A text's extent in the list's font, as the program measures it.
+SIZE TextExtent(HWND control, const std::string& text) {
+    static const UINT query = RegisterWindowMessageA("StationLayer.TextExtent");
+    ATOM atom = GlobalAddAtomA(text.c_str());
+    const auto answer = static_cast<DWORD>(Send(control, query, 0, atom));
+    GlobalDeleteAtom(atom);
+    return SIZE{LOWORD(answer), HIWORD(answer)};
+}
+
+// A window size saved on a screen of 96 pixels per inch, shown at 120: the
+// titles stay whole, the other columns give way, and the stored size stays.
+TEST_F(EventListWindow, AtLargeFontsAWindowSizedForSmallOnesKeepsTheTitlesReadable) {
+    WriteEvent("202612010.INI", "CronID=01/12/26\r\nCronType=1\r\nTaskName=Observation run\r\nRepeatType=8\r\n");
+    WriteEvent("20261201500.INI",
+               "CronID=01/12/26 00:05:00\r\nCronType=0\r\nTaskName=Calibration check\r\nRepeatType=8\r\n");
+    RegDeleteTreeA(HKEY_CURRENT_USER, ListStateKey);
+    HKEY key = nullptr;
+    ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, ListStateKey, 0, nullptr, 0, KEY_SET_VALUE, nullptr, &key, nullptr),
+              ERROR_SUCCESS);
+    for (auto [name, value] : {std::pair<const char*, const char*>{"Width", "690"},
+                               {"Height", "500"},
+                               {"Left", "20"},
+                               {"Top", "20"},
+                               {"State", "0"},
+                               {"OtherCount", "0"}})
+        RegSetValueExA(key, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(value), DWORD(strlen(value) + 1));
+    RegCloseKey(key);
+
+    SetEnvironmentVariableA("STATIONLAYER_PIXELS_PER_INCH", "120");
+    Program program(box.Path("scheduler.exe"), {}, box.Dir());
+    SetEnvironmentVariableA("STATIONLAYER_PIXELS_PER_INCH", nullptr);
+    HWND list = ListOf(program);
+    ASSERT_TRUE(list);
+    const std::vector<ListRow> rows = RowsWhen(list, 2);
+    ASSERT_EQ(rows.size(), 2u);
+
+    auto width = [&](int column) { return static_cast<int>(Send(list, LVM_GETCOLUMNWIDTH, column)); };
+    // A cell's text sits between margins of six pixels in all.
+    for (const ListRow& row : rows)
+        EXPECT_LE(TextExtent(list, row.Cells[1]).cx + 6, width(1)) << row.Cells[1] << " in " << width(1);
+    // The others gave way (they want 140, 150 and 150 here), their captions whole.
+    EXPECT_LT(width(0) + width(2) + width(3), 440);
+    const char* captions[] = {"Event Type", "Title", "Last Run", "Next Run"};
+    for (int column : {0, 2, 3})
+        EXPECT_LE(TextExtent(list, captions[column]).cx + 12, width(column)) << captions[column];
+    EXPECT_EQ(StoredValue("Width"), "690");
+    EXPECT_EQ(StoredValue("Height"), "500");
+    RegDeleteTreeA(HKEY_CURRENT_USER, ListStateKey);
+}
+
 } // namespace

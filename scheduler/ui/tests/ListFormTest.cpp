@@ -2,6 +2,8 @@
 // information panel and the pop-up menu's rules, driven through its handlers.
 #include "unmain.h"
 
+#include "ListOrder.h"
+
 #include "Harness.h"
 
 #include <gtest/gtest.h>
@@ -75,6 +77,33 @@ TEST_F(ListForm, MovedRowsAreSavedAsTheEventOrderAndTheListSortsByIt) {
     EXPECT_EQ(Titles(*form), "C B A ");
     auto again = MakeList();
     EXPECT_EQ(Titles(*again), "C B A ");
+}
+
+// Refresh List asked for while another refresh runs (its messages handled in
+// that one's waits) still reads every file again once it ends, and a row whose
+// icon its file does not back shows the file.
+TEST_F(ListForm, RefreshListAskedDuringARefreshStillReadsEveryFileAgain) {
+    WriteEvent(1, "A");
+    auto form = MakeList();
+    TListItem* row = form->ListView1->Items()[0];
+    row->SetImageIndex(scheduler::liDisabled);
+    form->ListView1->ClearSelection();
+    row->SetSelected(true);
+    // As message 2026 asks: the refresh waits for the asking window a while.
+    form->FReloadSelected = true;
+    bool asked = false;
+    TTimer* f5 = new TTimer(form.get());
+    f5->SetInterval(150);
+    f5->OnTimer = [&](TObject*) {
+        f5->SetEnabled(false);
+        asked = true;
+        form->RefreshList1Click(nullptr);
+    };
+    f5->SetEnabled(true);
+    form->RefreshEventList(true, false);
+    EXPECT_TRUE(asked);
+    ASSERT_EQ(form->ListView1->Items().Count(), 1);
+    EXPECT_EQ(form->ListView1->Items()[0]->ImageIndex(), scheduler::liEnabled);
 }
 
 TEST_F(ListForm, TheInformationPanelDescribesTheSelectedEventAndRemembersItsState) {

@@ -4,6 +4,7 @@
 #include "core/EventRows.h"
 #include "win/Files.h"
 #include "win/IniFiles.h"
+#include "win/MessageBox.h"
 
 #include "FormTesting.h"
 #include "Harness.h"
@@ -104,6 +105,33 @@ TEST_F(OverdueDialog, RunMarksTheSelectedRowsAndKeepsTheOthers) {
     EXPECT_EQ(Key("B.INI", "EventInfo", "RunNowFlag"), "(missing)");
     EXPECT_TRUE(FileExists(box.Path("Update.flg")));
     EXPECT_NE(harness::ReadFile(box.Path("UpdateFiles.flg")).find("A.INI"), std::string::npos);
+    EXPECT_EQ(terminated, 1);
+}
+
+// A missed event whose file cannot be marked will not run: the operator hears
+// which and why, once, and the others are marked.
+TEST_F(OverdueDialog, RunAllNamesTheEventsWhoseFilesCouldNotBeMarked) {
+    const std::string a = box.Path("A.INI");
+    const std::string before = harness::ReadFile(a);
+    auto dialog = Dialog();
+    ScriptedMessageBoxes boxes({IDOK});
+    HANDLE held = INVALID_HANDLE_VALUE;
+    SetModalHook([&](TForm&) {
+        // Held once the dialog has read its titles.
+        held = CreateFileA(a.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+        ASSERT_NE(held, INVALID_HANDLE_VALUE);
+        dialog->Button4Click(dialog.get());
+    });
+    dialog->ShowModal();
+    SetModalHook(nullptr);
+    CloseHandle(held);
+    ASSERT_EQ(boxes.Calls().size(), 1u);
+    const std::string& text = boxes.Calls()[0].Text;
+    EXPECT_NE(text.find("These events could not be marked to run now:"), std::string::npos) << text;
+    EXPECT_NE(text.find("Backup (A.INI): another program holds the event file open"), std::string::npos) << text;
+    EXPECT_EQ(text.find("D.INI"), std::string::npos) << text;
+    EXPECT_EQ(harness::ReadFile(a), before);
+    EXPECT_EQ(Key("D.INI", "EventInfo", "RunNowFlag"), "1");
     EXPECT_EQ(terminated, 1);
 }
 

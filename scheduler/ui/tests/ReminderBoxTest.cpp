@@ -8,6 +8,7 @@
 #include "win/Canvas.h"
 #include "win/Files.h"
 #include "win/IniFiles.h"
+#include "win/MessageBox.h"
 
 #include "FormTesting.h"
 #include "Harness.h"
@@ -121,6 +122,30 @@ TEST_F(ReminderFlow, RunNowOfAKeptTypeRestoresIt) {
     const std::string file = store.EventFilePath(id);
     EXPECT_EQ(TIniFile(file).ReadString("EventInfo", "RepeatType", ""), "3");
     EXPECT_EQ(TIniFile(file).ReadString("EventInfo", "KeepRunNow", ""), "99");
+}
+
+// The kept type that cannot be written back is said once the reminder was
+// seen, with the event and why; the file keeps the runner's mark.
+TEST_F(ReminderFlow, RunNowOfAKeptTypeThatCannotBeRestoredSaysSo) {
+    const TDateTime id = Save(rtRunnerMarker, rtEveryDay, false, "Antenna");
+    const std::string file = store.EventFilePath(id);
+    // The folder refuses every copy a change of the file would be made on.
+    std::vector<std::string> copies;
+    for (int n = 0; n < 256; ++n) {
+        copies.push_back(file + "." + std::to_string(GetCurrentProcessId()) + "." + std::to_string(n) + ".tmp");
+        CreateDirectoryA(copies.back().c_str(), nullptr);
+    }
+    ScriptedMessageBoxes boxes({IDOK});
+    Answer(id, mrReminderOk);
+    for (const std::string& copy : copies) RemoveDirectoryA(copy.c_str());
+    ASSERT_EQ(boxes.Calls().size(), 1u);
+    const std::string& text = boxes.Calls()[0].Text;
+    const std::string name = file.substr(file.find_last_of('\\') + 1);
+    EXPECT_NE(text.find("These events could not be set back to their schedule:"), std::string::npos) << text;
+    EXPECT_NE(text.find("Antenna (" + name + "): "), std::string::npos) << text;
+    EXPECT_EQ(TIniFile(file).ReadString("EventInfo", "RepeatType", ""), "98");
+    EXPECT_NE(harness::ReadFile(logs.LogFile).find("Error Restoring Schedule Of Event File: " + name),
+              std::string::npos);
 }
 
 TEST_F(ReminderFlow, OnceReminderStaysWithoutTheDeleteOption) {

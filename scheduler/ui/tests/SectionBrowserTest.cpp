@@ -247,6 +247,46 @@ TEST_F(ListPage, RowsDroppedOnASectionCarryItsReference) {
     EXPECT_EQ(Titles(*form), (std::vector<std::string>{"Alpha", "Delta", "Gamma"}));
 }
 
+// A row whose file cannot be changed keeps the section its file holds and is
+// named with the reason, once for the drop; the other row moves.
+TEST_F(ListPage, ARowDroppedWhoseFileCannotBeChangedKeepsItsSectionAndIsNamed) {
+    WriteFourEvents();
+    auto form = MakeList();
+    form->RebuildSectionTree();
+    TTreeNode* work = Node(*form, "Work");
+    ASSERT_TRUE(work);
+    const std::string alpha = box.Path("Events\\20261201.INI");
+    const std::string before = harness::ReadFile(alpha);
+    // The folder refuses every copy the change would be made on (root writes a read-only file).
+    std::vector<std::string> copies;
+    for (int n = 0; n < 256; ++n) {
+        copies.push_back(alpha + "." + std::to_string(GetCurrentProcessId()) + "." + std::to_string(n) + ".tmp");
+        CreateDirectoryA(copies.back().c_str(), nullptr);
+    }
+
+    // Alpha and Delta (sorted by title: Alpha, Beta, Delta, Gamma).
+    TListItems& items = form->ListView1->Items();
+    form->ListView1->ClearSelection();
+    for (int i : {0, 2}) items[i]->SetSelected(true);
+    RECT place{};
+    ASSERT_TRUE(TreeView_GetItemRect(form->TreeView1->Handle(), work->ItemId(), &place, TRUE));
+    ScriptedMessageBoxes boxes({IDOK});
+    form->TreeView1DragDrop(form->TreeView1, form->ListView1, (place.left + place.right) / 2,
+                            (place.top + place.bottom) / 2);
+    for (const std::string& copy : copies) RemoveDirectoryA(copy.c_str());
+
+    ASSERT_EQ(boxes.Calls().size(), 1u);
+    const std::string& text = boxes.Calls()[0].Text;
+    EXPECT_NE(text.find("These events could not be put in the section \"Work\":"), std::string::npos) << text;
+    EXPECT_NE(text.find("Alpha (20261201.INI): "), std::string::npos) << text;
+    EXPECT_NE(text.find("check that the Events folder can be written to"), std::string::npos) << text;
+    EXPECT_EQ(text.find("Delta"), std::string::npos) << text;
+    EXPECT_EQ(harness::ReadFile(alpha), before);
+    EXPECT_EQ(items[0]->SubItems()[10], "1001");
+    EXPECT_EQ(SectionRefOf("20261204.INI"), "1002");
+    EXPECT_EQ(items[2]->SubItems()[10], "1002");
+}
+
 TEST_F(ListPage, ExportWritesTheRowsAsCsvAndSaysSo) {
     WriteEvent("20261201.INI", "Copy, then zip", "CronType=1\r\nRepeatType=8\r\n");
     WriteEvent("20261202.INI", "Say \"hi\"", "CronType=0\r\nRepeatType=8\r\nExTime=05/01/24 10:15:00\r\n");
