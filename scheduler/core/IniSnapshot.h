@@ -57,6 +57,8 @@ bool IsProfileSectionHeader(const std::string& line, std::string* name = nullptr
 std::string ProfileKeyName(const std::string& line);
 // Names compared as the profile functions compare them: ASCII letters without regard to case.
 bool SameProfileName(const std::string& a, const std::string& b);
+// A character the profile functions drop around names and values.
+bool IsProfileBlank(char c);
 
 // The value to write so that the profile functions read back exactly the given
 // text: one that they would trim (blanks, tabs, Ctrl+Z at either end) or
