@@ -35,8 +35,8 @@ class TEventStore {
     std::function<bool()> SaveChangedPreferences;
     // Called when an event that runs on shutdown or logoff is written.
     std::function<void()> SaveShutdownPreferences;
-    // Opens the main INI layer on a path; the system's profile functions when empty.
-    std::function<std::unique_ptr<TEventIni>(const std::string& path)> OpenIni;
+    // Stands in front of the main writer's INI layer (tests put faults there).
+    std::function<std::unique_ptr<TEventIni>(TEventIni& file)> WrapIni;
 
     // EventsDir + "\" + CronIDToFileName(cronID) + ".INI"; a file name inside EventsDir.
     std::string EventFilePath(vcl::TDateTime cronID) const;
@@ -133,7 +133,9 @@ class TEventStore {
     void PrepareIdentity(vcl::TDateTime cronID, TScheduleRec& schedule) const;
     std::string WriteAlternate(vcl::TDateTime logCronID, TScheduleRec& schedule,
                                const TEventKeys& keys) const;
-    std::unique_ptr<TEventIni> OpenProfile(const std::string& path) const;
+    TCommitResult WriteWholeFile(const std::string& path, TScheduleRec& schedule, const TEventKeys& keys,
+                                 unsigned waitMs, bool& rejected) const;
+    mutable bool turnMissed_ = false;
     void Notify() const;
     void SystemLog(const std::string& text) const;
     void AdvancedLog(const std::string& text) const;

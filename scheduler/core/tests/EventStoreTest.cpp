@@ -38,26 +38,25 @@ int CountLines(const std::string& text, const std::string& part) {
     return count;
 }
 
-// The profile functions with faults on demand: a CronID that reads back "0", or
-// a failure after a number of writes.
+// The main writer with faults on demand: a CronID that reads back "0", or a
+// failure after a number of writes.
 class FaultyIni : public TEventIni {
   public:
-    FaultyIni(const std::string& path, bool zeroCronID, int failAfter)
-        : ini_(path), zeroCronID_(zeroCronID), failAfter_(failAfter) {}
+    FaultyIni(TEventIni& ini, bool zeroCronID, int failAfter)
+        : ini_(ini), zeroCronID_(zeroCronID), failAfter_(failAfter) {}
     std::string ReadString(const std::string& section, const std::string& key,
                            const std::string& def) override {
         return ini_.ReadString(section, key, def);
     }
     void WriteString(const std::string& section, const std::string& key, const std::string& value) override {
-        if (failAfter_ >= 0 && writes_++ >= failAfter_)
-            throw vcl::EIniFileException("Unable to write to " + ini_.FileName());
+        if (failAfter_ >= 0 && writes_++ >= failAfter_) throw vcl::EIniFileException("Unable to write the key");
         ini_.WriteString(section, key, zeroCronID_ && key == "CronID" ? "0" : value);
     }
     void EraseSection(const std::string& section) override { ini_.EraseSection(section); }
     void UpdateFile() override { ini_.UpdateFile(); }
 
   private:
-    vcl::TIniFile ini_;
+    TEventIni& ini_;
     bool zeroCronID_;
     int failAfter_;
     int writes_ = 0;
@@ -481,9 +480,7 @@ TEST_F(EventStore, TwoProcessesSavingAtOnceNeverShareAName) {
 
 TEST_F(EventStore, AFileWithoutItsIdentityIsDeletedAndWrittenAgain) {
     int opened = 0;
-    store_.OpenIni = [&](const std::string& path) {
-        return std::make_unique<FaultyIni>(path, ++opened == 1, -1);
-    };
+    store_.WrapIni = [&](TEventIni& ini) { return std::make_unique<FaultyIni>(ini, ++opened == 1, -1); };
     TScheduleRec s;
     TEventKeys k;
     s.TaskName = "Verified";
@@ -501,7 +498,7 @@ TEST_F(EventStore, AFileWithoutItsIdentityIsDeletedAndWrittenAgain) {
 TEST_F(EventStore, AFailedWriteFallsBackToTheWholeFileWriter) {
     WriteBytes(EventPath("20253511530.INI"), "[EventInfo]\r\nCronID=05/03/25 11:05:30\r\nCronType=0\r\n"
                                              "[EventExecution]\r\nLastRun=04/03/25\r\n");
-    store_.OpenIni = [](const std::string& path) { return std::make_unique<FaultyIni>(path, false, 10); };
+    store_.WrapIni = [](TEventIni& ini) { return std::make_unique<FaultyIni>(ini, false, 10); };
     TScheduleRec s, back;
     TEventKeys k, backKeys;
     FillEvent(ctSendEmail, s, k, "");
