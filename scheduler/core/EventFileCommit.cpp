@@ -63,14 +63,17 @@ TCommitError MoveError(DWORD error, const std::string& path) {
     return IsHeldError(error) ? TCommitError::Held : TCommitError::Refused;
 }
 
-// Tests stand in for a drive with little room: STATIONSTORE_ROOM holds how many
-// bytes of a temporary of an event file reach the disk.
+// Tests stand in for a drive with little room: STATIONSTORE_ROOM names a file
+// that holds how many bytes of a temporary of an event file reach the disk (no
+// such file: all of them), so that a test gives a running program room again.
 void CutToTestRoom(HANDLE file) {
-    char text[32];
-    DWORD length = GetEnvironmentVariableA("STATIONSTORE_ROOM", text, sizeof text);
-    if (length == 0 || length >= sizeof text) return;
+    char roomFile[MAX_PATH];
+    DWORD length = GetEnvironmentVariableA("STATIONSTORE_ROOM", roomFile, sizeof roomFile);
+    if (length == 0 || length >= sizeof roomFile) return;
+    std::string text;
+    if (ReadEventFileBytes(roomFile, text) != TCommitError::None || text.empty()) return;
     LARGE_INTEGER size, room;
-    room.QuadPart = std::strtoll(text, nullptr, 10);
+    room.QuadPart = std::strtoll(text.c_str(), nullptr, 10);
     if (GetFileSizeEx(file, &size) && size.QuadPart > room.QuadPart && room.QuadPart >= 0 &&
         SetFilePointerEx(file, room, nullptr, FILE_BEGIN))
         SetEndOfFile(file);
