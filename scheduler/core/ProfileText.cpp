@@ -28,6 +28,21 @@ std::string WithoutLeadingBlanks(const std::string& text) {
     return text.substr(begin);
 }
 
+// A stored name against a wanted one (without blanks around it), as the
+// profile functions compare them: the stored name's blanks do not count either.
+bool SameName(const std::string& stored, const std::string& wanted) {
+    size_t begin = 0, end = stored.size();
+    Trim(stored, begin, end);
+    if (end - begin != wanted.size()) return false;
+    for (size_t i = 0; i < wanted.size(); ++i) {
+        char x = stored[begin + i], y = wanted[i];
+        if (x >= 'a' && x <= 'z') x = static_cast<char>(x - 'a' + 'A');
+        if (y >= 'a' && y <= 'z') y = static_cast<char>(y - 'a' + 'A');
+        if (x != y) return false;
+    }
+    return true;
+}
+
 bool Enclosed(const std::string& value) {
     return value.size() >= 2 && (value[0] == '"' || value[0] == '\'') && value.back() == value[0];
 }
@@ -110,13 +125,13 @@ void TProfileText::ReadBackIfNeeded() {
 
 TProfileText::Section* TProfileText::FindSection(const std::string& name) {
     for (Section& section : sections_)
-        if (SameProfileName(Trimmed(section.name), name)) return &section;
+        if (SameName(section.name, name)) return &section;
     return nullptr;
 }
 
 const TProfileText::Section* TProfileText::FindSection(const std::string& name) const {
     for (const Section& section : sections_)
-        if (SameProfileName(Trimmed(section.name), name)) return &section;
+        if (SameName(section.name, name)) return &section;
     return nullptr;
 }
 
@@ -132,7 +147,7 @@ void TProfileText::WriteString(const std::string& section, const std::string& ke
     }
     Key* entry = nullptr;
     for (Key& k : found->keys)
-        if (SameProfileName(Trimmed(k.name), keyName)) {
+        if (SameName(k.name, keyName)) {
             entry = &k;
             break;
         }
@@ -163,7 +178,7 @@ std::string TProfileText::ReadWholeString(const std::string& section, const std:
     const std::string keyName = Trimmed(key);
     if (found)
         for (const Key& k : found->keys)
-            if (SameProfileName(Trimmed(k.name), keyName)) {
+            if (SameName(k.name, keyName)) {
                 if (!k.hasValue) break;
                 size_t end = k.value.size();
                 while (end > 0 && IsProfileBlank(k.value[end - 1]))
