@@ -1,9 +1,10 @@
 // The event file store: one INI file per event in the Events folder, named
-// from its CronID. It reads an event into its records, writes it through the
-// system's profile functions with the whole-file writer as fallback, each into
-// a copy that replaces the file only once it is whole and its identity reads
-// back (a copy without it is deleted and written once more), reads and writes single keys, resolves
-// references between events and deletes event files with their logs. It never touches a window: the editor
+// from its CronID. It reads an event into its records, writes it with the bytes
+// of the system's profile functions with the whole-file writer as fallback,
+// each a new content that replaces the file only once it holds its identity and
+// reads back whole (content without the identity is dropped and written once
+// more), reads and writes single keys, resolves references between events and
+// deletes event files with their logs. It never touches a window: the editor
 // copies the records to and from its controls.
 #pragma once
 
@@ -61,11 +62,11 @@ class TEventStore {
 
     // Writes the event; a cronID that differs from the record's becomes its
     // identity, and a record without one gets a free CronID from now. The keys
-    // go into a copy of the file (EventFileCommit.h) whose identity is checked
-    // (a copy without it is deleted as corrupt) before it replaces the file in
-    // one step. Falls back to WriteEventFileAlternate, made the same way, when a
-    // write or the replacement fails. The path written, or empty when nothing
-    // replaced the file.
+    // change the file's content in memory (EventFileCommit.h), whose identity is
+    // checked (content without it is dropped as corrupt) before it is written,
+    // read back and moved over the file, in this writer's turn on it. Falls back
+    // to WriteEventFileAlternate, made the same way, when a write or the
+    // replacement fails. The path written, or empty when nothing replaced the file.
     std::string WriteEventFile(vcl::TDateTime cronID, TScheduleRec& schedule, const TEventKeys& keys) const;
     // The same keys through the whole-file writer; it leaves [EventExecution].
     std::string WriteEventFileAlternate(vcl::TDateTime cronID, TScheduleRec& schedule,

@@ -1,6 +1,6 @@
 // One read of an INI file, answering as the system's profile functions do, so
 // that the event list reads each event file once instead of opening it again for
-// every key. Used for reading only; every write goes through the profile functions.
+// every key. Used for reading only; event files are changed through TProfileText.
 #pragma once
 
 #include <cstdint>
