@@ -67,7 +67,7 @@ void ChangeCosts(int count) {
             for (int i = 0; i < Batch; ++i)
                 WriteAndMove(path, switched);
         },
-        7);
+        15);
 
     const std::string saved = FileBytes(path);
     const auto [whole, wholeFloor] = bench::SecondsByTurns(
@@ -81,7 +81,7 @@ void ChangeCosts(int count) {
             for (int i = 0; i < Batch; ++i)
                 WriteAndMove(path, saved);
         },
-        7);
+        15);
 
     std::printf("  %4d events: single key %.2f ms (floor %.2f ms) ratio %.2f; whole save %.2f ms (floor %.2f ms) "
                 "ratio %.2f\n",

@@ -16,6 +16,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <map>
+#include <mutex>
 
 namespace scheduler {
 
@@ -218,25 +219,61 @@ std::string EventFileTurnName(const std::string& path) {
     return text;
 }
 
+namespace {
+
+// The locks of the files this process changed last, kept open: finding a lock
+// by its name costs about a tenth of the change. A thread takes one turn at a
+// time, so the lock put out of the list is not one it holds.
+class TTurnLocks {
+  public:
+    HANDLE Open(const std::string& name) {
+        std::lock_guard<std::mutex> guard(mutex_);
+        for (auto& [lockName, lock] : locks_)
+            if (lockName == name) return lock;
+        HANDLE lock = CreateMutexA(nullptr, FALSE, name.c_str());
+        if (!lock) return nullptr;
+        if (locks_.size() == Kept) {
+            CloseHandle(locks_[next_].second);
+            locks_[next_] = {name, lock};
+            next_ = (next_ + 1) % Kept;
+        } else {
+            locks_.emplace_back(name, lock);
+        }
+        return lock;
+    }
+
+  private:
+    static constexpr size_t Kept = 8;
+    std::mutex mutex_;
+    std::vector<std::pair<std::string, HANDLE>> locks_;
+    size_t next_ = 0;
+};
+
+TTurnLocks& TurnLocks() {
+    static TTurnLocks locks;
+    return locks;
+}
+
+} // namespace
+
 TEventFileTurn::TEventFileTurn(const std::string& path, unsigned waitMs) {
-    HANDLE lock = CreateMutexA(nullptr, FALSE, EventFileTurnName(path).c_str());
+    HANDLE lock = TurnLocks().Open(EventFileTurnName(path));
     if (!lock) {
         taken_ = true; // no lock to be had: the change is made as before there were turns
         return;
     }
     DWORD waited = WaitForSingleObject(lock, waitMs);
     taken_ = waited == WAIT_OBJECT_0 || waited == WAIT_ABANDONED;
-    lock_ = lock;
+    if (taken_) lock_ = lock;
 }
 
 TEventFileTurn::~TEventFileTurn() {
-    if (!lock_) return;
-    if (taken_) ReleaseMutex(static_cast<HANDLE>(lock_));
-    CloseHandle(static_cast<HANDLE>(lock_));
+    if (lock_) ReleaseMutex(static_cast<HANDLE>(lock_));
 }
 
-TCommitError ReadEventFileBytes(const std::string& path, std::string& bytes) {
+TCommitError ReadEventFileBytes(const std::string& path, std::string& bytes, bool* readOnly) {
     bytes.clear();
+    if (readOnly) *readOnly = false;
     HANDLE file =
         CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                     nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
@@ -246,6 +283,10 @@ TCommitError ReadEventFileBytes(const std::string& path, std::string& bytes) {
         return error == ERROR_SHARING_VIOLATION || error == ERROR_LOCK_VIOLATION ? TCommitError::Held
                                                                                  : TCommitError::Refused;
     }
+    // The basic information only: the whole of it costs the system a look at the volume.
+    FILE_BASIC_INFO info;
+    if (readOnly && GetFileInformationByHandleEx(file, FileBasicInfo, &info, sizeof info))
+        *readOnly = (info.FileAttributes & FILE_ATTRIBUTE_READONLY) != 0;
     bool read = ReadRest(file, bytes);
     CloseHandle(file);
     return read ? TCommitError::None : TCommitError::Refused;
@@ -283,9 +324,11 @@ TCommitResult ChangeEventFile(const std::string& path, const TEventChange& chang
     TEventFileTurn turn(path, change.WaitMs);
     if (!turn.Taken()) return {TCommitError::Held};
     std::string bytes;
-    TCommitError read = ReadEventFileBytes(path, bytes);
+    bool readOnly = false;
+    TCommitError read = ReadEventFileBytes(path, bytes, &readOnly);
     if (read == TCommitError::Missing && change.MustExist) return {read};
     if (read != TCommitError::None && read != TCommitError::Missing) return {read};
+    if (readOnly) return {TCommitError::Refused};
 
     if (TProfileText::CanEdit(bytes) && SingleByteCodePage()) {
         TextIni ini(std::move(bytes));

@@ -61,8 +61,10 @@ class TEventFileTurn {
 // The name of the lock of an event file.
 std::string EventFileTurnName(const std::string& path);
 
-// The event file's bytes: None, Missing (bytes empty), Held or Refused.
-TCommitError ReadEventFileBytes(const std::string& path, std::string& bytes);
+// The event file's bytes: None, Missing (bytes empty), Held or Refused. A
+// change also tells a file marked read-only, which it must not replace (the
+// system's move would).
+TCommitError ReadEventFileBytes(const std::string& path, std::string& bytes, bool* readOnly = nullptr);
 
 // Puts the bytes in place of the event file: written to a new temporary beside
 // it in one write, read back and held against the bytes (NoRoom when they

@@ -231,8 +231,10 @@ TCommitResult TEventStore::WriteWholeFile(const std::string& path, TScheduleRec&
     TEventFileTurn turn(path, waitMs);
     if (!turn.Taken()) return {TCommitError::Held};
     std::string bytes;
-    TCommitError read = ReadEventFileBytes(path, bytes);
+    bool readOnly = false;
+    TCommitError read = ReadEventFileBytes(path, bytes, &readOnly);
     if (read != TCommitError::None && read != TCommitError::Missing) return {read};
+    if (readOnly) return {TCommitError::Refused};
     WholeFileIni ini(bytes);
     try {
         WriteWith(ini, schedule, keys, false);

@@ -571,6 +571,7 @@ TEST_F(EventStore, AFileHeldOpenIsReplacedOnceFreeOrLeftWhole) {
         EXPECT_EQ(title, c.saved ? "New" : "Old");
         if (!c.saved) {
             EXPECT_EQ(ReadBytes(path), old);
+            EXPECT_EQ(store_.LastSaveError, TCommitError::Held);
         }
         const std::string log = SystemLog();
         EXPECT_EQ(CountLines(log, ",Error Saving Record Data: 05/03/25 11:05:30\r\n"), c.saved ? 0 : 2);
@@ -969,4 +970,27 @@ TEST_F(EventStore, AChangeWaitsForItsTurnOnTheFile) {
         CloseHandle(holder.taken);
         CloseHandle(holder.release);
     }
+}
+
+// Why a change was not made, as the windows tell it: a file that is gone, one
+// that cannot be written.
+TEST_F(EventStore, AFailedChangeSaysWhy) {
+    std::string target = SaveTarget();
+    const vcl::TDateTime cronID = EncodeDateTime(2024, 12, 24, 18, 0, 0, 0);
+    const std::string path = EventPath(target);
+    TScheduleRec s;
+    EXPECT_EQ(store_.WriteEventEnabled(EncodeDate(2020, 1, 1), false, false).Error, TCommitError::Missing);
+    EXPECT_EQ(store_.WriteRepeatType(rtOnce, EncodeDate(2020, 1, 1), s).Error, TCommitError::Missing);
+
+    ASSERT_TRUE(SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_READONLY));
+    const std::string before = ReadBytes(path);
+    EXPECT_EQ(store_.WriteEventEnabled(cronID, false, false).Error, TCommitError::Refused);
+    TEventKeys k;
+    ASSERT_TRUE(store_.ReadEventFile(cronID, s, k));
+    s.TaskName = "Renamed";
+    EXPECT_FALSE(store_.SaveEvent(cronID, s, k, false));
+    EXPECT_EQ(store_.LastSaveError, TCommitError::Refused);
+    EXPECT_EQ(ReadBytes(path), before);
+    SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
+    EXPECT_TRUE(store_.WriteEventEnabled(cronID, false, false));
 }
