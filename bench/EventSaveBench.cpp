@@ -42,7 +42,8 @@ void WriteAndMove(const std::string& path, const std::string& bytes) {
 void ChangeCosts(int count) {
     namespace fs = std::filesystem;
     std::size_t bytes = 0;
-    const fs::path dir = bench::WriteEventFolder("station_bench_saves_" + std::to_string(count), count, bytes);
+    const fs::path dir =
+        bench::WriteEventFolder("station_bench_saves_" + std::to_string(count), count, bytes);
     scheduler::TEventStore store;
     store.EventsDir = dir.string();
     store.UserName = "observer";
@@ -83,10 +84,11 @@ void ChangeCosts(int count) {
         },
         15);
 
-    std::printf("  %4d events: single key %.2f ms (floor %.2f ms) ratio %.2f; whole save %.2f ms (floor %.2f ms) "
-                "ratio %.2f\n",
-                count, single * 1000 / Batch, singleFloor * 1000 / Batch, single / singleFloor,
-                whole * 1000 / Batch, wholeFloor * 1000 / Batch, whole / wholeFloor);
+    std::printf(
+        "  %4d events: single key %.2f ms (floor %.2f ms) ratio %.2f; whole save %.2f ms (floor %.2f ms) "
+        "ratio %.2f\n",
+        count, single * 1000 / Batch, singleFloor * 1000 / Batch, single / singleFloor, whole * 1000 / Batch,
+        wholeFloor * 1000 / Batch, whole / wholeFloor);
     std::fflush(stdout);
     fs::remove_all(dir);
 }

@@ -180,7 +180,6 @@ uint64_t NameHash(const std::string& text) {
     return hash;
 }
 
-
 // The process that wrote a temporary, from the digits after ".INI."; 0 when the
 // name is none of ours.
 DWORD TempOwner(const std::string& name) {
@@ -352,8 +351,8 @@ TCommitResult ChangeEventFile(const std::string& path, const TEventChange& chang
         StagedIni ini(temp);
         change.Write(ini);
         ini.UpdateFile();
-        HANDLE file = CreateFileA(temp.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL,
-                                  nullptr);
+        HANDLE file = CreateFileA(temp.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
+                                  FILE_ATTRIBUTE_NORMAL, nullptr);
         if (file != INVALID_HANDLE_VALUE) {
             CutToTestRoom(file);
             CloseHandle(file);

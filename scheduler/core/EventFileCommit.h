@@ -109,7 +109,7 @@ void RemoveEventTemp(const std::string& temp);
 // Writes [EventInfo] keys into an existing event file, whole as above.
 // Missing when the file is missing.
 TCommitResult WriteEventFileKeys(const std::string& path,
-                        const std::vector<std::pair<std::string, std::string>>& values);
+                                 const std::vector<std::pair<std::string, std::string>>& values);
 
 // Removes the temporaries in the folder that belong to processes that no longer
 // run (a save ended half-way); those of running processes stay.

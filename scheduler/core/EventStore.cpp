@@ -100,8 +100,9 @@ vcl::TDateTime TEventStore::FreeCronID(vcl::TDateTime wanted) const {
     // same second finds it taken and moves on. A day's worth of seconds is far more
     // than any folder holds names for.
     for (int step = 0; step < 86400; ++step) {
-        HANDLE file = CreateFileA(EventFilePath(cronID).c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                                  nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+        HANDLE file =
+            CreateFileA(EventFilePath(cronID).c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                        nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
         if (file != INVALID_HANDLE_VALUE) {
             CloseHandle(file);
             break;
@@ -225,8 +226,8 @@ TEventStore::TWriteOutcome TEventStore::WriteWhole(TScheduleRec& schedule, const
 
 // The whole-file writer keeps its own rules; its content is put in place and
 // checked as the main writer's is.
-TCommitResult TEventStore::WriteWholeFile(const std::string& path, TScheduleRec& schedule, const TEventKeys& keys,
-                                          unsigned waitMs, bool& rejected) const {
+TCommitResult TEventStore::WriteWholeFile(const std::string& path, TScheduleRec& schedule,
+                                          const TEventKeys& keys, unsigned waitMs, bool& rejected) const {
     rejected = false;
     TEventFileTurn turn(path, waitMs);
     if (!turn.Taken()) return {TCommitError::Held};
@@ -360,7 +361,8 @@ TCommitResult TEventStore::WriteEventEnabled(vcl::TDateTime cronID, bool enable,
     return result;
 }
 
-TCommitResult TEventStore::WriteRepeatType(uint8_t value, vcl::TDateTime cronID, TScheduleRec& schedule) const {
+TCommitResult TEventStore::WriteRepeatType(uint8_t value, vcl::TDateTime cronID,
+                                           TScheduleRec& schedule) const {
     TCommitResult result{TCommitError::Refused};
     try {
         result = WriteEventFileKeys(EventFilePath(cronID), {{"RepeatType", vcl::IntToStr(value)}});
@@ -370,7 +372,8 @@ TCommitResult TEventStore::WriteRepeatType(uint8_t value, vcl::TDateTime cronID,
     return result;
 }
 
-TCommitResult TEventStore::WriteKeepRunNow(uint8_t value, vcl::TDateTime cronID, TScheduleRec& schedule) const {
+TCommitResult TEventStore::WriteKeepRunNow(uint8_t value, vcl::TDateTime cronID,
+                                           TScheduleRec& schedule) const {
     TCommitResult result{TCommitError::Refused};
     try {
         result = WriteEventFileKeys(EventFilePath(cronID), {{"KeepRunNow", vcl::IntToStr(value)}});

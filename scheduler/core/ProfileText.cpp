@@ -109,7 +109,8 @@ void TProfileText::Parse(const std::string& t) {
 void TProfileText::Changed(const std::string& section, const std::string& key, const std::string& value) {
     changed_ = dirty_ = true;
     auto readsBack = [](const std::string& text) {
-        return text.find_first_of("\r\n") == std::string::npos && (text.empty() || !IsProfileBlank(text.back()));
+        return text.find_first_of("\r\n") == std::string::npos &&
+               (text.empty() || !IsProfileBlank(text.back()));
     };
     if (!readsBack(section) || !readsBack(key) || !readsBack(value) || key.find('=') != std::string::npos ||
         (!key.empty() && key[0] == '['))

@@ -54,7 +54,7 @@ class TProfileText {
     std::string original_; // the bytes when nothing changed since (the last read back)
     std::vector<Section> sections_;
     bool changed_ = false;
-    bool dirty_ = false; // changed since original_
+    bool dirty_ = false;   // changed since original_
     bool reparse_ = false; // the next change's bytes are read back differently
 };
 

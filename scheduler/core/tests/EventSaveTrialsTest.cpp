@@ -120,7 +120,8 @@ TEST_F(EventSaveTrials, TwoProcessesChangingOneEventLeaveWholeChanges) {
         const std::string saved = SavedBytes("First", BaseFile, trial::TrialMoment());
         std::set<std::string> wanted;
         if (std::string(c.second) == "-off") {
-            wanted = {SwitchedOffBytes(saved), SavedBytes("First", SwitchedOffBytes(BaseFile), trial::TrialMoment())};
+            wanted = {SwitchedOffBytes(saved),
+                      SavedBytes("First", SwitchedOffBytes(BaseFile), trial::TrialMoment())};
         } else {
             // A whole save writes every key of the record where it stands: the later one is the file.
             wanted = {saved, SavedBytes(c.second, BaseFile, trial::TrialMoment())};

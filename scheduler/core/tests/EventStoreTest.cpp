@@ -50,7 +50,8 @@ class FaultyIni : public TEventIni {
         return ini_.ReadString(section, key, def);
     }
     void WriteString(const std::string& section, const std::string& key, const std::string& value) override {
-        if (failAfter_ >= 0 && writes_++ >= failAfter_) throw vcl::EIniFileException("Unable to write the key");
+        if (failAfter_ >= 0 && writes_++ >= failAfter_)
+            throw vcl::EIniFileException("Unable to write the key");
         ini_.WriteString(section, key, zeroCronID_ && key == "CronID" ? "0" : value);
     }
     void EraseSection(const std::string& section) override { ini_.EraseSection(section); }
@@ -76,7 +77,9 @@ class EventStore : public ::testing::Test {
     }
 
     std::string EventPath(const std::string& name) { return box_.Path("Events") + "\\" + name; }
-    TCommitError MarkRunNowError(const std::string& file) { return MarkRunNow(store_.EventsDir, file, rnRunNow).Error; }
+    TCommitError MarkRunNowError(const std::string& file) {
+        return MarkRunNow(store_.EventsDir, file, rnRunNow).Error;
+    }
     std::string SystemLog() { return ReadBytes(logs_.LogFile); }
     std::string AdvancedLog() { return ReadBytes(box_.Path("LogfileAdvanced.txt")); }
 

@@ -32,7 +32,8 @@ struct Change {
 std::string Describe(const std::string& file, const std::vector<Change>& changes) {
     std::string text = "file:\n" + file + "\nchanges:\n";
     for (const Change& c : changes)
-        text += c.key.empty() ? "erase [" + c.section + "]\n" : "[" + c.section + "] " + c.key + "=" + c.value + "\n";
+        text += c.key.empty() ? "erase [" + c.section + "]\n"
+                              : "[" + c.section + "] " + c.key + "=" + c.value + "\n";
     return text;
 }
 
@@ -70,8 +71,9 @@ class ProfileTextTest : public ::testing::Test {
 };
 
 TEST_F(ProfileTextTest, ChangesAsTheProfileFunctions) {
-    const std::string event = "[EventInfo]\r\nCronID=05/03/25 11:05:30\r\nCronType=0\r\nTaskName=Old\r\n"
-                              "[EventExecution]\r\nLastRun=04/03/25\r\n[Network]\r\nDrives=[X],Q:,\\\\old~~\r\n";
+    const std::string event =
+        "[EventInfo]\r\nCronID=05/03/25 11:05:30\r\nCronType=0\r\nTaskName=Old\r\n"
+        "[EventExecution]\r\nLastRun=04/03/25\r\n[Network]\r\nDrives=[X],Q:,\\\\old~~\r\n";
     const struct {
         std::string file;
         std::vector<Change> changes;
@@ -97,16 +99,35 @@ TEST_F(ProfileTextTest, ChangesAsTheProfileFunctions) {
 // Files and changes drawn at random from the pieces that event files and their
 // editors are made of, and from the odd ones found in the field.
 TEST_F(ProfileTextTest, RandomFilesAndChangesGiveTheSameBytes) {
-    const std::vector<std::string> lines = {
-        "[EventInfo]", "[ eventinfo ]", "[Network]", "[EventExecution]", "[]", "[broken", "[A] x]",
-        "CronID=05/03/25 11:05:30", " TaskName = spaced ", "taskname=second", "NoValue", "=orphan", "",
-        " ", "\t", ";comment", "Note=\xA0high\xE9\xA0", "Q=\"quoted\"", "S='single'", "E=", "a=b=c",
-        "Drives=[X],M:,\\\\srv~~", "\x1a", "Position=004"};
+    const std::vector<std::string> lines = {"[EventInfo]",
+                                            "[ eventinfo ]",
+                                            "[Network]",
+                                            "[EventExecution]",
+                                            "[]",
+                                            "[broken",
+                                            "[A] x]",
+                                            "CronID=05/03/25 11:05:30",
+                                            " TaskName = spaced ",
+                                            "taskname=second",
+                                            "NoValue",
+                                            "=orphan",
+                                            "",
+                                            " ",
+                                            "\t",
+                                            ";comment",
+                                            "Note=\xA0high\xE9\xA0",
+                                            "Q=\"quoted\"",
+                                            "S='single'",
+                                            "E=",
+                                            "a=b=c",
+                                            "Drives=[X],M:,\\\\srv~~",
+                                            "\x1a",
+                                            "Position=004"};
     const std::vector<std::string> ends = {"\r\n", "\n", "\r", "\r\r\n", "\n\n"};
-    const std::vector<std::string> sections = {"EventInfo", "eventinfo", " EventInfo ", "Network",
-                                               "EventExecution", "New", "A] x"};
-    const std::vector<std::string> keys = {"CronID", "TaskName", "taskname", " Spaced ", "NoValue", "Fresh",
-                                           "Drives", "Position"};
+    const std::vector<std::string> sections = {"EventInfo",      "eventinfo", " EventInfo ", "Network",
+                                               "EventExecution", "New",       "A] x"};
+    const std::vector<std::string> keys = {"CronID",  "TaskName", "taskname", " Spaced ",
+                                           "NoValue", "Fresh",    "Drives",   "Position"};
     const std::vector<std::string> values = {"",       "x",      " lead", "trail ", "\"q\"", "a=b",
                                              "\xA0nb", "spaced", "\t",    "'s'",    "004"};
     std::mt19937 random(20250305);

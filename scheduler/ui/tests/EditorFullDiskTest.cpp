@@ -89,7 +89,8 @@ TEST(EditorFullDisk, SaveAndExitOfALongNoteIsWholeOrNotMade) {
         ASSERT_TRUE(PressKeys(title, {VK_F4}));
         HWND message = WaitForDialog(editor.Pid(), "Information");
         ASSERT_TRUE(message);
-        EXPECT_NE(DialogText(message).find("The event was not saved."), std::string::npos) << DialogText(message);
+        EXPECT_NE(DialogText(message).find("The event was not saved."), std::string::npos)
+            << DialogText(message);
         ASSERT_TRUE(PressButton(message, "OK"));
         ASSERT_TRUE(WaitWindowGone(message));
         EXPECT_TRUE(editor.Running());
