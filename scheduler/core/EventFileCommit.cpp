@@ -112,8 +112,12 @@ class TextIni : public TEventIni {
                            const std::string& def) override {
         return text_.ReadWholeString(section, key, def);
     }
+    // As the layer's INI file writes: a CR or LF would start lines, sections and keys of its own.
     void WriteString(const std::string& section, const std::string& key, const std::string& value) override {
-        text_.WriteString(section, key, value);
+        std::string line = value;
+        for (char& c : line)
+            if (c == '\r' || c == '\n') c = ' ';
+        text_.WriteString(section, key, line);
     }
     void EraseSection(const std::string& section) override { text_.EraseSection(section); }
     void UpdateFile() override {}
