@@ -2,13 +2,19 @@
 // runner read an event file at any moment, and a process may be ended at any
 // moment: a change is therefore made on a copy beside the file and moved over
 // it in one step, so that the file is always either the old one or the new one.
+// The copy is read back and held against what was meant before it moves (a
+// full disk cuts a write short without a word), and the processes of this
+// program that change one event file take turns on it.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
 
 namespace scheduler {
+
+class TEventIni;
 
 // Why a change of an event file was not made.
 enum class TCommitError {
@@ -33,6 +39,56 @@ bool IsHeldError(unsigned long error);
 
 // How long a move waits for a reader that holds the event file open.
 inline constexpr unsigned CommitWaitMs = 1000;
+// How long a change waits for another of this program's processes to finish
+// its change of the same event file.
+inline constexpr unsigned EventTurnWaitMs = 5000;
+
+// The turn of one writer on one event file: a lock named after the file's full
+// path, shared by this program's processes (the tray runner writes in place and
+// takes no turn). A writer ended while it held the turn hands it on.
+class TEventFileTurn {
+  public:
+    TEventFileTurn(const std::string& path, unsigned waitMs);
+    ~TEventFileTurn();
+    TEventFileTurn(const TEventFileTurn&) = delete;
+    TEventFileTurn& operator=(const TEventFileTurn&) = delete;
+    bool Taken() const { return taken_; }
+
+  private:
+    void* lock_ = nullptr;
+    bool taken_ = false;
+};
+// The name of the lock of an event file.
+std::string EventFileTurnName(const std::string& path);
+
+// The event file's bytes: None, Missing (bytes empty), Held or Refused. A
+// change also tells a file marked read-only, which it must not replace (the
+// system's move would).
+TCommitError ReadEventFileBytes(const std::string& path, std::string& bytes, bool* readOnly = nullptr);
+
+// Puts the bytes in place of the event file: written to a new temporary beside
+// it in one write, read back and held against the bytes (NoRoom when they
+// differ), flushed and moved over the file as CommitEventFile does. The
+// temporary never stays behind.
+TCommitResult CommitEventBytes(const std::string& path, const std::string& bytes);
+
+// One change of an event file, made whole in its writer's turn.
+struct TEventChange {
+    // Makes the change on the file's content as the profile functions would
+    // make it; raises when a value cannot be formed or written.
+    std::function<void(TEventIni&)> Write;
+    // Looks at the changed content before it replaces the file; false: the
+    // change is dropped (Refused, and *rejected set).
+    std::function<bool(TEventIni&)> Accept;
+    bool MustExist = false; // Missing for a file that is not there
+    unsigned WaitMs = EventTurnWaitMs;
+};
+// The content is changed in memory with exactly the bytes of the profile
+// functions and put in place with CommitEventBytes; a file they decode
+// themselves (a byte-order mark) or a code page of more than one byte per
+// character is changed through them on the temporary, each key read back.
+// Nothing is written when no value changed.
+TCommitResult ChangeEventFile(const std::string& path, const TEventChange& change, bool* rejected = nullptr);
 
 // The temporary beside an event file: its name, this process and a count, then
 // ".tmp", which neither the list nor the runner takes for an event ("*.INI").
@@ -50,10 +106,10 @@ bool CommitEventFile(const std::string& temp, const std::string& path);
 // Removes a temporary quietly (nothing for an empty path).
 void RemoveEventTemp(const std::string& temp);
 
-// Writes [EventInfo] keys into an existing event file through the profile
-// functions, whole as above. Missing when the file is missing.
+// Writes [EventInfo] keys into an existing event file, whole as above.
+// Missing when the file is missing.
 TCommitResult WriteEventFileKeys(const std::string& path,
-                        const std::vector<std::pair<std::string, std::string>>& values);
+                                 const std::vector<std::pair<std::string, std::string>>& values);
 
 // Removes the temporaries in the folder that belong to processes that no longer
 // run (a save ended half-way); those of running processes stay.

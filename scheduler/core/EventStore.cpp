@@ -44,10 +44,12 @@ class ProfileIni : public TEventIni {
     vcl::TIniFile ini_;
 };
 
-// The whole-file writer of the fallback save; it never erases a section.
+// The whole-file writer of the fallback save on content held in memory; it
+// never erases a section.
 class WholeFileIni : public TEventIni {
   public:
-    explicit WholeFileIni(const std::string& path) : ini_(path) {}
+    explicit WholeFileIni(const std::string& bytes) : ini_("") { ini_.SetText(bytes); }
+    const TMKIniFile& File() const { return ini_; }
 
     std::string ReadString(const std::string& section, const std::string& key,
                            const std::string& def) override {
@@ -57,11 +59,16 @@ class WholeFileIni : public TEventIni {
         ini_.WriteString(section, key, value);
     }
     void EraseSection(const std::string&) override {}
-    void UpdateFile() override { ini_.UpdateFile(); }
+    void UpdateFile() override {}
 
   private:
     TMKIniFile ini_;
 };
+
+// A file without its identity reads "0" for it, as HasCronID reads it.
+bool HoldsIdentity(TEventIni& ini) {
+    return ini.ReadString(EventInfoSection, "CronID", "0") != "0";
+}
 
 std::string CronIDLogText(vcl::TDateTime cronID) {
     try {
@@ -93,8 +100,9 @@ vcl::TDateTime TEventStore::FreeCronID(vcl::TDateTime wanted) const {
     // same second finds it taken and moves on. A day's worth of seconds is far more
     // than any folder holds names for.
     for (int step = 0; step < 86400; ++step) {
-        HANDLE file = CreateFileA(EventFilePath(cronID).c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                                  nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+        HANDLE file =
+            CreateFileA(EventFilePath(cronID).c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                        nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
         if (file != INVALID_HANDLE_VALUE) {
             CloseHandle(file);
             break;
@@ -112,11 +120,6 @@ void TEventStore::DropEmptyReservation(const std::string& path) const {
     if (GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &data) && data.nFileSizeLow == 0 &&
         data.nFileSizeHigh == 0 && !(data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
         DeleteFileA(path.c_str());
-}
-
-std::unique_ptr<TEventIni> TEventStore::OpenProfile(const std::string& path) const {
-    if (OpenIni) return OpenIni(path);
-    return std::make_unique<ProfileIni>(path);
 }
 
 bool TEventStore::ReadSchedule(vcl::TDateTime cronID, TScheduleRec& schedule) const {
@@ -187,34 +190,66 @@ std::string TEventStore::WriteWith(TEventIni& ini, TScheduleRec& schedule, const
 }
 
 // Other processes read and save the same file at any moment, and this one may be
-// ended half-way: the keys go into a copy of the file beside it, the identity is
-// checked there, and only a whole, checked copy replaces the file.
+// ended half-way: the new content is made in memory, its identity checked
+// there, and only a whole, checked copy replaces the file, in this writer's
+// turn on it.
 TEventStore::TWriteOutcome TEventStore::WriteWhole(TScheduleRec& schedule, const TEventKeys& keys,
                                                    bool mainWriter) const {
     const std::string path = EventFilePath(schedule.CronID);
-    std::string temp;
-    try {
-        temp = StageEventFile(path);
-        if (mainWriter) {
-            auto ini = OpenProfile(temp);
-            WriteWith(*ini, schedule, keys, true);
-        } else {
-            WholeFileIni ini(temp);
-            WriteWith(ini, schedule, keys, false);
-        }
-    } catch (const std::exception&) {
-        RemoveEventTemp(temp);
-        LastSaveError = TCommitError::Refused;
-        return TWriteOutcome::Failed;
+    // A writer that kept the file past one wait is not waited for again in this save.
+    const unsigned wait = turnMissed_ ? 0 : EventTurnWaitMs;
+    bool rejected = false;
+    TCommitResult result;
+    if (mainWriter) {
+        TEventChange change;
+        change.WaitMs = wait;
+        change.Write = [&](TEventIni& ini) {
+            std::unique_ptr<TEventIni> wrapped = WrapIni ? WrapIni(ini) : nullptr;
+            WriteWith(wrapped ? *wrapped : ini, schedule, keys, true);
+        };
+        change.Accept = HoldsIdentity;
+        result = ChangeEventFile(path, change, &rejected);
+    } else {
+        result = WriteWholeFile(path, schedule, keys, wait, rejected);
     }
-    if (!HasCronID(temp)) {
-        DeleteCorruptEventFile(temp);
+    if (result) return TWriteOutcome::Written;
+    if (result.Error == TCommitError::Held) turnMissed_ = true;
+    if (rejected) {
+        // The copy without its identity never reached the disk.
+        AdvancedLog("Error - Delete Corrupt Event File");
         LastSaveError = TCommitError::Refused;
         return TWriteOutcome::NoIdentity;
     }
-    if (CommitEventFile(temp, path)) return TWriteOutcome::Written;
-    LastSaveError = IsHeldError(GetLastError()) ? TCommitError::Held : TCommitError::Refused;
+    LastSaveError = result.Error;
     return TWriteOutcome::Failed;
+}
+
+// The whole-file writer keeps its own rules; its content is put in place and
+// checked as the main writer's is.
+TCommitResult TEventStore::WriteWholeFile(const std::string& path, TScheduleRec& schedule,
+                                          const TEventKeys& keys, unsigned waitMs, bool& rejected) const {
+    rejected = false;
+    TEventFileTurn turn(path, waitMs);
+    if (!turn.Taken()) return {TCommitError::Held};
+    std::string bytes;
+    bool readOnly = false;
+    TCommitError read = ReadEventFileBytes(path, bytes, &readOnly);
+    if (read != TCommitError::None && read != TCommitError::Missing) return {read};
+    if (readOnly) return {TCommitError::Refused};
+    WholeFileIni ini(bytes);
+    try {
+        WriteWith(ini, schedule, keys, false);
+    } catch (const std::exception&) {
+        return {TCommitError::Refused};
+    }
+    TIniSnapshot written;
+    written.SetText(ini.File().Text());
+    if (written.ReadString(EventInfoSection, "CronID", "0") == "0") {
+        rejected = true;
+        return {TCommitError::Refused};
+    }
+    if (!ini.File().Modified()) return {};
+    return CommitEventBytes(path, ini.File().Text());
 }
 
 std::string TEventStore::WriteEventFile(vcl::TDateTime cronID, TScheduleRec& schedule,
@@ -269,6 +304,7 @@ void TEventStore::DeleteCorruptEventFile(const std::string& path) const {
 
 bool TEventStore::SaveEvent(vcl::TDateTime cronID, TScheduleRec& schedule, const TEventKeys& keys,
                             bool notify) const {
+    turnMissed_ = false;
     // The identity was checked on the copy before it replaced the file: the file
     // itself may already be another process's newer save, which is left alone.
     std::string path = WriteEventFile(cronID, schedule, keys);
@@ -325,7 +361,8 @@ TCommitResult TEventStore::WriteEventEnabled(vcl::TDateTime cronID, bool enable,
     return result;
 }
 
-TCommitResult TEventStore::WriteRepeatType(uint8_t value, vcl::TDateTime cronID, TScheduleRec& schedule) const {
+TCommitResult TEventStore::WriteRepeatType(uint8_t value, vcl::TDateTime cronID,
+                                           TScheduleRec& schedule) const {
     TCommitResult result{TCommitError::Refused};
     try {
         result = WriteEventFileKeys(EventFilePath(cronID), {{"RepeatType", vcl::IntToStr(value)}});
@@ -335,7 +372,8 @@ TCommitResult TEventStore::WriteRepeatType(uint8_t value, vcl::TDateTime cronID,
     return result;
 }
 
-TCommitResult TEventStore::WriteKeepRunNow(uint8_t value, vcl::TDateTime cronID, TScheduleRec& schedule) const {
+TCommitResult TEventStore::WriteKeepRunNow(uint8_t value, vcl::TDateTime cronID,
+                                           TScheduleRec& schedule) const {
     TCommitResult result{TCommitError::Refused};
     try {
         result = WriteEventFileKeys(EventFilePath(cronID), {{"KeepRunNow", vcl::IntToStr(value)}});

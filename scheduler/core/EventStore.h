@@ -1,9 +1,10 @@
 // The event file store: one INI file per event in the Events folder, named
-// from its CronID. It reads an event into its records, writes it through the
-// system's profile functions with the whole-file writer as fallback, each into
-// a copy that replaces the file only once it is whole and its identity reads
-// back (a copy without it is deleted and written once more), reads and writes single keys, resolves
-// references between events and deletes event files with their logs. It never touches a window: the editor
+// from its CronID. It reads an event into its records, writes it with the bytes
+// of the system's profile functions with the whole-file writer as fallback,
+// each a new content that replaces the file only once it holds its identity and
+// reads back whole (content without the identity is dropped and written once
+// more), reads and writes single keys, resolves references between events and
+// deletes event files with their logs. It never touches a window: the editor
 // copies the records to and from its controls.
 #pragma once
 
@@ -35,8 +36,8 @@ class TEventStore {
     std::function<bool()> SaveChangedPreferences;
     // Called when an event that runs on shutdown or logoff is written.
     std::function<void()> SaveShutdownPreferences;
-    // Opens the main INI layer on a path; the system's profile functions when empty.
-    std::function<std::unique_ptr<TEventIni>(const std::string& path)> OpenIni;
+    // Stands in front of the main writer's INI layer (tests put faults there).
+    std::function<std::unique_ptr<TEventIni>(TEventIni& file)> WrapIni;
 
     // EventsDir + "\" + CronIDToFileName(cronID) + ".INI"; a file name inside EventsDir.
     std::string EventFilePath(vcl::TDateTime cronID) const;
@@ -61,11 +62,11 @@ class TEventStore {
 
     // Writes the event; a cronID that differs from the record's becomes its
     // identity, and a record without one gets a free CronID from now. The keys
-    // go into a copy of the file (EventFileCommit.h) whose identity is checked
-    // (a copy without it is deleted as corrupt) before it replaces the file in
-    // one step. Falls back to WriteEventFileAlternate, made the same way, when a
-    // write or the replacement fails. The path written, or empty when nothing
-    // replaced the file.
+    // change the file's content in memory (EventFileCommit.h), whose identity is
+    // checked (content without it is dropped as corrupt) before it is written,
+    // read back and moved over the file, in this writer's turn on it. Falls back
+    // to WriteEventFileAlternate, made the same way, when a write or the
+    // replacement fails. The path written, or empty when nothing replaced the file.
     std::string WriteEventFile(vcl::TDateTime cronID, TScheduleRec& schedule, const TEventKeys& keys) const;
     // The same keys through the whole-file writer; it leaves [EventExecution].
     std::string WriteEventFileAlternate(vcl::TDateTime cronID, TScheduleRec& schedule,
@@ -133,7 +134,9 @@ class TEventStore {
     void PrepareIdentity(vcl::TDateTime cronID, TScheduleRec& schedule) const;
     std::string WriteAlternate(vcl::TDateTime logCronID, TScheduleRec& schedule,
                                const TEventKeys& keys) const;
-    std::unique_ptr<TEventIni> OpenProfile(const std::string& path) const;
+    TCommitResult WriteWholeFile(const std::string& path, TScheduleRec& schedule, const TEventKeys& keys,
+                                 unsigned waitMs, bool& rejected) const;
+    mutable bool turnMissed_ = false;
     void Notify() const;
     void SystemLog(const std::string& text) const;
     void AdvancedLog(const std::string& text) const;

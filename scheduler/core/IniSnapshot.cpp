@@ -41,6 +41,10 @@ bool SameProfileName(const std::string& a, const std::string& b) {
     return SameName(a, b);
 }
 
+bool IsProfileBlank(char c) {
+    return IsBlank(c);
+}
+
 namespace {
 
 // What the caller's 2048-character buffer receives, the enclosing quotes dropped

@@ -1,6 +1,6 @@
 // One read of an INI file, answering as the system's profile functions do, so
 // that the event list reads each event file once instead of opening it again for
-// every key. Used for reading only; every write goes through the profile functions.
+// every key. Used for reading only; event files are changed through TProfileText.
 #pragma once
 
 #include <cstdint>
@@ -57,6 +57,8 @@ bool IsProfileSectionHeader(const std::string& line, std::string* name = nullptr
 std::string ProfileKeyName(const std::string& line);
 // Names compared as the profile functions compare them: ASCII letters without regard to case.
 bool SameProfileName(const std::string& a, const std::string& b);
+// A character the profile functions drop around names and values.
+bool IsProfileBlank(char c);
 
 // The value to write so that the profile functions read back exactly the given
 // text: one that they would trim (blanks, tabs, Ctrl+Z at either end) or

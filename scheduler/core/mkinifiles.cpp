@@ -81,6 +81,12 @@ void TMKIniFile::SetFileName(const std::string& fileName) {
     modified_ = false;
 }
 
+void TMKIniFile::SetText(const std::string& text) {
+    fileName_.clear();
+    lines_.SetText(text);
+    modified_ = false;
+}
+
 // Headers as the profile functions take them: blanks around the line and the
 // name, text after the last "]", so the writer never adds a second header for a
 // section that readers already find.

@@ -35,6 +35,11 @@ class TMKIniFile {
     // loading (raises vcl::EFCreateError when the file cannot be written).
     virtual void UpdateFile();
 
+    // The lines of a file held elsewhere (no file name: nothing is saved); the
+    // caller puts Text() in place itself.
+    void SetText(const std::string& text);
+    std::string Text() const { return lines_.Text(); }
+
     const std::string& FileName() const { return fileName_; }
     bool Modified() const { return modified_; }
     const TSectionList& Lines() const { return lines_; }

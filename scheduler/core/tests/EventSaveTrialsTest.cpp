@@ -96,8 +96,10 @@ class EventSaveTrials : public ::testing::Test {
 };
 
 // Two windows changing one event at one moment, both saving it or one saving
-// and one switching it off: the file is one of the changes, or both made one
-// after the other, whole; the event never vanishes from the folder.
+// and one switching it off: they take turns, so the file holds one save after
+// the other, or the switch and the save one after the other (the editor's save
+// after the switch writes the editor's values), whole; a change is never lost
+// and the event never vanishes from the folder.
 TEST_F(EventSaveTrials, TwoProcessesChangingOneEventLeaveWholeChanges) {
     struct Case {
         const char* second; // the second process's title, or "-off" for the enable switch
@@ -116,13 +118,15 @@ TEST_F(EventSaveTrials, TwoProcessesChangingOneEventLeaveWholeChanges) {
         harness::Program second(Saver(),
                                 {"rounds", events_, c.second, std::to_string(c.rounds), gate, done2});
         const std::string saved = SavedBytes("First", BaseFile, trial::TrialMoment());
-        std::set<std::string> wanted = {saved};
+        std::set<std::string> wanted;
         if (std::string(c.second) == "-off") {
-            const std::string off = SwitchedOffBytes(BaseFile);
-            wanted.insert({off, SwitchedOffBytes(saved), SavedBytes("First", off, trial::TrialMoment())});
+            wanted = {SwitchedOffBytes(saved),
+                      SavedBytes("First", SwitchedOffBytes(BaseFile), trial::TrialMoment())};
         } else {
-            wanted.insert(SavedBytes(c.second, BaseFile, trial::TrialMoment()));
+            // A whole save writes every key of the record where it stands: the later one is the file.
+            wanted = {saved, SavedBytes(c.second, BaseFile, trial::TrialMoment())};
         }
+        ASSERT_EQ(wanted.size(), 2u);
         for (int r = 1; r <= c.rounds; ++r) {
             SCOPED_TRACE("round " + std::to_string(r));
             WriteBytes(eventFile_, BaseFile);

@@ -2,6 +2,7 @@
 
 #include "core/AppGlobal.h"
 #include "core/EventStore.h"
+#include "core/RunNow.h"
 #include "core/ScheduleTypes.h"
 #include "core/StoredForms.h"
 
@@ -38,26 +39,26 @@ int CountLines(const std::string& text, const std::string& part) {
     return count;
 }
 
-// The profile functions with faults on demand: a CronID that reads back "0", or
-// a failure after a number of writes.
+// The main writer with faults on demand: a CronID that reads back "0", or a
+// failure after a number of writes.
 class FaultyIni : public TEventIni {
   public:
-    FaultyIni(const std::string& path, bool zeroCronID, int failAfter)
-        : ini_(path), zeroCronID_(zeroCronID), failAfter_(failAfter) {}
+    FaultyIni(TEventIni& ini, bool zeroCronID, int failAfter)
+        : ini_(ini), zeroCronID_(zeroCronID), failAfter_(failAfter) {}
     std::string ReadString(const std::string& section, const std::string& key,
                            const std::string& def) override {
         return ini_.ReadString(section, key, def);
     }
     void WriteString(const std::string& section, const std::string& key, const std::string& value) override {
         if (failAfter_ >= 0 && writes_++ >= failAfter_)
-            throw vcl::EIniFileException("Unable to write to " + ini_.FileName());
+            throw vcl::EIniFileException("Unable to write the key");
         ini_.WriteString(section, key, zeroCronID_ && key == "CronID" ? "0" : value);
     }
     void EraseSection(const std::string& section) override { ini_.EraseSection(section); }
     void UpdateFile() override { ini_.UpdateFile(); }
 
   private:
-    vcl::TIniFile ini_;
+    TEventIni& ini_;
     bool zeroCronID_;
     int failAfter_;
     int writes_ = 0;
@@ -76,6 +77,9 @@ class EventStore : public ::testing::Test {
     }
 
     std::string EventPath(const std::string& name) { return box_.Path("Events") + "\\" + name; }
+    TCommitError MarkRunNowError(const std::string& file) {
+        return MarkRunNow(store_.EventsDir, file, rnRunNow).Error;
+    }
     std::string SystemLog() { return ReadBytes(logs_.LogFile); }
     std::string AdvancedLog() { return ReadBytes(box_.Path("LogfileAdvanced.txt")); }
 
@@ -481,9 +485,7 @@ TEST_F(EventStore, TwoProcessesSavingAtOnceNeverShareAName) {
 
 TEST_F(EventStore, AFileWithoutItsIdentityIsDeletedAndWrittenAgain) {
     int opened = 0;
-    store_.OpenIni = [&](const std::string& path) {
-        return std::make_unique<FaultyIni>(path, ++opened == 1, -1);
-    };
+    store_.WrapIni = [&](TEventIni& ini) { return std::make_unique<FaultyIni>(ini, ++opened == 1, -1); };
     TScheduleRec s;
     TEventKeys k;
     s.TaskName = "Verified";
@@ -501,7 +503,7 @@ TEST_F(EventStore, AFileWithoutItsIdentityIsDeletedAndWrittenAgain) {
 TEST_F(EventStore, AFailedWriteFallsBackToTheWholeFileWriter) {
     WriteBytes(EventPath("20253511530.INI"), "[EventInfo]\r\nCronID=05/03/25 11:05:30\r\nCronType=0\r\n"
                                              "[EventExecution]\r\nLastRun=04/03/25\r\n");
-    store_.OpenIni = [](const std::string& path) { return std::make_unique<FaultyIni>(path, false, 10); };
+    store_.WrapIni = [](TEventIni& ini) { return std::make_unique<FaultyIni>(ini, false, 10); };
     TScheduleRec s, back;
     TEventKeys k, backKeys;
     FillEvent(ctSendEmail, s, k, "");
@@ -572,6 +574,7 @@ TEST_F(EventStore, AFileHeldOpenIsReplacedOnceFreeOrLeftWhole) {
         EXPECT_EQ(title, c.saved ? "New" : "Old");
         if (!c.saved) {
             EXPECT_EQ(ReadBytes(path), old);
+            EXPECT_EQ(store_.LastSaveError, TCommitError::Held);
         }
         const std::string log = SystemLog();
         EXPECT_EQ(CountLines(log, ",Error Saving Record Data: 05/03/25 11:05:30\r\n"), c.saved ? 0 : 2);
@@ -808,4 +811,189 @@ TEST_F(EventStore, AnEmptyDriveListTakesThePreferencesOneOnVista) {
         EXPECT_EQ(backKeys.Drives.size(), os >= 60 ? 1u : 0u) << os;
     }
     OsVersionCode = saved;
+}
+
+namespace {
+
+// A drive with little room, as the store's seam gives it: the named file holds
+// how many bytes of a temporary reach the disk.
+class TestRoom {
+  public:
+    explicit TestRoom(std::string file) : file_(std::move(file)) {
+        SetEnvironmentVariableA("STATIONSTORE_ROOM", file_.c_str());
+    }
+    ~TestRoom() {
+        SetEnvironmentVariableA("STATIONSTORE_ROOM", nullptr);
+        DeleteFileA(file_.c_str());
+    }
+    void Set(size_t bytes) { WriteBytes(file_, std::to_string(bytes)); }
+    void Enough() { DeleteFileA(file_.c_str()); }
+
+  private:
+    std::string file_;
+};
+
+std::string LongNote() {
+    std::string note;
+    for (int word = 0; note.size() < 20000; ++word)
+        note += "word" + std::to_string(word) + " ";
+    return note;
+}
+
+bool TemporaryLeft(const std::string& folder) {
+    WIN32_FIND_DATAA found;
+    HANDLE find = FindFirstFileA((folder + "\\*.tmp").c_str(), &found);
+    if (find == INVALID_HANDLE_VALUE) return false;
+    FindClose(find);
+    return true;
+}
+
+} // namespace
+
+// A write that the disk cuts short is never moved over the event file: the save
+// fails as a failed save does (both writers, twice) and says why; with room, the
+// same save is made whole. A file with a byte-order mark, which the profile
+// functions change themselves, is checked the same way.
+TEST_F(EventStore, AWriteCutShortLeavesTheEventFileAsItWas) {
+    TestRoom room(box_.Path("room.txt"));
+    const std::string note = LongNote();
+    for (bool mark : {false, true}) {
+        SCOPED_TRACE(mark ? "byte-order mark" : "plain");
+        clock_.Set(vcl::Now() + 1 / vcl::SecsPerDay);
+        TScheduleRec s;
+        TEventKeys k;
+        s.CronType = ctPopupReminder;
+        s.TaskName = "Tape";
+        k.Text = {"Change the tape"};
+        ASSERT_TRUE(store_.SaveNewEvent(vcl::Now(), s, k, false));
+        const std::string path = EventPath(s.FileName);
+        if (mark) WriteBytes(path, "\xEF\xBB\xBF" + ReadBytes(path));
+        const std::string before = ReadBytes(path);
+        k.Text = {note};
+        for (size_t bytes : {size_t{0}, size_t{4096}, size_t{12288}}) {
+            SCOPED_TRACE("room " + std::to_string(bytes));
+            room.Set(bytes);
+            DeleteFileA(logs_.LogFile.c_str());
+            TScheduleRec edited = s;
+            EXPECT_FALSE(store_.SaveEvent(s.CronID, edited, k, false));
+            EXPECT_EQ(store_.LastSaveError, TCommitError::NoRoom);
+            EXPECT_EQ(ReadBytes(path), before);
+            const std::string log = SystemLog();
+            const std::string id = DateTimeToStoredText(s.CronID);
+            EXPECT_EQ(CountLines(log, ",Error Saving Record Data: " + id + "\r\n"), 2);
+            EXPECT_EQ(CountLines(log, ",Trying Alternate Save Routine: " + id + "\r\n"), 2);
+            EXPECT_EQ(CountLines(log, ",Error Saving Record Data ALTERNATE: " + id + "\r\n"), 2);
+            if (bytes < before.size()) {
+                EXPECT_EQ(store_.WriteEventEnabled(s.CronID, false, false).Error, TCommitError::NoRoom);
+                EXPECT_EQ(MarkRunNowError(s.FileName), TCommitError::NoRoom);
+                EXPECT_EQ(ReadBytes(path), before);
+            }
+            EXPECT_FALSE(TemporaryLeft(store_.EventsDir));
+        }
+        room.Enough();
+        ASSERT_TRUE(store_.SaveEvent(s.CronID, s, k, false));
+        EXPECT_EQ(store_.LastSaveError, TCommitError::None);
+        std::vector<std::string> texts = {"Text", "SnoozedEvent"};
+        ASSERT_TRUE(store_.ReadEventKeys(s.FileName, texts));
+        if (mark) {
+            // The system reads no more of such a file's values than its limit.
+            EXPECT_EQ(texts[0], (note + "~~").substr(0, texts[0].size()));
+            EXPECT_GE(texts[0].size(), 2000u);
+        } else {
+            EXPECT_EQ(texts[0], note + "~~");
+        }
+        EXPECT_EQ(texts[1], "0") << "the last key is there";
+    }
+}
+
+namespace {
+
+struct TurnHolder {
+    std::string path;
+    HANDLE taken = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+    HANDLE release = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+    DWORD releaseAfterMs = INFINITE;
+};
+
+// Another writer's turn on the file, from a thread of its own (a lock is its
+// owner thread's again and again).
+DWORD WINAPI HoldTurn(void* arg) {
+    auto* holder = static_cast<TurnHolder*>(arg);
+    HANDLE lock = CreateMutexA(nullptr, FALSE, EventFileTurnName(holder->path).c_str());
+    WaitForSingleObject(lock, INFINITE);
+    SetEvent(holder->taken);
+    WaitForSingleObject(holder->release, holder->releaseAfterMs);
+    ReleaseMutex(lock);
+    CloseHandle(lock);
+    return 0;
+}
+
+} // namespace
+
+// Another of the program's writers in the middle of a change of the file: a
+// change waits for its turn and is made on top; one kept past the wait fails as
+// held, and the file stays as that writer leaves it.
+TEST_F(EventStore, AChangeWaitsForItsTurnOnTheFile) {
+    std::string target = SaveTarget();
+    const vcl::TDateTime cronID = EncodeDateTime(2024, 12, 24, 18, 0, 0, 0);
+    const std::string path = EventPath(target);
+    for (DWORD heldMs : {DWORD{300}, DWORD{INFINITE}}) {
+        SCOPED_TRACE(heldMs == INFINITE ? "kept" : "a moment");
+        TurnHolder holder;
+        holder.path = path;
+        holder.releaseAfterMs = heldMs;
+        HANDLE thread = CreateThread(nullptr, 0, HoldTurn, &holder, 0, nullptr);
+        ASSERT_EQ(WaitForSingleObject(holder.taken, 10000), WAIT_OBJECT_0);
+        const std::string before = ReadBytes(path);
+        const DWORD start = GetTickCount();
+        TCommitResult switched = store_.WriteEventEnabled(cronID, false, false);
+        TScheduleRec s;
+        TEventKeys k;
+        ASSERT_TRUE(store_.ReadEventFile(cronID, s, k));
+        s.TaskName = "Renamed";
+        bool saved = store_.SaveEvent(cronID, s, k, false);
+        const DWORD took = GetTickCount() - start;
+        SetEvent(holder.release);
+        WaitForSingleObject(thread, INFINITE);
+        CloseHandle(thread);
+        if (heldMs == INFINITE) {
+            EXPECT_EQ(switched.Error, TCommitError::Held);
+            EXPECT_FALSE(saved);
+            EXPECT_EQ(store_.LastSaveError, TCommitError::Held);
+            EXPECT_EQ(ReadBytes(path), before);
+            // One wait for the switch and one for the whole save, not one for every writer.
+            EXPECT_LT(took, 3 * EventTurnWaitMs);
+        } else {
+            EXPECT_TRUE(switched);
+            EXPECT_TRUE(saved);
+            std::string title, type;
+            store_.ReadEventNameAndType(target, title, type);
+            EXPECT_EQ(title, "Renamed");
+        }
+        CloseHandle(holder.taken);
+        CloseHandle(holder.release);
+    }
+}
+
+// Why a change was not made, as the windows tell it: a file that is gone, one
+// that cannot be written.
+TEST_F(EventStore, AFailedChangeSaysWhy) {
+    std::string target = SaveTarget();
+    const vcl::TDateTime cronID = EncodeDateTime(2024, 12, 24, 18, 0, 0, 0);
+    const std::string path = EventPath(target);
+    TScheduleRec s;
+    EXPECT_EQ(store_.WriteEventEnabled(EncodeDate(2020, 1, 1), false, false).Error, TCommitError::Missing);
+    EXPECT_EQ(store_.WriteRepeatType(rtOnce, EncodeDate(2020, 1, 1), s).Error, TCommitError::Missing);
+
+    ASSERT_TRUE(SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_READONLY));
+    const std::string before = ReadBytes(path);
+    EXPECT_EQ(store_.WriteEventEnabled(cronID, false, false).Error, TCommitError::Refused);
+    TEventKeys k;
+    ASSERT_TRUE(store_.ReadEventFile(cronID, s, k));
+    s.TaskName = "Renamed";
+    EXPECT_FALSE(store_.SaveEvent(cronID, s, k, false));
+    EXPECT_EQ(store_.LastSaveError, TCommitError::Refused);
+    EXPECT_EQ(ReadBytes(path), before);
+    SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
+    EXPECT_TRUE(store_.WriteEventEnabled(cronID, false, false));
 }
