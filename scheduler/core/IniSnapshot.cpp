@@ -1,7 +1,5 @@
 #include "core/IniSnapshot.h"
 
-#include <cstring>
-
 namespace scheduler {
 
 namespace {
@@ -94,47 +92,17 @@ void TIniSnapshot::SetText(std::string text) {
     auto span = [](size_t begin, size_t end) {
         return Span{static_cast<uint32_t>(begin), static_cast<uint32_t>(end - begin)};
     };
-    auto trim = [&t](size_t& begin, size_t& end) {
-        while (begin < end && IsBlank(t[begin]))
-            ++begin;
-        while (end > begin && IsBlank(t[end - 1]))
-            --end;
-    };
-    size_t pos = 0;
-    while (pos < t.size()) {
-        size_t end = t.find_first_of("\r\n", pos);
-        if (end == std::string::npos) end = t.size();
-        size_t begin = pos;
-        pos = end + 1;
-        trim(begin, end);
-        if (begin == end) continue;
-
-        if (t[begin] == '[') {
-            size_t close = end - 1;
-            while (close > begin && t[close] != ']')
-                --close;
-            if (close > begin) {
-                size_t nameBegin = begin + 1, nameEnd = close;
-                trim(nameBegin, nameEnd);
-                sections_.push_back(Section{span(nameBegin, nameEnd), keys_.size()});
-                continue;
-            }
+    ScanProfileLines(t, [&](const TProfileLine& line) {
+        if (line.isSection) {
+            sections_.push_back(Section{span(line.nameBegin, line.nameEnd), keys_.size()});
+            return;
         }
         Key key;
-        const void* equals = std::memchr(t.data() + begin, '=', end - begin);
-        if (equals) {
-            size_t at = static_cast<const char*>(equals) - t.data();
-            size_t nameEnd = at, valueBegin = at + 1;
-            trim(begin, nameEnd);
-            trim(valueBegin, end);
-            key.name = span(begin, nameEnd);
-            key.value = span(valueBegin, end);
-            key.hasValue = true;
-        } else {
-            key.name = span(begin, end);
-        }
+        key.name = span(line.nameBegin, line.nameEnd);
+        key.hasValue = line.hasValue;
+        if (line.hasValue) key.value = span(line.valueBegin, line.valueEnd);
         keys_.push_back(key);
-    }
+    });
 }
 
 bool TIniSnapshot::Find(const std::string& section, const std::string& key, std::string_view& value) const {

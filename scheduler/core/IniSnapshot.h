@@ -3,7 +3,9 @@
 // every key. Used for reading only; event files are changed through TProfileText.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -49,6 +51,20 @@ class TIniSnapshot {
     std::vector<Section> sections_;
 };
 
+// One line of an INI text that counts for the profile functions, as places in
+// the text with the blanks around names and values left out.
+struct TProfileLine {
+    bool isSection = false; // "[name]": name only
+    size_t nameBegin = 0, nameEnd = 0;
+    bool hasValue = false; // a key line with "="
+    size_t valueBegin = 0, valueEnd = 0;
+};
+
+// The lines of the text in order, as the profile functions take them: lines end
+// at CR or LF, blank lines do not count, "[name]" (up to the last "]") opens a
+// section, a line without "=" is a key without a value.
+template <class Each> void ScanProfileLines(const std::string& text, Each&& each);
+
 // A line that the profile functions take for a section header ("[name]" up to
 // the last "]", blanks around it); its name, trimmed, goes to name.
 bool IsProfileSectionHeader(const std::string& line, std::string* name = nullptr);
@@ -69,5 +85,51 @@ std::string ProfileSafeValue(const std::string& value);
 // A text that starts with a byte-order mark: the profile functions decode such a
 // file themselves, so a snapshot would not read it the same way.
 bool HasByteOrderMark(const std::string& text);
+
+template <class Each> void ScanProfileLines(const std::string& t, Each&& each) {
+    auto trim = [&t](size_t& begin, size_t& end) {
+        while (begin < end && IsProfileBlank(t[begin]))
+            ++begin;
+        while (end > begin && IsProfileBlank(t[end - 1]))
+            --end;
+    };
+    size_t pos = 0;
+    while (pos < t.size()) {
+        size_t end = t.find_first_of("\r\n", pos);
+        if (end == std::string::npos) end = t.size();
+        size_t begin = pos;
+        pos = end + 1;
+        trim(begin, end);
+        if (begin == end) continue;
+
+        TProfileLine line;
+        if (t[begin] == '[') {
+            size_t close = end - 1;
+            while (close > begin && t[close] != ']')
+                --close;
+            if (close > begin) {
+                line.isSection = true;
+                line.nameBegin = begin + 1;
+                line.nameEnd = close;
+                trim(line.nameBegin, line.nameEnd);
+                each(line);
+                continue;
+            }
+        }
+        const void* equals = std::memchr(t.data() + begin, '=', end - begin);
+        line.nameBegin = begin;
+        if (equals) {
+            line.nameEnd = static_cast<size_t>(static_cast<const char*>(equals) - t.data());
+            line.hasValue = true;
+            line.valueBegin = line.nameEnd + 1;
+            line.valueEnd = end;
+            trim(line.nameBegin, line.nameEnd);
+            trim(line.valueBegin, line.valueEnd);
+        } else {
+            line.nameEnd = end;
+        }
+        each(line);
+    }
+}
 
 } // namespace scheduler

@@ -60,44 +60,20 @@ TProfileText::TProfileText(std::string text) : original_(std::move(text)) {
 void TProfileText::Parse(const std::string& t) {
     sections_.clear();
     sections_.push_back(Section{});
-    size_t pos = 0;
-    while (pos < t.size()) {
-        size_t end = t.find_first_of("\r\n", pos);
-        if (end == std::string::npos) end = t.size();
-        size_t begin = pos;
-        pos = end + 1;
-        Trim(t, begin, end);
-        if (begin == end) continue;
-
-        if (t[begin] == '[') {
-            size_t close = end - 1;
-            while (close > begin && t[close] != ']')
-                --close;
-            if (close > begin) {
-                size_t nameBegin = begin + 1, nameEnd = close;
-                Trim(t, nameBegin, nameEnd);
-                sections_.push_back(Section{t.substr(nameBegin, nameEnd - nameBegin), {}});
-                continue;
-            }
+    ScanProfileLines(t, [&](const TProfileLine& line) {
+        if (line.isSection) {
+            sections_.push_back(Section{t.substr(line.nameBegin, line.nameEnd - line.nameBegin), {}});
+            return;
         }
         Key key;
-        const void* equals = std::memchr(t.data() + begin, '=', end - begin);
-        if (equals) {
-            size_t at = static_cast<const char*>(equals) - t.data();
-            size_t nameEnd = at, valueBegin = at + 1;
-            Trim(t, begin, nameEnd);
-            Trim(t, valueBegin, end);
-            key.name = t.substr(begin, nameEnd - begin);
-            key.value = t.substr(valueBegin, end - valueBegin);
-            key.hasValue = true;
-        } else {
-            key.name = t.substr(begin, end - begin);
-        }
+        key.name = t.substr(line.nameBegin, line.nameEnd - line.nameBegin);
+        key.hasValue = line.hasValue;
+        if (line.hasValue) key.value = t.substr(line.valueBegin, line.valueEnd - line.valueBegin);
         // A line without a name after another one is dropped, as they drop it.
         auto& keys = sections_.back().keys;
-        if (key.name.empty() && !keys.empty() && keys.back().name.empty()) continue;
+        if (key.name.empty() && !keys.empty() && keys.back().name.empty()) return;
         keys.push_back(std::move(key));
-    }
+    });
     reparse_ = false;
     for (size_t i = 1; i < sections_.size(); ++i)
         if (sections_[i].name.empty()) reparse_ = true; // "[]": its keys join the section before
