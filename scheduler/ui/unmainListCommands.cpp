@@ -367,7 +367,8 @@ void TfmReminder::RunNow(TObject*) {
                 if (i + 1 < rows.size()) rows[i]->SetSelected(false);
             }
         } else {
-            if (FRecordChanged) SaveEvent(false);
+            // The event runs as the operator sees it: a save that failed (and said so) runs nothing.
+            if (FRecordChanged && !SaveEvent(false)) return;
             // An event never saved (or whose file went) has no file to mark, and nothing to say.
             if (const auto result = scheduler::MarkRunNow(FEventsDir, FEventFileName, scheduler::rnRunNow);
                 !result && result.Error != scheduler::TCommitError::Missing)

@@ -1,7 +1,8 @@
 // A reminder's editor of scheduler.exe saving onto a disk with little room:
 // "Save and Exit" (F4) of a long note shows that the event was not saved, the
 // editor stays open with the note, and the event file stays as it was; once
-// there is room, the same editor saves the note whole and closes.
+// there is room, the same editor saves the note whole and closes. Run Now of a
+// note that cannot be saved runs nothing.
 #include "Harness.h"
 #include "OtherProcess.h"
 
@@ -99,6 +100,19 @@ TEST(EditorFullDisk, SaveAndExitOfALongNoteIsWholeOrNotMade) {
         EXPECT_EQ(ReadFile(event), before);
         EXPECT_FALSE(TemporaryLeft(box.Path("Events")));
     }
+
+    // Run Now of the changed note: room for a mark of the old file, not for the
+    // note. The save fails and says so, and the old event is not marked to run.
+    drive.Room(4096);
+    Send(title, WM_SETTEXT, 0, reinterpret_cast<LPARAM>("Tape and note"));
+    ASSERT_TRUE(RunMenuCommand(form, "Action|Run Event Now"));
+    HWND message = WaitForDialog(editor.Pid(), "Information");
+    ASSERT_TRUE(message);
+    EXPECT_NE(DialogText(message).find("The event was not saved."), std::string::npos) << DialogText(message);
+    ASSERT_TRUE(PressButton(message, "OK"));
+    ASSERT_TRUE(WaitWindowGone(message));
+    Send(form, WM_NULL); // answered once the command has ended
+    EXPECT_EQ(ReadFile(event), before);
 
     drive.Enough();
     ASSERT_TRUE(PressKeys(title, {VK_F4}));
