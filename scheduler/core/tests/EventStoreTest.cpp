@@ -1,4 +1,5 @@
 #include "Harness.h"
+#include "StoreRoom.h"
 
 #include "core/AppGlobal.h"
 #include "core/EventStore.h"
@@ -815,37 +816,11 @@ TEST_F(EventStore, AnEmptyDriveListTakesThePreferencesOneOnVista) {
 
 namespace {
 
-// A drive with little room, as the store's seam gives it: the named file holds
-// how many bytes of a temporary reach the disk.
-class TestRoom {
-  public:
-    explicit TestRoom(std::string file) : file_(std::move(file)) {
-        SetEnvironmentVariableA("STATIONSTORE_ROOM", file_.c_str());
-    }
-    ~TestRoom() {
-        SetEnvironmentVariableA("STATIONSTORE_ROOM", nullptr);
-        DeleteFileA(file_.c_str());
-    }
-    void Set(size_t bytes) { WriteBytes(file_, std::to_string(bytes)); }
-    void Enough() { DeleteFileA(file_.c_str()); }
-
-  private:
-    std::string file_;
-};
-
 std::string LongNote() {
     std::string note;
     for (int word = 0; note.size() < 20000; ++word)
         note += "word" + std::to_string(word) + " ";
     return note;
-}
-
-bool TemporaryLeft(const std::string& folder) {
-    WIN32_FIND_DATAA found;
-    HANDLE find = FindFirstFileA((folder + "\\*.tmp").c_str(), &found);
-    if (find == INVALID_HANDLE_VALUE) return false;
-    FindClose(find);
-    return true;
 }
 
 } // namespace
@@ -855,7 +830,7 @@ bool TemporaryLeft(const std::string& folder) {
 // same save is made whole. A file with a byte-order mark, which the profile
 // functions change themselves, is checked the same way.
 TEST_F(EventStore, AWriteCutShortLeavesTheEventFileAsItWas) {
-    TestRoom room(box_.Path("room.txt"));
+    TStoreRoom room(box_.Path("room.txt"));
     const std::string note = LongNote();
     for (bool mark : {false, true}) {
         SCOPED_TRACE(mark ? "byte-order mark" : "plain");

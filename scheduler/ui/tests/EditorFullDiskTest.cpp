@@ -6,6 +6,8 @@
 #include "Harness.h"
 #include "OtherProcess.h"
 
+#include "../../core/tests/StoreRoom.h"
+
 #include "core/StoredForms.h"
 
 #include "rtl/DateUtils.h"
@@ -15,37 +17,6 @@
 using namespace harness;
 
 namespace {
-
-// The store's stand-in for a small drive: the named file holds how many bytes
-// of an event file's temporary reach the disk. Programs started meanwhile inherit it.
-class SmallDrive {
-  public:
-    explicit SmallDrive(std::string file) : file_(std::move(file)) {
-        SetEnvironmentVariableA("STATIONSTORE_ROOM", file_.c_str());
-    }
-    ~SmallDrive() { SetEnvironmentVariableA("STATIONSTORE_ROOM", nullptr); }
-    void Room(size_t bytes) { WriteFile(file_, std::to_string(bytes)); }
-    void Enough() { DeleteFileA(file_.c_str()); }
-
-  private:
-    std::string file_;
-};
-
-std::string TextOf(HWND control) {
-    const int length = static_cast<int>(Send(control, WM_GETTEXTLENGTH));
-    std::string text(static_cast<size_t>(length) + 1, '\0');
-    SendMessageA(control, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data()));
-    text.resize(static_cast<size_t>(length));
-    return text;
-}
-
-bool TemporaryLeft(const std::string& folder) {
-    WIN32_FIND_DATAA found;
-    HANDLE find = FindFirstFileA((folder + "\\*.tmp").c_str(), &found);
-    if (find == INVALID_HANDLE_VALUE) return false;
-    FindClose(find);
-    return true;
-}
 
 TEST(EditorFullDisk, SaveAndExitOfALongNoteIsWholeOrNotMade) {
     Sandbox box;
@@ -60,7 +31,7 @@ TEST(EditorFullDisk, SaveAndExitOfALongNoteIsWholeOrNotMade) {
                                "ExTime=01/01/01 12:00:00\r\nText=Change the tape~~\r\nBalloonStyle=\r\n"
                                "OriginalEventFile=\r\nSnoozedEvent=0\r\n";
     WriteFile(event, before);
-    SmallDrive drive(box.Path("room.txt"));
+    TStoreRoom drive(box.Path("room.txt"));
 
     Program runner(box.Path("Tickrun.exe"), {}, box.Dir());
     ASSERT_TRUE(WaitUntil([] { return FindTopWindow("", "Tickrun") != nullptr; }, ProgramWait));
@@ -73,7 +44,7 @@ TEST(EditorFullDisk, SaveAndExitOfALongNoteIsWholeOrNotMade) {
             note = nullptr;
             if (title)
                 for (HWND edit : Controls(form, "Edit"))
-                    if (TextOf(edit).find("Change the tape") != std::string::npos) note = edit;
+                    if (WindowText(edit).find("Change the tape") != std::string::npos) note = edit;
             return note != nullptr;
         },
         ProgramWait);
@@ -86,7 +57,7 @@ TEST(EditorFullDisk, SaveAndExitOfALongNoteIsWholeOrNotMade) {
 
     for (size_t room : {size_t{0}, size_t{4096}, size_t{12288}}) {
         SCOPED_TRACE("room " + std::to_string(room));
-        drive.Room(room);
+        drive.Set(room);
         ASSERT_TRUE(PressKeys(title, {VK_F4}));
         HWND message = WaitForDialog(editor.Pid(), "Information");
         ASSERT_TRUE(message);
@@ -96,14 +67,14 @@ TEST(EditorFullDisk, SaveAndExitOfALongNoteIsWholeOrNotMade) {
         ASSERT_TRUE(WaitWindowGone(message));
         EXPECT_TRUE(editor.Running());
         EXPECT_TRUE(IsWindowVisible(form));
-        EXPECT_EQ(TextOf(note), longNote) << "the editor keeps the note";
+        EXPECT_EQ(WindowText(note), longNote) << "the editor keeps the note";
         EXPECT_EQ(ReadFile(event), before);
         EXPECT_FALSE(TemporaryLeft(box.Path("Events")));
     }
 
     // Run Now of the changed note: room for a mark of the old file, not for the
     // note. The save fails and says so, and the old event is not marked to run.
-    drive.Room(4096);
+    drive.Set(4096);
     Send(title, WM_SETTEXT, 0, reinterpret_cast<LPARAM>("Tape and note"));
     ASSERT_TRUE(RunMenuCommand(form, "Action|Run Event Now"));
     HWND message = WaitForDialog(editor.Pid(), "Information");

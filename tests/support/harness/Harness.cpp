@@ -227,12 +227,16 @@ void Program::Kill() {
 // ---- Windows ----
 
 std::string WindowText(HWND wnd) {
-    char buf[4096];
-    DWORD_PTR len = 0;
-    if (!SendMessageTimeoutA(wnd, WM_GETTEXT, sizeof buf, reinterpret_cast<LPARAM>(buf), SMTO_ABORTIFHUNG,
-                             static_cast<UINT>(ReplyWait.count()), &len))
+    const UINT wait = static_cast<UINT>(ReplyWait.count());
+    DWORD_PTR length = 0;
+    if (!SendMessageTimeoutA(wnd, WM_GETTEXTLENGTH, 0, 0, SMTO_ABORTIFHUNG, wait, &length)) return "";
+    std::string text(length + 1, '\0');
+    DWORD_PTR copied = 0;
+    if (!SendMessageTimeoutA(wnd, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data()),
+                             SMTO_ABORTIFHUNG, wait, &copied))
         return "";
-    return std::string(buf, len);
+    text.resize(copied < text.size() ? copied : text.size() - 1);
+    return text;
 }
 
 std::string ClassOf(HWND wnd) {
