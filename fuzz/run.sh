@@ -2,17 +2,33 @@
 # Builds the fuzz targets of a host build and runs each a few seconds on a copy
 # of its corpus: every committed input runs first (the regression part), then
 # new inputs are tried. A crash, a sanitizer report, a failed property or a hang
-# fails the run; the input is kept under <build>/fuzz/findings. Nothing runs
-# when the build has no fuzz targets (no clang).
+# fails the run; the input is kept under <build>/fuzz/findings. The default
+# build folder is configured first when it is not yet; a build without fuzz
+# targets (no clang with libFuzzer) fails the run with what to install.
 #   fuzz/run.sh [build folder]      default build/host
 #   STATION_FUZZ_SECONDS=n          seconds of new inputs per target (default 4)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-$root/build/host}
 seconds=${STATION_FUZZ_SECONDS:-4}
+if [ ! -f "$build/CMakeCache.txt" ]; then
+  if [ $# -gt 0 ]; then
+    echo "fuzz: $build is no configured build folder; configure one first (cmake --preset host) or leave the argument out" >&2
+    exit 2
+  fi
+  echo "fuzz: configuring the host build first (cmake --preset host; log: $build/fuzz-configure.log)"
+  mkdir -p "$build"
+  (cd "$root" && cmake --preset host) >"$build/fuzz-configure.log" 2>&1 ||
+    { tail -n 30 "$build/fuzz-configure.log"; exit 1; }
+elif [ ! -f "$build/fuzz-enabled" ] && command -v clang++ >/dev/null 2>&1; then
+  # clang may have come after the build was configured: the configure looks again.
+  cmake "$build" >"$build/fuzz-configure.log" 2>&1 || { tail -n 30 "$build/fuzz-configure.log"; exit 1; }
+fi
 if [ ! -f "$build/fuzz-enabled" ]; then
-  echo "fuzz: no clang with libFuzzer in this build, skipped"
-  exit 0
+  reason=$(grep -h -o 'fuzz targets: .*' "$build/fuzz-configure.log" 2>/dev/null | tail -n 1 || true)
+  echo "fuzz: this build has no fuzz targets (${reason:-no clang++ found}); nothing was fuzzed." >&2
+  echo "fuzz: they need clang with libFuzzer: apt-get install clang libclang-rt-14-dev (scripts/setup.sh installs them)" >&2
+  exit 1
 fi
 cmake --build "$build" --target fuzzers >"$build/fuzz-build.log" 2>&1 || { tail -n 40 "$build/fuzz-build.log"; exit 1; }
 bin=$build/fuzz

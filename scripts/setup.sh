@@ -12,7 +12,8 @@ log=$logs/setup.log
 PKGS=(cmake ninja-build ccache g++ g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix
       libz-mingw-w64-dev wine64 fonts-wine fonts-liberation libxrender1 libxrandr2 libxi6
       libxcursor1 libxinerama1 libxcomposite1 libxfixes3 libxxf86vm1 xvfb xauth x11-apps
-      imagemagick googletest dpkg-dev file lld libgd-dev libpng-dev zlib1g-dev libcairo2-dev poppler-utils)
+      imagemagick googletest dpkg-dev file lld libgd-dev libpng-dev zlib1g-dev libcairo2-dev poppler-utils
+      clang libclang-rt-14-dev)
 
 # One query for all of them (one each takes seconds on a busy machine).
 installed=" $(dpkg-query -W -f='${Package}:${Status}\n' "${PKGS[@]}" 2>/dev/null |
