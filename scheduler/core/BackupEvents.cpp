@@ -30,15 +30,18 @@ bool IsSettingsFile(const std::string& path) {
     return name == "PREFERENCES.INI" || name == "SECTIONS.INI";
 }
 
+bool IsReadOnly(const std::string& path) {
+    const DWORD attributes = GetFileAttributesA(path.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY);
+}
+
 // Why a target was left as it was. The store's own words fit an event file of
 // the Events folder; a backup folder and the settings files get plainer ones.
 std::string Reason(TCommitError error, const std::string& target, bool inEventsFolder) {
-    if (error == TCommitError::NoRoom || (inEventsFolder && !IsSettingsFile(target)))
-        return CommitErrorText(error);
+    if (error == TCommitError::NoRoom) return CommitErrorText(error);
+    if (IsReadOnly(target)) return "the file is marked read-only";
+    if (inEventsFolder && !IsSettingsFile(target)) return CommitErrorText(error);
     if (error == TCommitError::Held) return "another program holds the file open";
-    const DWORD attributes = GetFileAttributesA(target.c_str());
-    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY))
-        return "the file is marked read-only";
     return "the file cannot be written: check that its folder can be written to";
 }
 
@@ -65,7 +68,9 @@ void CopyOne(const std::string& source, const std::string& target, bool inEvents
     {
         // Other windows of this program change these files in the same turn.
         TEventFileTurn turn(target, EventTurnWaitMs);
-        if (turn.Taken()) put = CommitEventBytes(target, bytes);
+        // The system's move would replace a file marked read-only; a copy never did.
+        if (turn.Taken())
+            put = IsReadOnly(target) ? TCommitResult{TCommitError::Refused} : CommitEventBytes(target, bytes);
     }
     if (put)
         ++report.Copied;

@@ -253,3 +253,22 @@ TEST_F(BackupTest, RestoreWaitsForTheWritersTurn) {
     EXPECT_EQ(TempFolder::Read(event), "[EventInfo]\r\nTaskName=Restored\r\n");
     EXPECT_EQ(TempFolder::Read(preferences), "[Preferences]\r\nVersion=3.10\r\n");
 }
+
+// A copy never replaced a file marked read-only, and neither does the restore.
+TEST_F(BackupTest, RestoreLeavesAReadOnlyFileAsItWas) {
+    const std::string event = events() + "\\202541800.INI", sections = settings() + "\\Sections.INI";
+    TempFolder::Write(backup() + "\\202541800.INI", "[EventInfo]\r\nTaskName=Restored\r\n");
+    TempFolder::Write(backup() + "\\Sections.ini", "[Sections]\r\n1=Restored\r\n");
+    const auto before = Contents({event, sections});
+    for (const std::string& path : {event, sections})
+        SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_READONLY);
+    vcl::TStringList found = Found(backup());
+    TCopyReport report = RestoreEventFiles(found, backup(), events(), settings());
+    for (const std::string& path : {event, sections})
+        SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
+    const std::string message = RestoreResultMessage(report);
+    EXPECT_NE(message.find(event + ": the file is marked read-only"), std::string::npos) << message;
+    EXPECT_NE(message.find(sections + ": the file is marked read-only"), std::string::npos) << message;
+    EXPECT_EQ(Contents({event, sections}), before);
+    EXPECT_EQ(report.Copied, 1); // the copy of Sections.ini into the Events folder
+}
