@@ -1,10 +1,13 @@
 #include "core/BackupEvents.h"
 
-#include "core/SrvCtrl.h"
+#include "core/EventFileCommit.h"
 
 #include "rtl/Paths.h"
+#include "rtl/Strings.h"
 
 #include "win/Files.h"
+
+#include <algorithm>
 
 namespace scheduler {
 
@@ -22,16 +25,61 @@ class ClearOnExit {
     vcl::TStringList& list_;
 };
 
-void CopyOne(const std::string& source, const std::string& target, TCopyReport& report) {
-    if (!vcl::FileExists(source)) return;
-    if (vcl::CopyFile(source, target, false))
+bool IsSettingsFile(const std::string& path) {
+    const std::string name = vcl::UpperCase(vcl::ExtractFileName(path));
+    return name == "PREFERENCES.INI" || name == "SECTIONS.INI";
+}
+
+bool IsReadOnly(const std::string& path) {
+    const DWORD attributes = GetFileAttributesA(path.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY);
+}
+
+// Why a target was left as it was. The store's own words fit an event file of
+// the Events folder; a backup folder and the settings files get plainer ones.
+std::string Reason(TCommitError error, const std::string& target, bool inEventsFolder) {
+    if (error == TCommitError::NoRoom) return CommitErrorText(error);
+    if (IsReadOnly(target)) return "the file is marked read-only";
+    if (inEventsFolder && !IsSettingsFile(target)) return CommitErrorText(error);
+    if (error == TCommitError::Held) return "another program holds the file open";
+    return "the file cannot be written: check that its folder can be written to";
+}
+
+// A source that a writer holds for a moment is read once it lets go.
+TCommitError ReadSource(const std::string& path, std::string& bytes) {
+    const DWORD start = GetTickCount();
+    for (;;) {
+        const TCommitError error = ReadEventFileBytes(path, bytes);
+        if (error != TCommitError::Held || GetTickCount() - start >= CommitWaitMs) return error;
+        Sleep(10);
+    }
+}
+
+// The source's bytes in place of the target, whole or not at all.
+void CopyOne(const std::string& source, const std::string& target, bool inEventsFolder, TCopyReport& report) {
+    std::string bytes;
+    const TCommitError read = ReadSource(source, bytes);
+    if (read == TCommitError::Missing) return;
+    if (read != TCommitError::None) {
+        report.Failed.push_back(target + ": " + source + " cannot be read");
+        return;
+    }
+    TCommitResult put{TCommitError::Held};
+    {
+        // Other windows of this program change these files in the same turn.
+        TEventFileTurn turn(target, EventTurnWaitMs);
+        // The system's move would replace a file marked read-only; a copy never did.
+        if (turn.Taken())
+            put = IsReadOnly(target) ? TCommitResult{TCommitError::Refused} : CommitEventBytes(target, bytes);
+    }
+    if (put)
         ++report.Copied;
     else
-        report.Failed.push_back(source + " (" + SysErrorMessage(GetLastError()) + ")");
+        report.Failed.push_back(target + ": " + Reason(put.Error, target, inEventsFolder));
 }
 
 // Each entry's file into the folder under its own name, while the window stays.
-void CopyFound(const vcl::TStringList& foundFiles, const std::string& folder,
+void CopyFound(const vcl::TStringList& foundFiles, const std::string& folder, bool inEventsFolder,
                const std::function<bool()>& closing, TCopyReport& report) {
     for (const std::string& entry : foundFiles) {
         if (closing && closing()) {
@@ -40,15 +88,17 @@ void CopyFound(const vcl::TStringList& foundFiles, const std::string& folder,
         }
         std::string source = entry.substr(0, entry.find('|'));
         if (source.empty()) continue;
-        CopyOne(source, vcl::IncludeTrailingPathDelimiter(folder) + vcl::ExtractFileName(source), report);
+        CopyOne(source, vcl::IncludeTrailingPathDelimiter(folder) + vcl::ExtractFileName(source),
+                inEventsFolder, report);
     }
 }
 
-std::string ResultMessage(const TCopyReport& report, const char* done, const char* what) {
+std::string ResultMessage(const TCopyReport& report, const char* done, const char* what,
+                          const char* notDone) {
     if (report.Ok()) return done;
     std::string text = std::string(what) + " Failed";
     if (report.Failed.empty()) return text + ": stopped before all files were copied.";
-    text += ", these files were not copied:";
+    text += std::string(", ") + notDone + ":";
     const size_t shown = std::min<size_t>(report.Failed.size(), 10);
     for (size_t i = 0; i < shown; ++i)
         text += "\r" + report.Failed[i];
@@ -63,11 +113,11 @@ TCopyReport BackupEventFiles(vcl::TStringList& foundFiles, const std::string& se
                              const std::string& folder, const std::function<bool()>& closing) {
     ClearOnExit clear(foundFiles);
     TCopyReport report;
-    CopyFound(foundFiles, folder, closing, report);
+    CopyFound(foundFiles, folder, false, closing, report);
     // The settings files go along even when the window started closing mid-loop.
     const std::string target = vcl::IncludeTrailingPathDelimiter(folder);
-    CopyOne(settingsDir + "\\Preferences.INI", target + "Preferences.ini", report);
-    CopyOne(settingsDir + "\\Sections.INI", target + "Sections.ini", report);
+    CopyOne(settingsDir + "\\Preferences.INI", target + "Preferences.ini", false, report);
+    CopyOne(settingsDir + "\\Sections.INI", target + "Sections.ini", false, report);
     return report;
 }
 
@@ -76,19 +126,19 @@ TCopyReport RestoreEventFiles(vcl::TStringList& foundFiles, const std::string& f
                               const std::function<bool()>& closing) {
     ClearOnExit clear(foundFiles);
     TCopyReport report;
-    CopyFound(foundFiles, eventsDir, closing, report);
+    CopyFound(foundFiles, eventsDir, true, closing, report);
     const std::string source = vcl::IncludeTrailingPathDelimiter(folder);
-    CopyOne(source + "Preferences.INI", settingsDir + "\\Preferences.INI", report);
-    CopyOne(source + "Sections.INI", settingsDir + "\\Sections.INI", report);
+    CopyOne(source + "Preferences.INI", settingsDir + "\\Preferences.INI", false, report);
+    CopyOne(source + "Sections.INI", settingsDir + "\\Sections.INI", false, report);
     return report;
 }
 
 std::string BackupResultMessage(const TCopyReport& report) {
-    return ResultMessage(report, BackupCompleteMessage, "Backup");
+    return ResultMessage(report, BackupCompleteMessage, "Backup", "these files were not copied");
 }
 
 std::string RestoreResultMessage(const TCopyReport& report) {
-    return ResultMessage(report, RestoreCompleteMessage, "Restore");
+    return ResultMessage(report, RestoreCompleteMessage, "Restore", "these files were left as they were");
 }
 
 } // namespace scheduler

@@ -1,6 +1,9 @@
-// Backup and restore of the events: plain copies of every event file and of
-// Preferences.ini and Sections.ini into a folder the user chose, and back.
-// Existing files of the same name are overwritten; others are left alone.
+// Backup and restore of the events: every event file and Preferences.ini and
+// Sections.ini copied into a folder the user chose, and back. Each file is put
+// in place the way a save puts an event file (written beside it, read back
+// whole, moved over it, in its writer's turn), so that a full disk or a held
+// file leaves it as it was and says so. Existing files of the same name are
+// replaced; others are left alone.
 #pragma once
 
 #include "rtl/StringList.h"
@@ -16,7 +19,8 @@ inline constexpr char RestoreCompleteMessage[] = "Restore Complete";
 
 struct TCopyReport {
     int Copied = 0;
-    // Sources that exist but could not be copied, with the system's reason.
+    // The files that were not put in place ("target: reason"); each target is
+    // as it was before.
     std::vector<std::string> Failed;
     // The window began to close and the loop stopped.
     bool Stopped = false;
@@ -37,7 +41,8 @@ TCopyReport RestoreEventFiles(vcl::TStringList& foundFiles, const std::string& f
                               const std::function<bool()>& closing = {});
 
 // "Backup Complete" / "Restore Complete" when all was copied; otherwise the
-// failure and the files that were not copied (at most ten named).
+// failure and the files that were not copied or left as they were (at most
+// ten named), each with its reason.
 std::string BackupResultMessage(const TCopyReport& report);
 std::string RestoreResultMessage(const TCopyReport& report);
 

@@ -7,12 +7,12 @@
 #include "core/AppGlobalWin.h"
 #include "core/BackupEvents.h"
 #include "core/DesktopShortcut.h"
+#include "core/EventFileCommit.h"
 #include "core/Processes.h"
 
 #include "rtl/Paths.h"
 #include "rtl/Strings.h"
 
-#include <cstdio>
 #include <memory>
 
 using namespace vcl;
@@ -96,10 +96,13 @@ bool TfmReminder::ExportListToCsv(const std::string& path) {
             text += "\r\n";
         }
     }
-    FILE* file = std::fopen(path.c_str(), "wb");
-    if (!file) return false;
-    const bool written = std::fwrite(text.data(), 1, text.size(), file) == text.size();
-    return std::fclose(file) == 0 && written;
+    // Written whole beside the chosen file, read back and moved over it: a full
+    // disk, whose loss a stream's close does not always report, leaves an older
+    // file of that name as it was.
+    // The move would replace a file marked read-only, which the dialog refuses.
+    const DWORD attributes = GetFileAttributesA(path.c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY)) return false;
+    return static_cast<bool>(scheduler::CommitEventBytes(path, text));
 }
 
 bool TfmReminder::IsEventsFolder(const std::string& folder) const {

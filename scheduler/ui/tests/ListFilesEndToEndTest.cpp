@@ -1,11 +1,13 @@
 // The list window of scheduler.exe from the outside: its export through the
-// system's save dialog, and the section browser: stale references reset after
+// system's save dialog and its restore through the shell's folder browser, on a
+// full disk and with room, and the section browser: stale references reset after
 // the first load, a new section made through the tree's menu and the caption
-// dialog, the filter it sets. (Backup and restore run against the scripted
-// folder dialog in SectionBrowserTest.cpp: under Wine the shell's folder
-// browser does not take a folder handed to it from outside.)
+// dialog, the filter it sets. (More of backup and restore runs against the
+// scripted folder dialog in SectionBrowserTest.cpp.)
 #include "Harness.h"
 #include "OtherProcess.h"
+
+#include "../../core/tests/StoreRoom.h"
 
 #include <commctrl.h>
 #include <gtest/gtest.h>
@@ -60,6 +62,42 @@ class ListWindowFiles : public ::testing::Test {
         ASSERT_TRUE(WaitWindowGone(box));
     }
 
+    // Exports to the file through the notice and the save dialog, saying yes when
+    // the dialog asks to replace it.
+    void ExportTo(const std::string& file, bool replace) {
+        ASSERT_TRUE(RunMenuCommand(form, "Action|Export List to File"));
+        ASSERT_NO_FATAL_FAILURE(
+            Answer("Please note, the Export command does NOT create a backup copy", "OK"));
+        HWND save = WaitForDialog(program->Pid(), "Export Event List");
+        ASSERT_TRUE(save);
+        ASSERT_TRUE(AnswerFileDialog(save, file));
+        if (!replace) return;
+        HWND prompt = nullptr;
+        ASSERT_TRUE(WaitUntil([&] {
+            for (HWND wnd : TopLevelWindows(program->Pid()))
+                if (wnd != save && ClassOf(wnd) == "#32770" && IsWindowVisible(wnd))
+                    for (HWND button : Controls(wnd, "Button"))
+                        if (WindowText(button) == "&Yes" || WindowText(button) == "Yes") prompt = wnd;
+            return prompt != nullptr;
+        }));
+        ASSERT_TRUE(PressButton(prompt, "Yes"));
+    }
+
+    // Runs Restore Events from the folder, chosen in the shell's folder browser.
+    void RestoreFrom(const std::string& folder) {
+        ASSERT_TRUE(RunMenuCommand(form, "Action|Restore Events"));
+        ASSERT_NO_FATAL_FAILURE(Answer("This Restore command will copy all the Event .INI", "OK"));
+        HWND browser = nullptr;
+        ASSERT_TRUE(WaitUntil([&] {
+            for (HWND wnd : TopLevelWindows(program->Pid()))
+                if (ClassOf(wnd) == "#32770" && IsWindowVisible(wnd) &&
+                    DialogText(wnd).find("Choose RESTORE from folder, or click Cancel") != std::string::npos)
+                    browser = wnd;
+            return browser != nullptr;
+        }));
+        ASSERT_TRUE(AnswerFolderDialog(browser, folder));
+    }
+
     std::vector<std::string> Titles() {
         std::vector<std::string> titles;
         for (const ListRow& row : ListViewRows(list))
@@ -84,6 +122,65 @@ TEST_F(ListWindowFiles, ExportWritesTheListAsCsvThroughTheSaveDialog) {
     EXPECT_EQ(ReadFile(csv), "Reminder,Beta,,,20261202.INI\r\n"
                              "Application,\"Copy, then zip\",,,20261201.INI\r\n"
                              "Application,Gamma,,<Past,20261203.INI\r\n");
+}
+
+// A full disk: the export says so, and the older file of that name stays whole.
+TEST_F(ListWindowFiles, ExportOnAFullDiskSaysSoAndKeepsTheOlderFile) {
+    TStoreRoom room(box.Path("room"));
+    room.Set(0);
+    ASSERT_NO_FATAL_FAILURE(Start());
+    const std::string csv = box.Path("events.csv");
+    WriteFile(csv, "older export\r\n");
+    ASSERT_NO_FATAL_FAILURE(ExportTo(csv, true));
+    ASSERT_NO_FATAL_FAILURE(Answer("Export Error", "OK"));
+    EXPECT_EQ(ReadFile(csv), "older export\r\n");
+    EXPECT_FALSE(TemporaryLeft(box.Dir()));
+
+    // With room the same file is replaced whole; no "Export Complete" came
+    // after the error, or the notice would not be the next box.
+    room.Enough();
+    ASSERT_NO_FATAL_FAILURE(ExportTo(csv, true));
+    ASSERT_NO_FATAL_FAILURE(Answer("Export Complete", "OK"));
+    EXPECT_EQ(ReadFile(csv), "Reminder,Beta,,,20261202.INI\r\n"
+                             "Application,\"Copy, then zip\",,,20261201.INI\r\n"
+                             "Application,Gamma,,<Past,20261203.INI\r\n");
+}
+
+// Restore on a full disk: the reminder stays the old one, whole, listed and
+// enabled; the box names it and does not call the restore complete. With room
+// the copy is in place and listed.
+TEST_F(ListWindowFiles, RestoreOnAFullDiskLeavesTheEventsAsTheyWere) {
+    std::string note;
+    while (note.size() < 6000)
+        note += "Check the antenna cable before the noon run~~";
+    const std::string beta = box.Path("Events\\20261202.INI");
+    WriteEvent("20261202.INI", "Beta", "CronType=0\r\nRepeatType=8\r\nText=" + note + "\r\nEnabled=1\r\n");
+    const std::string backup = box.Path("backup");
+    CreateDirectoryA(backup.c_str(), nullptr);
+    WriteFile(backup + "\\20261202.INI", "[EventInfo]\r\nCronID=02/12/26\r\nTaskName=Beta restored\r\n"
+                                         "CronType=0\r\nRepeatType=8\r\nText=" +
+                                             note + "Restored~~\r\nEnabled=1\r\n");
+    const std::string before = ReadFile(beta);
+    TStoreRoom room(box.Path("room"));
+    room.Set(0);
+    ASSERT_NO_FATAL_FAILURE(Start());
+
+    ASSERT_NO_FATAL_FAILURE(RestoreFrom(backup));
+    ASSERT_NO_FATAL_FAILURE(Answer(beta + ": there is not enough room on the disk", "OK"));
+    EXPECT_EQ(ReadFile(beta), before);
+    EXPECT_FALSE(TemporaryLeft(box.Path("Events")));
+    // The list was loaded again and shows the event as it was.
+    EXPECT_TRUE(WaitUntil([&] {
+        return Titles() == std::vector<std::string>{"Beta", "Copy, then zip", "Gamma"};
+    }));
+
+    room.Enough();
+    ASSERT_NO_FATAL_FAILURE(RestoreFrom(backup));
+    ASSERT_NO_FATAL_FAILURE(Answer("Restore Complete", "OK"));
+    EXPECT_EQ(ReadFile(beta), ReadFile(backup + "\\20261202.INI"));
+    EXPECT_TRUE(WaitUntil([&] {
+        return Titles() == std::vector<std::string>{"Beta restored", "Copy, then zip", "Gamma"};
+    }));
 }
 
 TEST_F(ListWindowFiles, ANewSectionFromTheTreesMenuFiltersTheList) {

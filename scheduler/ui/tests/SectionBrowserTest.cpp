@@ -7,6 +7,8 @@
 
 #include "Harness.h"
 
+#include "../../core/tests/StoreRoom.h"
+
 #include "win/Dialogs.h"
 #include "win/MessageBox.h"
 
@@ -383,6 +385,57 @@ TEST_F(ListPage, BackupCopiesEventsAndSettingsAndRestoreBringsThemBack) {
     EXPECT_EQ(Node(*form, "Work"), nullptr);
     EXPECT_EQ(form->FSectionList.Count(), 1);
     EXPECT_TRUE(harness::FileExists(box.Path("Events\\Update.flg")));
+}
+
+// A full disk: each event stays the old one, the box names them and never says
+// the restore is complete; the list still shows them. With room: whole.
+TEST_F(ListPage, RestoreOnAFullDiskSaysWhichFilesWereLeftAsTheyWere) {
+    WriteFourEvents();
+    std::string note;
+    while (note.size() < 6000)
+        note += "Check the antenna cable before the noon run~~";
+    const std::string alpha = box.Path("Events\\20261201.INI");
+    harness::WriteFile(alpha, harness::ReadFile(alpha) + "Text=" + note + "\r\nEnabled=1\r\n");
+    const std::string backup = box.Path("backup");
+    CreateDirectoryA(backup.c_str(), nullptr);
+    harness::WriteFile(
+        backup + "\\20261201.INI",
+        "[EventInfo]\r\nCronID=01/12/26\r\nTaskName=Alpha restored\r\nCronType=0\r\nRepeatType=8\r\n"
+        "Text=" +
+            note + "\r\nEnabled=0\r\n");
+    harness::WriteFile(backup + "\\Sections.ini", "[SectionInfo]\r\nNextSectionRef=1010\r\n");
+    const std::string before = harness::ReadFile(alpha),
+                      sections = harness::ReadFile(box.Path("Sections.ini"));
+    auto form = MakeList();
+
+    TStoreRoom room(box.Path("room"));
+    room.Set(0);
+    {
+        ScriptedMessageBoxes boxes({IDOK, IDOK});
+        ScriptedFileDialogs dialogs({{true, {backup}}});
+        form->RestoreEvents1->Click();
+        ASSERT_EQ(boxes.Calls().size(), 2u);
+        const std::string& text = boxes.Calls()[1].Text;
+        EXPECT_EQ(text.rfind("Restore Failed, these files were left as they were:\r", 0), 0u) << text;
+        EXPECT_NE(text.find(alpha + ": there is not enough room on the disk"), std::string::npos) << text;
+        EXPECT_NE(text.find(box.Path("Sections.INI") + ": there is not enough room on the disk"),
+                  std::string::npos)
+            << text;
+    }
+    EXPECT_EQ(harness::ReadFile(alpha), before);
+    EXPECT_EQ(harness::ReadFile(box.Path("Sections.ini")), sections);
+    EXPECT_EQ(Titles(*form), (std::vector<std::string>{"Alpha", "Beta", "Delta", "Gamma"}));
+
+    room.Enough();
+    {
+        ScriptedMessageBoxes boxes({IDOK, IDOK});
+        ScriptedFileDialogs dialogs({{true, {backup}}});
+        form->RestoreEvents1->Click();
+        ASSERT_EQ(boxes.Calls().size(), 2u);
+        EXPECT_EQ(boxes.Calls()[1].Text, "Restore Complete");
+    }
+    EXPECT_EQ(harness::ReadFile(alpha), harness::ReadFile(backup + "\\20261201.INI"));
+    EXPECT_EQ(Titles(*form), (std::vector<std::string>{"Alpha restored", "Beta", "Delta", "Gamma"}));
 }
 
 } // namespace

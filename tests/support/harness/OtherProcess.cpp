@@ -282,4 +282,60 @@ bool AnswerFileDialog(HWND dialog, const std::string& fileName) {
                 reinterpret_cast<LPARAM>(GetDlgItem(dialog, IDOK)));
 }
 
+bool AnswerFolderDialog(HWND dialog, const std::string& folder) {
+    HWND tree = FindControl(dialog, "SysTreeView32");
+    if (!tree) return false;
+    constexpr size_t kText = 1024, kTextAt = sizeof(TVITEMA);
+    RemoteMemory memory(tree, kTextAt + kText);
+    if (!memory.Valid()) return false;
+    auto textOf = [&](HTREEITEM node) {
+        TVITEMA item{};
+        item.mask = TVIF_TEXT | TVIF_HANDLE;
+        item.hItem = node;
+        item.pszText = static_cast<char*>(memory.Address(kTextAt));
+        item.cchTextMax = kText;
+        char empty = '\0';
+        memory.Write(&empty, 1, kTextAt);
+        memory.Write(&item, sizeof item);
+        Send(tree, TVM_GETITEMA, 0, reinterpret_cast<LPARAM>(memory.Address()));
+        return RemoteText(memory, kTextAt, kText);
+    };
+    auto next = [&](HTREEITEM node, UINT relation) {
+        return reinterpret_cast<HTREEITEM>(
+            Send(tree, TVM_GETNEXTITEM, relation, reinterpret_cast<LPARAM>(node)));
+    };
+    auto upper = [](std::string text) {
+        for (char& c : text)
+            c = static_cast<char>(toupper(static_cast<unsigned char>(c)));
+        return text;
+    };
+    // The child of the node (the top level for none) that the name stands for: a
+    // drive shows as "C:" or "Local Disk (C:)".
+    auto childNamed = [&](HTREEITEM parent, const std::string& name, bool drive) -> HTREEITEM {
+        if (parent) Send(tree, TVM_EXPAND, TVE_EXPAND, reinterpret_cast<LPARAM>(parent));
+        for (HTREEITEM child = next(parent, parent ? TVGN_CHILD : TVGN_ROOT); child;
+             child = next(child, TVGN_NEXT)) {
+            const std::string text = upper(textOf(child));
+            if (drive ? text.find(upper(name)) != std::string::npos : text == upper(name)) return child;
+        }
+        return nullptr;
+    };
+    std::vector<std::string> parts;
+    for (size_t at = 0; at <= folder.size();) {
+        size_t end = std::min(folder.find('\\', at), folder.size());
+        if (end > at) parts.push_back(folder.substr(at, end - at));
+        at = end + 1;
+    }
+    if (parts.empty()) return false;
+    // The browser's root is the computer itself, or its drives at the top.
+    HTREEITEM node = childNamed(nullptr, parts[0], true);
+    if (!node) node = childNamed(next(nullptr, TVGN_ROOT), parts[0], true);
+    for (size_t i = 1; node && i < parts.size(); ++i)
+        node = childNamed(node, parts[i], false);
+    if (!node) return false;
+    Send(tree, TVM_SELECTITEM, TVGN_CARET, reinterpret_cast<LPARAM>(node));
+    return Post(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED),
+                reinterpret_cast<LPARAM>(GetDlgItem(dialog, IDOK)));
+}
+
 } // namespace harness

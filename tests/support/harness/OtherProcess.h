@@ -88,5 +88,9 @@ std::string DialogText(HWND dialog);
 bool PressButton(HWND dialog, const std::string& caption);
 // Types the file name into an open or save dialog and presses its Open/Save button.
 bool AnswerFileDialog(HWND dialog, const std::string& fileName);
+// Opens the folder's way in the shell's folder browser ("C:\\a\\b": the drive,
+// then each folder by its name), selects it and presses OK; false when a step
+// of the way is not in the tree.
+bool AnswerFolderDialog(HWND dialog, const std::string& folder);
 
 } // namespace harness
