@@ -1,6 +1,8 @@
 #include "core/DayTypesWin.h"
 
+#include "core/EventKeys.h"
 #include "core/ProfileFile.h"
+#include "core/SettingsFiles.h"
 
 #include "rtl/Paths.h"
 #include "win/IniFiles.h"
@@ -36,12 +38,13 @@ TDayTypes ReadDayTypes(const std::string& settingsDir) {
     return days;
 }
 
-bool SaveHolidays(const std::string& settingsDir, const std::string& text, TDayTypes& days) {
-    try {
-        Preferences(settingsDir).WriteString("Preferences", "Holidays", text);
-    } catch (const vcl::Exception&) {
-        return false;
-    }
+bool SaveHolidays(const std::string& settingsDir, const std::string& text, TDayTypes& days,
+                  TCommitError* why) {
+    const TCommitResult result =
+        ChangeSettingsFile(vcl::IncludeTrailingPathDelimiter(settingsDir) + "Preferences.ini",
+                           [&](TEventIni& ini) { ini.WriteString("Preferences", "Holidays", text); });
+    if (why) *why = result.Error;
+    if (!result) return false;
     days.SetHolidayList(text);
     return true;
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "core/DayTypes.h"
+#include "core/EventFileCommit.h"
 
 #include <string>
 
@@ -14,8 +15,10 @@ std::string ReadHolidays(const std::string& settingsDir);
 // WorkDays and Holidays of <settingsDir>\Preferences.ini as the list's next runs
 // use them; the defaults (Monday to Friday, no holiday) for what cannot be read.
 TDayTypes ReadDayTypes(const std::string& settingsDir);
-// Writes the text as Holidays, then rebuilds days' list from it. False, with the
-// list left alone, when the file cannot be written; nothing is reported.
-bool SaveHolidays(const std::string& settingsDir, const std::string& text, TDayTypes& days);
+// Writes the text as Holidays (the file changed whole), then rebuilds days' list
+// from it. False, with the file and the list left alone and why set, when the
+// file cannot be written; nothing is shown.
+bool SaveHolidays(const std::string& settingsDir, const std::string& text, TDayTypes& days,
+                  TCommitError* why = nullptr);
 
 } // namespace scheduler

@@ -1,10 +1,12 @@
 #include "core/Preferences.h"
 
 #include "core/AppGlobalWin.h"
+#include "core/EventKeys.h"
 #include "core/Processes.h"
 #include "core/ProfileFile.h"
 #include "core/Scrambler.h"
 #include "core/ScramblerWin.h"
+#include "core/SettingsFiles.h"
 
 #include "rtl/DateUtils.h"
 #include "rtl/Exceptions.h"
@@ -67,6 +69,80 @@ std::string SavedMomentText() {
     if (GetLocaleInfoA(LOCALE_USER_DEFAULT, LOCALE_SDECIMAL, separator, sizeof separator) > 1)
         std::replace(text.begin(), text.end(), '.', separator[0]);
     return text;
+}
+
+// [Preferences] in the order the runner and the older versions share.
+void WritePreferencesKeys(TEventIni& ini, const TPreferences& p) {
+    auto write = [&](const char* key, const std::string& value) {
+        ini.WriteString(PreferencesSection, key, ProfileSafeValue(value));
+    };
+    write("SnoozeDropDown", vcl::IntToStr(p.SnoozeDropDown));
+    write("ShowSnooze", Flag10(p.ShowSnooze));
+    write("ShowEdit", Flag10(p.ShowEdit));
+    write("ShowFade", Flag10(p.ShowFade));
+    write("StayOnTop", Flag10(p.StayOnTop));
+    write("CentredText", Flag10(p.CentredText));
+    write("KeypressDelay", p.KeypressDelay);
+    write("DefaultSound", FlagTrue(p.DefaultSound));
+    write("ThisSound", FlagTrue(p.ThisSound));
+    write("SoundFile", p.SoundFile);
+    write("OverdueAlert", FlagTrue(p.OverdueAlert));
+    write("OverdueDays", p.OverdueDays);
+    write("LogFile", FlagTrue(p.LogFile));
+    write("LogFileName", p.LogFileName);
+    write("LogFileSizeK", p.LogFileSizeK);
+    write("HideTrayIcon", FlagTrue(p.HideTrayIcon));
+    write("LogIndividualEvents", Flag10(p.LogIndividualEvents));
+    write("ServiceCredentials", FlagTrue(p.ServiceCredentials));
+    write("TrayIcon", p.TrayIcon);
+    write("LogEventsOnly", FlagTrue(p.LogEventsOnly));
+    write("DoNOTStartup", FlagTrue(p.DoNOTStartup));
+    write("StartupAllUsers", p.StartupAllUsers ? "1" : "0");
+    write("StartBeforeLogon", FlagTrue(p.StartBeforeLogon));
+    write("VistaUseHighest", Flag10(p.VistaUseHighest));
+    write("AutoRestart", Flag10(p.AutoRestart));
+    write("MultiThreaded", FlagTrue(p.MultiThreaded));
+    write("GUIModifier", vcl::IntToStr(ModifierCode(p.GUICtrl, p.GUIAlt)));
+    write("GUIHotKey", vcl::IntToStr(p.GUIHotKey));
+    write("NewEventModifier", vcl::IntToStr(ModifierCode(p.NewEventCtrl, p.NewEventAlt)));
+    write("NewEventHotKey", vcl::IntToStr(p.NewEventHotKey));
+    write("MinimizeOnRunNow", FlagTrue(p.MinimizeOnRunNow));
+    write("HighlightEvents", Flag10(p.HighlightEvents));
+    write("TurnOffCaps", FlagTrue(p.TurnOffCaps));
+    write("KeyUsername", p.KeyUsername);
+    write("KeyPassword", p.KeyPassword);
+    write("KeyDomain", p.KeyDomain);
+    write("KeyLock", p.KeyLock);
+    write("KeysBefore", p.KeysBefore);
+    write("CtrlAltDel1", Flag10(p.CtrlAltDel1));
+    write("CtrlAltDel2", Flag10(p.CtrlAltDel2));
+    write("KeypressDelay2", p.KeypressDelay2);
+    write("AutoPrivilege", FlagTrue(p.AutoPrivilege));
+    write("WorkDays", vcl::IntToStr(p.WorkDays & 0x7F));
+    write("PDT", SavedMomentText());
+    write("IndexColumn", vcl::IntToStr(p.SortColumn));
+    write("IndexDirection", vcl::IntToStr(p.SortDirection));
+    write("AutoLogonEnabled", Flag10(p.AutoLogonEnabled));
+    write("AutoLogonUser", ScrambledValue(p.AutoLogonUser));
+    if (p.AutoLogonPassword != PasswordPlaceholder)
+        write("AutoLogonPassword", ScrambledValue(p.AutoLogonPassword));
+    write("AutoLogonDomain", ScrambledValue(p.AutoLogonDomain));
+    write("SMTPFromName", p.SMTPFromName);
+    write("SMTPFrom", p.SMTPFrom);
+    write("SMTPServer", p.SMTPServer);
+    write("SMTPPort", p.SMTPPort);
+    write("SMTPLogon", ScrambledValue(p.SMTPLogon));
+    write("SMTPAuthentication", Flag10(p.SMTPAuthentication));
+    write("SMTPTLS", Flag10(p.SMTPTLS));
+    if (p.SMTPPassword != PasswordPlaceholder) write("SMTPPassword", ScrambledValue(p.SMTPPassword));
+    write("EmailSubjectStart", p.EmailSubjectStart);
+    write("EmailSubjectFinish", p.EmailSubjectFinish);
+    write("EmailSubjectCriteriaMatch", p.EmailSubjectCriteriaMatch);
+    write("EmailSubjectCriteriaNotMatch", p.EmailSubjectCriteriaNotMatch);
+    write("EmailSubjectError", p.EmailSubjectError);
+    write("SMTPRecipients", p.SMTPRecipients);
+    write("SMTPUpdatesRepeat", vcl::IntToStr(p.SMTPUpdatesRepeat));
+    write("SMTPSendLogfile", Flag10(p.SMTPSendLogfile));
 }
 
 } // namespace
@@ -256,116 +332,44 @@ bool TPreferencesFile::LoadPreferences(TPreferences& prefs) const {
     }
 }
 
-bool TPreferencesFile::SavePreferences(TPreferences& p) const {
+bool TPreferencesFile::SavePreferences(TPreferences& p, TCommitError* why) const {
     AdvancedLog("SavePreferences");
     bool saved = false;
-    try {
-        if (p.FileUnread) throw vcl::Exception("the settings file was not read");
-        vcl::TIniFile ini(FileName());
-        auto write = [&](const char* key, const std::string& value) {
-            ini.WriteString(PreferencesSection, key, ProfileSafeValue(value));
-        };
-        write("SnoozeDropDown", vcl::IntToStr(p.SnoozeDropDown));
-        write("ShowSnooze", Flag10(p.ShowSnooze));
-        write("ShowEdit", Flag10(p.ShowEdit));
-        write("ShowFade", Flag10(p.ShowFade));
-        write("StayOnTop", Flag10(p.StayOnTop));
-        write("CentredText", Flag10(p.CentredText));
-        write("KeypressDelay", p.KeypressDelay);
-        write("DefaultSound", FlagTrue(p.DefaultSound));
-        write("ThisSound", FlagTrue(p.ThisSound));
-        write("SoundFile", p.SoundFile);
-        write("OverdueAlert", FlagTrue(p.OverdueAlert));
-        write("OverdueDays", p.OverdueDays);
-        write("LogFile", FlagTrue(p.LogFile));
-        write("LogFileName", p.LogFileName);
-        write("LogFileSizeK", p.LogFileSizeK);
-        write("HideTrayIcon", FlagTrue(p.HideTrayIcon));
-        write("LogIndividualEvents", Flag10(p.LogIndividualEvents));
-        write("ServiceCredentials", FlagTrue(p.ServiceCredentials));
-        write("TrayIcon", p.TrayIcon);
-        write("LogEventsOnly", FlagTrue(p.LogEventsOnly));
-        write("DoNOTStartup", FlagTrue(p.DoNOTStartup));
-        write("StartupAllUsers", p.StartupAllUsers ? "1" : "0");
-        write("StartBeforeLogon", FlagTrue(p.StartBeforeLogon));
-        write("VistaUseHighest", Flag10(p.VistaUseHighest));
-        write("AutoRestart", Flag10(p.AutoRestart));
-        write("MultiThreaded", FlagTrue(p.MultiThreaded));
-        write("GUIModifier", vcl::IntToStr(ModifierCode(p.GUICtrl, p.GUIAlt)));
-        write("GUIHotKey", vcl::IntToStr(p.GUIHotKey));
-        write("NewEventModifier", vcl::IntToStr(ModifierCode(p.NewEventCtrl, p.NewEventAlt)));
-        write("NewEventHotKey", vcl::IntToStr(p.NewEventHotKey));
-        write("MinimizeOnRunNow", FlagTrue(p.MinimizeOnRunNow));
-        write("HighlightEvents", Flag10(p.HighlightEvents));
-        write("TurnOffCaps", FlagTrue(p.TurnOffCaps));
-        write("KeyUsername", p.KeyUsername);
-        write("KeyPassword", p.KeyPassword);
-        write("KeyDomain", p.KeyDomain);
-        write("KeyLock", p.KeyLock);
-        write("KeysBefore", p.KeysBefore);
-        write("CtrlAltDel1", Flag10(p.CtrlAltDel1));
-        write("CtrlAltDel2", Flag10(p.CtrlAltDel2));
-        write("KeypressDelay2", p.KeypressDelay2);
-        write("AutoPrivilege", FlagTrue(p.AutoPrivilege));
-        write("WorkDays", vcl::IntToStr(p.WorkDays & 0x7F));
-        write("PDT", SavedMomentText());
-        write("IndexColumn", vcl::IntToStr(p.SortColumn));
-        write("IndexDirection", vcl::IntToStr(p.SortDirection));
-        write("AutoLogonEnabled", Flag10(p.AutoLogonEnabled));
-        write("AutoLogonUser", ScrambledValue(p.AutoLogonUser));
-        if (p.AutoLogonPassword != PasswordPlaceholder) {
-            write("AutoLogonPassword", ScrambledValue(p.AutoLogonPassword));
-            p.StoredAutoLogonPassword = p.AutoLogonPassword;
-        }
-        write("AutoLogonDomain", ScrambledValue(p.AutoLogonDomain));
-        write("SMTPFromName", p.SMTPFromName);
-        write("SMTPFrom", p.SMTPFrom);
-        write("SMTPServer", p.SMTPServer);
-        write("SMTPPort", p.SMTPPort);
-        write("SMTPLogon", ScrambledValue(p.SMTPLogon));
-        write("SMTPAuthentication", Flag10(p.SMTPAuthentication));
-        write("SMTPTLS", Flag10(p.SMTPTLS));
-        if (p.SMTPPassword != PasswordPlaceholder) write("SMTPPassword", ScrambledValue(p.SMTPPassword));
-        write("EmailSubjectStart", p.EmailSubjectStart);
-        write("EmailSubjectFinish", p.EmailSubjectFinish);
-        write("EmailSubjectCriteriaMatch", p.EmailSubjectCriteriaMatch);
-        write("EmailSubjectCriteriaNotMatch", p.EmailSubjectCriteriaNotMatch);
-        write("EmailSubjectError", p.EmailSubjectError);
-        write("SMTPRecipients", p.SMTPRecipients);
-        write("SMTPUpdatesRepeat", vcl::IntToStr(p.SMTPUpdatesRepeat));
-        write("SMTPSendLogfile", Flag10(p.SMTPSendLogfile));
-
+    if (why) *why = TCommitError::Refused;
+    // No save may write its values over settings that were never read.
+    if (!p.FileUnread) saved = Commit([&](TEventIni& ini) { WritePreferencesKeys(ini, p); }, why);
+    if (saved) {
+        if (p.AutoLogonPassword != PasswordPlaceholder) p.StoredAutoLogonPassword = p.AutoLogonPassword;
         // The tool reads the auto-logon keys just written; after a failed write it
         // would apply stale ones, so the choice waits for a save that succeeds.
-        if (p.AutoLogonChanged && RunProgram)
-            RunProgram(vcl::IncludeTrailingPathDelimiter(ProgramDir) + "tickcmd.exe",
-                       p.AutoLogonEnabled ? "AUTOLOGON ENABLE" : "AUTOLOGON DISABLE", "3");
+        try {
+            if (p.AutoLogonChanged && RunProgram)
+                RunProgram(vcl::IncludeTrailingPathDelimiter(ProgramDir) + "tickcmd.exe",
+                           p.AutoLogonEnabled ? "AUTOLOGON ENABLE" : "AUTOLOGON DISABLE", "3");
+        } catch (const std::exception&) {
+        }
         p.AutoLogonChanged = false;
-        saved = true;
-    } catch (const std::exception&) {
     }
     p.PrefsChanged = false;
     Notify();
     return saved;
 }
 
-bool TPreferencesFile::SaveShutdownPreferences(const TShutdownPreferences& s) const {
+bool TPreferencesFile::SaveShutdownPreferences(const TShutdownPreferences& s, TCommitError* why) const {
     AdvancedLog("SaveShutdownPreferences");
-    bool saved = false;
-    try {
-        vcl::TIniFile ini(FileName());
-        auto write = [&](const char* key, const std::string& value) {
-            ini.WriteString(OnShutdownSection, key, ProfileSafeValue(value));
-        };
-        write("Prompt", Flag10(s.Prompt));
-        write("ShutdownDelay", Flag10(s.ShutdownDelay));
-        write("ShutdownDelaySeconds", vcl::IntToStr(s.ShutdownDelaySeconds));
-        write("Timer", Flag10(s.Timer));
-        write("CancelDelay", Flag10(s.CancelDelay));
-        write("CancelDelaySeconds", vcl::IntToStr(s.CancelDelaySeconds));
-        saved = true;
-    } catch (const std::exception&) {
-    }
+    const bool saved = Commit(
+        [&](TEventIni& ini) {
+            auto write = [&](const char* key, const std::string& value) {
+                ini.WriteString(OnShutdownSection, key, ProfileSafeValue(value));
+            };
+            write("Prompt", Flag10(s.Prompt));
+            write("ShutdownDelay", Flag10(s.ShutdownDelay));
+            write("ShutdownDelaySeconds", vcl::IntToStr(s.ShutdownDelaySeconds));
+            write("Timer", Flag10(s.Timer));
+            write("CancelDelay", Flag10(s.CancelDelay));
+            write("CancelDelaySeconds", vcl::IntToStr(s.CancelDelaySeconds));
+        },
+        why);
     Notify();
     return saved;
 }
@@ -379,17 +383,16 @@ bool TPreferencesFile::LoadEventInfoPanel() const {
 }
 
 bool TPreferencesFile::SaveEventInfoPanel(bool visible) const {
-    return WriteKey("EventInfoPanel", Flag10(visible));
+    return WriteKeys({{"EventInfoPanel", Flag10(visible)}});
 }
 
 bool TPreferencesFile::SaveEventTreeState(bool visible, int width) const {
-    if (!visible) return WriteKey("EventTreeVisible", "0");
-    return WriteKey("EventTreeVisible", "1") && WriteKey("EventTreeWidth", vcl::IntToStr(width));
+    if (!visible) return WriteKeys({{"EventTreeVisible", "0"}});
+    return WriteKeys({{"EventTreeVisible", "1"}, {"EventTreeWidth", vcl::IntToStr(width)}});
 }
 
 bool TPreferencesFile::SaveSortColumn(int column, int direction) const {
-    return WriteKey("IndexColumn", vcl::IntToStr(column)) &&
-           WriteKey("IndexDirection", vcl::IntToStr(direction));
+    return WriteKeys({{"IndexColumn", vcl::IntToStr(column)}, {"IndexDirection", vcl::IntToStr(direction)}});
 }
 
 bool TPreferencesFile::UseDefaultSound() const {
@@ -413,12 +416,9 @@ std::string TPreferencesFile::ReadDefaultPath(int kind) const {
 
 bool TPreferencesFile::WriteDefaultPath(int kind, const std::string& folder) const {
     if (kind != 1) return false;
-    try {
-        vcl::TIniFile(FileName()).WriteString(DefaultPathsSection, "RunApplication", ProfileSafeValue(folder));
-        return true;
-    } catch (const std::exception&) {
-        return false;
-    }
+    return Commit([&](TEventIni& ini) {
+        ini.WriteString(DefaultPathsSection, "RunApplication", ProfileSafeValue(folder));
+    });
 }
 
 std::string TPreferencesFile::ReadKey(const std::string& key, const std::string& def) const {
@@ -429,13 +429,19 @@ std::string TPreferencesFile::ReadKey(const std::string& key, const std::string&
     }
 }
 
-bool TPreferencesFile::WriteKey(const std::string& key, const std::string& value) const {
-    try {
-        vcl::TIniFile(FileName()).WriteString(PreferencesSection, key, ProfileSafeValue(value));
-        return true;
-    } catch (const std::exception&) {
-        return false;
-    }
+bool TPreferencesFile::WriteKeys(const std::vector<std::pair<std::string, std::string>>& values) const {
+    return Commit([&](TEventIni& ini) {
+        for (const auto& [key, value] : values)
+            ini.WriteString(PreferencesSection, key, ProfileSafeValue(value));
+    });
+}
+
+bool TPreferencesFile::Commit(const std::function<void(TEventIni&)>& write, TCommitError* why) const {
+    const TCommitResult result = ChangeSettingsFile(FileName(), write);
+    if (why) *why = result.Error;
+    if (!result && Logs)
+        Logs->WriteSystemLog("Error Saving Preferences: " + SettingsFailureText(FileName(), result.Error));
+    return static_cast<bool>(result);
 }
 
 void TPreferencesFile::AdvancedLog(const std::string& text) const {

@@ -3,18 +3,24 @@
 // Preferences page shows (one field per key, as its control holds it) and the
 // window fields filled from the file; TPreferencesFile loads and saves it and
 // does the single-key reads and writes. Every operation opens the file anew, so
-// other processes see the last save; nothing here shows a message.
+// other processes see the last save. Each save is one whole change of the file
+// (the old file or the new one, never a file cut short); a save that fails is a
+// line in the system log and an answer of false, never a message.
 #pragma once
 
 #include "core/DayTypes.h"
+#include "core/EventFileCommit.h"
 #include "core/Logs.h"
 
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace scheduler {
+
+class TEventIni;
 
 inline constexpr char PreferencesFileName[] = "Preferences.ini";
 inline constexpr char PreferencesSection[] = "Preferences";
@@ -181,10 +187,10 @@ class TPreferencesFile {
     // file took every key, PrefsChanged is cleared and the runner is notified;
     // the answer is false when a write failed (the tool is then not started and
     // AutoLogonChanged stays set). A record whose load could not read the file
-    // (FileUnread) is not written at all.
-    bool SavePreferences(TPreferences& prefs) const;
+    // (FileUnread) is not written at all. why: the reason a save failed.
+    bool SavePreferences(TPreferences& prefs, TCommitError* why = nullptr) const;
     // Writes [OnShutdown], then notifies the runner; false when a write failed.
-    bool SaveShutdownPreferences(const TShutdownPreferences& shutdown) const;
+    bool SaveShutdownPreferences(const TShutdownPreferences& shutdown, TCommitError* why = nullptr) const;
 
     // Single keys of [Preferences]; each opens the file for its one access. The
     // readers give their default on any failure, the writers answer false.
@@ -204,7 +210,10 @@ class TPreferencesFile {
 
   private:
     std::string ReadKey(const std::string& key, const std::string& def) const;
-    bool WriteKey(const std::string& key, const std::string& value) const;
+    // Keys of [Preferences] in one change.
+    bool WriteKeys(const std::vector<std::pair<std::string, std::string>>& values) const;
+    // One whole change of the file; a failure is logged.
+    bool Commit(const std::function<void(TEventIni&)>& write, TCommitError* why = nullptr) const;
     void AdvancedLog(const std::string& text) const;
     void Notify() const;
 };

@@ -3,10 +3,10 @@
 #include "core/EventFileCommit.h"
 #include "core/EventKeys.h"
 #include "core/IniSnapshot.h"
+#include "core/SettingsFiles.h"
 
 #include "rtl/Numbers.h"
 #include "rtl/Paths.h"
-#include "win/Files.h"
 #include "win/IniFiles.h"
 
 #include <climits>
@@ -35,53 +35,57 @@ std::string TSections::AllocateSectionRef() {
     return vcl::IntToStr(next);
 }
 
-void TSections::StoreNextSectionRef() const {
-    std::string next = LastSectionRef >= FirstSectionRef - 1 && LastSectionRef <= INT_MAX - 1
-                           ? vcl::IntToStr(static_cast<int64_t>(LastSectionRef) + 1)
-                           : vcl::IntToStr(FirstSectionRef);
-    try {
-        vcl::TIniFile(FileName()).WriteString(SectionInfoSection, "NextSectionRef", next);
-    } catch (const std::exception&) {
-    }
+std::string TSections::NextRefText() const {
+    return LastSectionRef >= FirstSectionRef - 1 && LastSectionRef <= INT_MAX - 1
+               ? vcl::IntToStr(static_cast<int64_t>(LastSectionRef) + 1)
+               : vcl::IntToStr(FirstSectionRef);
 }
 
-void TSections::WriteSectionCaption(const std::string& ref, const std::string& caption) const {
-    try {
-        vcl::TIniFile(FileName()).WriteString(ref, "Caption", ProfileSafeValue(caption));
-    } catch (const std::exception&) {
-    }
+TCommitResult TSections::StoreNextSectionRef() const {
+    const std::string next = NextRefText();
+    return ChangeSettingsFile(
+        FileName(), [&](TEventIni& ini) { ini.WriteString(SectionInfoSection, "NextSectionRef", next); });
 }
 
-void TSections::DeleteSectionRecord(const std::string& ref) const {
-    try {
-        vcl::TIniFile(FileName()).EraseSection(ref);
-    } catch (const std::exception&) {
-    }
+TCommitResult TSections::WriteSectionCaption(const std::string& ref, const std::string& caption) const {
+    return ChangeSettingsFile(
+        FileName(), [&](TEventIni& ini) { ini.WriteString(ref, "Caption", ProfileSafeValue(caption)); });
+}
+
+TCommitResult TSections::DeleteSectionRecord(const std::string& ref) const {
+    return ChangeSettingsFile(FileName(), [&](TEventIni& ini) { ini.EraseSection(ref); });
 }
 
 TCommitResult TSections::WriteSectionRef(const std::string& ref, const std::string& eventFile) const {
     try {
-        return WriteEventFileKeys(vcl::IncludeTrailingPathDelimiter(EventsDir) + eventFile, {{"SectionRef", ref}});
+        return WriteEventFileKeys(vcl::IncludeTrailingPathDelimiter(EventsDir) + eventFile,
+                                  {{"SectionRef", ref}});
     } catch (const std::exception&) {
     }
     return {TCommitError::Refused};
 }
 
-std::string TSections::CreateSection(const std::string& caption) {
-    std::string ref = AllocateSectionRef();
-    WriteSectionCaption(ref, caption);
-    SectionList.push_back(SectionEntry(caption, ref));
-    StoreNextSectionRef();
-    return ref;
+TCommitResult TSections::CreateSection(const std::string& caption, std::string& ref) {
+    ref = AllocateSectionRef();
+    const std::string next = NextRefText();
+    // The caption first, then the next reference: the order the keys always had.
+    const TCommitResult result = ChangeSettingsFile(FileName(), [&](TEventIni& ini) {
+        ini.WriteString(ref, "Caption", ProfileSafeValue(caption));
+        ini.WriteString(SectionInfoSection, "NextSectionRef", next);
+    });
+    if (result) SectionList.push_back(SectionEntry(caption, ref));
+    return result;
 }
 
-void TSections::DeleteSection(const std::string& ref) {
-    DeleteSectionRecord(ref);
+TCommitResult TSections::DeleteSection(const std::string& ref) {
+    const TCommitResult result = DeleteSectionRecord(ref);
+    if (!result) return result;
     for (auto entry = SectionList.begin(); entry != SectionList.end(); ++entry)
         if (EntryRef(*entry) == ref) {
             SectionList.erase(entry);
             break;
         }
+    return result;
 }
 
 std::string TSections::SectionEntry(const std::string& caption, const std::string& ref) {

@@ -1,8 +1,8 @@
 // Sections.ini and the section references of events. A section is a number from
 // 1001 up with a caption; each event file names its section in [EventInfo]
 // SectionRef ("0": none). Section operations never delete or move an event. The
-// file is opened for each single access; failures change nothing and are not
-// reported.
+// file is opened for each operation, and each change of it is made whole: a
+// change that fails leaves the file as it was and says why.
 #pragma once
 
 #include "core/EventFileCommit.h"
@@ -33,25 +33,30 @@ class TSections {
     // process never hands out a reference twice.
     std::string AllocateSectionRef();
     // NextSectionRef := LastSectionRef + 1, or 1001 when that is out of range.
-    void StoreNextSectionRef() const;
+    TCommitResult StoreNextSectionRef() const;
     // [ref] Caption := caption, creating the section when missing.
-    void WriteSectionCaption(const std::string& ref, const std::string& caption) const;
+    TCommitResult WriteSectionCaption(const std::string& ref, const std::string& caption) const;
     // Erases [ref] with all its keys.
-    void DeleteSectionRecord(const std::string& ref) const;
+    TCommitResult DeleteSectionRecord(const std::string& ref) const;
     // [EventInfo] SectionRef := ref in EventsDir\eventFile when that file exists;
     // nothing else of the file changes and the runner is not told. The result
     // says what failed (Missing for a file that is not there).
     TCommitResult WriteSectionRef(const std::string& ref, const std::string& eventFile) const;
 
-    // A new section: a reference, its caption, the list entry, the next reference
-    // stored. The reference is returned.
-    std::string CreateSection(const std::string& caption);
-    // Erases the section and the first list entry that carries ref.
-    void DeleteSection(const std::string& ref);
+    // A new section: a reference (ref), then its caption and the next reference
+    // in one change of the file, and the list entry once the file holds them.
+    // A reference handed out stays used in this process even when the change fails.
+    TCommitResult CreateSection(const std::string& caption, std::string& ref);
+    // Erases the section, then, when the file no longer holds it, the first list
+    // entry that carries ref.
+    TCommitResult DeleteSection(const std::string& ref);
 
     static std::string SectionEntry(const std::string& caption, const std::string& ref);
     // The reference part of an entry: the text after its last "~~" (empty without one).
     static std::string EntryRef(const std::string& entry);
+
+  private:
+    std::string NextRefText() const;
 };
 
 } // namespace scheduler

@@ -2,7 +2,9 @@
 
 #include "core/AppGlobal.h"
 #include "core/DesktopShortcut.h"
+#include "core/EventKeys.h"
 #include "core/ScramblerWin.h"
+#include "core/SettingsFiles.h"
 
 #include "win/Files.h"
 #include "win/IniFiles.h"
@@ -143,10 +145,14 @@ std::string TStartup::ReadVersion() const {
 }
 
 void TStartup::WriteVersion(const std::string& version) const {
-    try {
-        vcl::TIniFile(SettingsDir + "\\Preferences.ini").WriteString(PreferencesSection, "Version", version);
-    } catch (const vcl::Exception&) {
-    }
+    WritePreferenceKey("Version", version);
+}
+
+void TStartup::WritePreferenceKey(const std::string& key, const std::string& value) const {
+    const std::string file = SettingsDir + "\\Preferences.ini";
+    const TCommitResult result =
+        ChangeSettingsFile(file, [&](TEventIni& ini) { ini.WriteString(PreferencesSection, key, value); });
+    if (!result) WriteSystemLog("Error Saving Preferences: " + SettingsFailureText(file, result.Error));
 }
 
 void TStartup::ResetIconCache() const {
@@ -167,7 +173,7 @@ void TStartup::DefaultTrayIcon(TUpgradeHost& host) const {
         bool defaulted = icon.empty() && vcl::FileExists(ownIcon);
         if (defaulted) icon = ownIcon;
         host.SetTrayIcon(icon, defaulted);
-        if (defaulted) ini.WriteString(PreferencesSection, "TrayIcon", icon);
+        if (defaulted) WritePreferenceKey("TrayIcon", icon);
     } catch (const vcl::Exception&) {
     }
 }

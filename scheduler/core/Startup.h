@@ -76,6 +76,8 @@ class TStartup {
     void WriteSystemLog(const std::string& text) const;
     void WriteAdvancedLog(const std::string& text) const;
     void RunStep(TUpgradeStep step, TUpgradeHost& host) const;
+    // One key of [Preferences], the file changed whole; a failure is logged.
+    void WritePreferenceKey(const std::string& key, const std::string& value) const;
     void RepairStartupEntries(TUpgradeHost& host) const;
 };
 

@@ -12,6 +12,7 @@
 #include "core/LogsWin.h"
 #include "core/Processes.h"
 #include "core/Runner.h"
+#include "core/SettingsFiles.h"
 #include "core/RunnerServices.h"
 #include "core/Startup.h"
 #include "core/StoredForms.h"
@@ -375,11 +376,14 @@ bool TfmReminder::LoadPreferences() {
 bool TfmReminder::SavePreferences() {
     if (!FPrefsLoaded) {
         FLogs.WriteSystemLog("Preferences not saved: " + PreferencesFile().FileName() + " could not be read");
+        FPrefsSaveError = "the file could not be read";
         FPrefsChanged = false;
         return false;
     }
     ControlsToPreferences();
-    const bool saved = PreferencesFile().SavePreferences(FPrefs);
+    scheduler::TCommitError why = scheduler::TCommitError::None;
+    const bool saved = PreferencesFile().SavePreferences(FPrefs, &why);
+    FPrefsSaveError = saved ? "" : scheduler::SettingsErrorText(why);
     FPrefsChanged = FPrefs.PrefsChanged;
     if (saved) {
         scheduler::TDayTypes days = FEventList->Days;

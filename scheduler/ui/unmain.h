@@ -190,6 +190,9 @@ class TfmReminder : public TfmMainNew {
     void ResetStaleSectionRefs();
     // The caption dialog over the selected node's caption ("" when none).
     std::string AskSectionCaption();
+    // A change of Sections.ini that was not made: a line in the system log and
+    // a box that says what and why.
+    void SaySectionsNotChanged(const std::string& what, scheduler::TCommitError error);
     void EventCategoriesList1Click(vcl::TObject* sender);
     void ToolButton25Click(vcl::TObject* sender);
     void TreeView1MouseDown(vcl::TObject* sender, vcl::TMouseButton button, vcl::TShiftState shift, int x,
@@ -419,7 +422,8 @@ class TfmReminder : public TfmMainNew {
     // Preferences.ini into FPrefs and the page's controls; false when the file
     // could not be read, and then nothing is ever saved over it.
     bool LoadPreferences();
-    // The page's controls into FPrefs, then Preferences.ini; false when not saved.
+    // The page's controls into FPrefs, then Preferences.ini; false when not
+    // saved (FPrefsSaveError says why).
     bool SavePreferences();
     // The working days and holidays every next run is computed with
     // (FEventList->Days). A change makes the list's next runs stale: its next
@@ -501,6 +505,8 @@ class TfmReminder : public TfmMainNew {
     std::string FNewSectionRef; // the section a new event goes to ("N" with a reference)
     scheduler::TPreferences FPrefs;
     bool FPrefsLoaded = false; // Preferences.ini was read: saving over it keeps its keys
+    // Why the last SavePreferences failed ("" when it did not); for the page's messages.
+    std::string FPrefsSaveError;
     bool FRecordChanged = false;
     bool FPrefsChanged = false;
     bool FNewEventMode = false;

@@ -9,6 +9,7 @@
 #include "core/Processes.h"
 #include "core/EventTexts.h"
 #include "core/ScheduleTypes.h"
+#include "core/SettingsFiles.h"
 #include "core/Startup.h"
 
 #include "rtl/DateUtils.h"
@@ -176,7 +177,11 @@ bool TfmReminder::SaveEvent(bool notify) {
 
     scheduler::TEventStore store = EventStore();
     store.SaveChangedPreferences = [this] { return FPrefsChanged && SavePreferences(); };
-    store.SaveShutdownPreferences = [this] { PreferencesFile().SaveShutdownPreferences(FPrefs.Shutdown); };
+    // Written with the event (perhaps more than once): the last outcome is said after the save.
+    scheduler::TCommitError shutdownError = scheduler::TCommitError::None;
+    store.SaveShutdownPreferences = [this, &shutdownError] {
+        PreferencesFile().SaveShutdownPreferences(FPrefs.Shutdown, &shutdownError);
+    };
     if (!store.SaveEvent(FSchedule.CronID, FSchedule, FEventKeys, notify)) {
         const std::string path = store.EventFilePath(FSchedule.CronID);
         FSaveProblem = "Vantick could not write the event file " + path + ".";
@@ -193,6 +198,10 @@ bool TfmReminder::SaveEvent(bool notify) {
     }
     FEventFileName = FSchedule.FileName;
     FRecordChanged = false;
+    if (shutdownError != scheduler::TCommitError::None)
+        scheduler::ShowInfoMessage("The event was saved, but its On Shutdown Settings were not.\r\r" +
+                                       scheduler::SettingsFailureText(PreferencesFile().FileName(), shutdownError),
+                                   "Information", MB_OK, Handle());
     return true;
 }
 

@@ -10,6 +10,7 @@
 #include "core/DayTypesWin.h"
 #include "core/Processes.h"
 #include "core/Runner.h"
+#include "core/SettingsFiles.h"
 #include "core/Startup.h"
 
 #include "spin/Spin.h"
@@ -497,7 +498,8 @@ bool TfmReminder::SavePreferencesOrSay() {
     if (SavePreferences()) return true;
     // What was typed stays on the page, still to be saved.
     FPrefsChanged = true;
-    scheduler::ShowInfoMessage("The preferences could not be saved to " + PreferencesFile().FileName() + ".",
+    scheduler::ShowInfoMessage("The preferences were not saved.\r\r" + PreferencesFile().FileName() + ": " +
+                                   FPrefsSaveError,
                                "Information", MB_OK, Handle());
     return false;
 }
@@ -516,8 +518,8 @@ bool TfmReminder::PrefsRefuseClose() {
     if (SavePreferences()) return false;
     FPrefsChanged = true;
     const int answer =
-        scheduler::ShowInfoMessage("The preferences could not be saved to " + PreferencesFile().FileName() +
-                                       ".\r\rClose without saving them?",
+        scheduler::ShowInfoMessage("The preferences were not saved.\r\r" + PreferencesFile().FileName() +
+                                       ": " + FPrefsSaveError + "\r\rClose without saving them?",
                                    "Confirm", MB_YESNO | MB_DEFBUTTON2, Handle());
     if (answer != IDYES) return true;
     FPrefsChanged = false;
@@ -764,10 +766,12 @@ void TfmReminder::Button14Click(TObject*) {
             holidays += rows[i]->SubItems()[0];
         }
         scheduler::TDayTypes days = FEventList->Days;
-        if (!scheduler::SaveHolidays(FSettingsDir, holidays, days)) {
-            scheduler::ShowInfoMessage("The holidays could not be saved to " + PreferencesFile().FileName() +
-                                           ".",
-                                       "Information", MB_OK, Handle());
+        scheduler::TCommitError why = scheduler::TCommitError::None;
+        if (!scheduler::SaveHolidays(FSettingsDir, holidays, days, &why)) {
+            const std::string failure = scheduler::SettingsFailureText(PreferencesFile().FileName(), why);
+            FLogs.WriteSystemLog("Error Saving Preferences: " + failure);
+            scheduler::ShowInfoMessage("The holidays were not saved.\r\r" + failure, "Information", MB_OK,
+                                       Handle());
             return;
         }
         FPrefs.Holidays = holidays;

@@ -8,6 +8,7 @@
 
 #include "core/AppGlobalWin.h"
 #include "core/Sections.h"
+#include "core/SettingsFiles.h"
 
 #include "rtl/Numbers.h"
 #include "win/IniFiles.h"
@@ -219,23 +220,38 @@ std::string TfmReminder::AskSectionCaption() {
     return scheduler::SectionCaptionAnswer(ok, dialog->Edit1->Text(), old);
 }
 
+void TfmReminder::SaySectionsNotChanged(const std::string& what, scheduler::TCommitError error) {
+    const std::string why = scheduler::SettingsFailureText(SectionsOf(*this).FileName(), error);
+    FLogs.WriteSystemLog("Error Saving Sections: " + why);
+    scheduler::ShowInfoMessage(what + "\r\r" + why, "Information", MB_OK, Handle());
+}
+
 void TfmReminder::NewSection1Click(TObject*) {
     FSectionBusy = true;
+    TTreeNode* before = TreeView1->Selected();
+    std::string caption;
+    scheduler::TCommitResult result{scheduler::TCommitError::Refused};
     try {
         TTreeNode* node = TreeView1->Items().Add(nullptr, "New Section");
         TreeView1->SetSelected(node);
-        const std::string caption = AskSectionCaption();
+        caption = AskSectionCaption();
         node->SetText(caption);
         scheduler::TSections sections = SectionsOf(*this);
-        const std::string ref = sections.AllocateSectionRef();
+        std::string ref;
+        result = sections.CreateSection(caption, ref);
         FLastSectionRef = sections.LastSectionRef;
-        node->SetData(ref);
-        sections.WriteSectionCaption(ref, caption);
-        FSectionList.Add(scheduler::TSections::SectionEntry(caption, ref));
-        sections.StoreNextSectionRef();
+        if (result) {
+            node->SetData(ref);
+            FSectionList.Add(scheduler::TSections::SectionEntry(caption, ref));
+        } else {
+            // The tree shows what the file holds: no such section.
+            node->Delete();
+            if (before) TreeView1->SetSelected(before);
+        }
     } catch (const std::exception&) {
     }
     FSectionBusy = false;
+    if (!result) SaySectionsNotChanged("The section \"" + caption + "\" was not created.", result.Error);
     ApplySectionFilter();
 }
 
@@ -252,13 +268,17 @@ void TfmReminder::Rename1Click(TObject*) {
     TTreeNode* node = SelectedUserSection(TreeView1);
     if (!node) return;
     FSectionBusy = true;
+    const std::string old = node->Text();
+    scheduler::TCommitResult result{scheduler::TCommitError::Refused};
     try {
         const std::string caption = AskSectionCaption();
-        node->SetText(caption);
-        SectionsOf(*this).WriteSectionCaption(node->Data(), caption);
+        result = SectionsOf(*this).WriteSectionCaption(node->Data(), caption);
+        // A rename the file did not take keeps the old caption.
+        if (result) node->SetText(caption);
     } catch (const std::exception&) {
     }
     FSectionBusy = false;
+    if (!result) SaySectionsNotChanged("The section \"" + old + "\" was not renamed.", result.Error);
 }
 
 void TfmReminder::Delete3Click(TObject*) {
@@ -270,17 +290,23 @@ void TfmReminder::Delete3Click(TObject*) {
         return;
     FSectionBusy = true;
     const std::string ref = node->Data();
+    const std::string caption = node->Text();
+    scheduler::TCommitResult result{scheduler::TCommitError::Refused};
     try {
-        SectionsOf(*this).DeleteSectionRecord(ref);
-        node->Delete();
+        result = SectionsOf(*this).DeleteSectionRecord(ref);
+        if (result) node->Delete();
     } catch (const std::exception&) {
     }
     FSectionBusy = false;
-    for (int i = 0; i < FSectionList.Count(); ++i)
-        if (scheduler::TSections::EntryRef(FSectionList[i]) == ref) {
-            FSectionList.Delete(i);
-            break;
-        }
+    if (result) {
+        for (int i = 0; i < FSectionList.Count(); ++i)
+            if (scheduler::TSections::EntryRef(FSectionList[i]) == ref) {
+                FSectionList.Delete(i);
+                break;
+            }
+    } else {
+        SaySectionsNotChanged("The section \"" + caption + "\" was not deleted.", result.Error);
+    }
     ApplySectionFilter();
 }
 

@@ -85,6 +85,8 @@ void TfmReminder::FolderSteps() {
     FEventsDirWasMissing = !DirectoryExists(FEventsDir);
     if (FEventsDirWasMissing) CreateDirectoryA(FEventsDir.c_str(), nullptr);
     scheduler::RemoveLeftoverTemporaries(FEventsDir);
+    // A save of Preferences.ini or Sections.ini ended half-way leaves its copy there.
+    scheduler::RemoveLeftoverTemporaries(FSettingsDir);
 
     FLogFile = scheduler::GetSystemLogName(FSettingsDir);
     FLogs.LogFile = FLogFile;

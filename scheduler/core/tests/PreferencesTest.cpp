@@ -2,8 +2,10 @@
 
 #include "core/DayTypesWin.h"
 #include "core/Scrambler.h"
+#include "core/Startup.h"
 
 #include "Harness.h"
+#include "StoreRoom.h"
 #include "TempFolder.h"
 
 #include "rtl/DateFormat.h"
@@ -14,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <ostream>
 
 using namespace scheduler;
@@ -570,6 +573,107 @@ TEST_F(Preferences, ServiceAccountCaption) {
               "Always use Service Credentials (LocalSystem), even if a user is logged in");
     EXPECT_EQ(ServiceAccountCaption(".\\station"),
               "Always use Service Credentials (.\\station), even if a user is logged in");
+}
+
+// Every writer of the file on a full disk: the file stays byte for byte, the
+// writer answers false with the reason and the system log says it; with room
+// the file holds exactly what the profile functions make of the same writes.
+TEST_F(Preferences, EveryWriterOnAFullDiskIsWholeOrNotMade) {
+    const std::string before =
+        "[Preferences]\r\nVersion=4.40\r\nSMTPServer=mail.station\r\nHolidays=45000\r\n"
+        "EventTreeVisible=1\r\nEventTreeWidth=134\r\nIndexColumn=1\r\nIndexDirection=0\r\n"
+        "[OnShutdown]\r\nPrompt=1\r\n[DefaultPaths]\r\nRunApplication=C:\\Tools\\\r\n"
+        "[Network]\r\nDrives=x\r\n";
+    TLogs logs;
+    logs.LogFile = temp_.Path("LogFile.TXT");
+    file_.Logs = &logs;
+    TStartup startup;
+    startup.SettingsDir = temp_.Dir();
+    startup.Logs = &logs;
+    struct Case {
+        const char* name;
+        std::function<bool(TCommitError&)> write;
+        std::function<void(vcl::TIniFile&)> profile; // empty: the values are checked by loading
+        bool logged = true;                          // else its caller says it
+    };
+    TShutdownPreferences shutdown{false, true, 90, false, true, 15};
+    TDayTypes days;
+    const Case cases[] = {
+        {"save",
+         [&](TCommitError& why) {
+             TPreferences prefs = Loaded();
+             prefs.SMTPServer = "mail2.station";
+             return file_.SavePreferences(prefs, &why);
+         }},
+        {"shutdown", [&](TCommitError& why) { return file_.SaveShutdownPreferences(shutdown, &why); },
+         [](vcl::TIniFile& ini) {
+             for (const auto& [key, value] : {std::pair<const char*, const char*>{"Prompt", "0"},
+                                              {"ShutdownDelay", "1"},
+                                              {"ShutdownDelaySeconds", "90"},
+                                              {"Timer", "0"},
+                                              {"CancelDelay", "1"},
+                                              {"CancelDelaySeconds", "15"}})
+                 ini.WriteString("OnShutdown", key, value);
+         }},
+        {"tree", [&](TCommitError&) { return file_.SaveEventTreeState(true, 201); },
+         [](vcl::TIniFile& ini) {
+             ini.WriteString("Preferences", "EventTreeVisible", "1");
+             ini.WriteString("Preferences", "EventTreeWidth", "201");
+         }},
+        {"sort", [&](TCommitError&) { return file_.SaveSortColumn(4, 1); },
+         [](vcl::TIniFile& ini) {
+             ini.WriteString("Preferences", "IndexColumn", "4");
+             ini.WriteString("Preferences", "IndexDirection", "1");
+         }},
+        {"info panel", [&](TCommitError&) { return file_.SaveEventInfoPanel(false); },
+         [](vcl::TIniFile& ini) { ini.WriteString("Preferences", "EventInfoPanel", "0"); }},
+        {"folder", [&](TCommitError&) { return file_.WriteDefaultPath(1, "D:\\Programs\\"); },
+         [](vcl::TIniFile& ini) { ini.WriteString("DefaultPaths", "RunApplication", "D:\\Programs\\"); }},
+        {"holidays", [&](TCommitError& why) { return SaveHolidays(temp_.Dir(), "45000,45100", days, &why); },
+         [](vcl::TIniFile& ini) { ini.WriteString("Preferences", "Holidays", "45000,45100"); }, false},
+        {"version",
+         [&](TCommitError&) {
+             startup.WriteVersion("4.50");
+             return startup.ReadVersion() == "4.50";
+         },
+         [](vcl::TIniFile& ini) { ini.WriteString("Preferences", "Version", "4.50"); }},
+    };
+    TStoreRoom room(temp_.Path("room.txt"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Write(before);
+        TempFolder::Write(logs.LogFile, "");
+        const size_t holidays = days.Holidays.size();
+        for (size_t bytes : {size_t{0}, before.size() / 2}) {
+            room.Set(bytes);
+            TCommitError why = TCommitError::None;
+            EXPECT_FALSE(c.write(why)) << bytes;
+            EXPECT_EQ(TempFolder::Read(path()), before) << bytes;
+            EXPECT_FALSE(TemporaryLeft(temp_.Dir()));
+            EXPECT_EQ(days.Holidays.size(), holidays); // the list follows the file only
+        }
+        const std::string log = TempFolder::Read(logs.LogFile);
+        EXPECT_EQ(log.find(",Error Saving Preferences: " + path() +
+                           ": there is not enough room on the disk\r\n") != std::string::npos,
+                  c.logged)
+            << log;
+        room.Enough();
+        TCommitError why = TCommitError::Refused;
+        ASSERT_TRUE(c.write(why));
+        if (!c.profile) {
+            EXPECT_EQ(why, TCommitError::None);
+            EXPECT_EQ(Loaded().SMTPServer, "mail2.station");
+            EXPECT_EQ(Key("Version"), "4.40"); // the keys it does not write stay
+            EXPECT_EQ(Key("Drives", "Network"), "x");
+            continue;
+        }
+        TempFolder::Write(temp_.Path("expected.ini"), before);
+        vcl::TIniFile expected(temp_.Path("expected.ini"));
+        c.profile(expected);
+        expected.UpdateFile();
+        EXPECT_EQ(TempFolder::Read(path()), TempFolder::Read(temp_.Path("expected.ini")));
+    }
+    EXPECT_EQ(days.Holidays.size(), 2u);
 }
 
 // With the real program start: the tool is started hidden from the program

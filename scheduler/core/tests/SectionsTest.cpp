@@ -1,5 +1,6 @@
 #include "core/Sections.h"
 
+#include "StoreRoom.h"
 #include "TempFolder.h"
 
 #include "win/Files.h"
@@ -8,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <functional>
 
 using namespace scheduler;
 
@@ -19,6 +21,11 @@ class Sections : public ::testing::Test {
         vcl::CreateDir(temp_.Path("Events"));
         sections_.SettingsDir = temp_.Dir();
         sections_.EventsDir = temp_.Path("Events");
+    }
+    // A new section's reference; "(not made)" when the file did not take it.
+    std::string Create(const std::string& caption) {
+        std::string ref;
+        return sections_.CreateSection(caption, ref) ? ref : "(not made) " + ref;
     }
     std::string Read(const std::string& section, const std::string& key) {
         return vcl::TIniFile(temp_.Path("Sections.ini")).ReadString(section, key, "(missing)");
@@ -45,10 +52,13 @@ class HeldOpen {
 
 TEST_F(Sections, FirstSectionOfAnEmptyFile) {
     TempFolder::Write(temp_.Path("Sections.ini"), "");
-    EXPECT_EQ(sections_.CreateSection("Work"), "1001");
+    EXPECT_EQ(Create("Work"), "1001");
     EXPECT_EQ(Read("SectionInfo", "NextSectionRef"), "1002");
     EXPECT_EQ(Read("1001", "Caption"), "Work");
-    EXPECT_EQ(sections_.CreateSection("Home"), "1002");
+    // The keys in the order the profile functions always gave them.
+    EXPECT_EQ(TempFolder::Read(temp_.Path("Sections.ini")),
+              "[1001]\r\nCaption=Work\r\n[SectionInfo]\r\nNextSectionRef=1002\r\n");
+    EXPECT_EQ(Create("Home"), "1002");
     EXPECT_EQ(Read("SectionInfo", "NextSectionRef"), "1003");
     EXPECT_EQ(sections_.SectionList, (std::vector<std::string>{"Work~~1001", "Home~~1002"}));
 }
@@ -88,24 +98,25 @@ TEST_F(Sections, StoringTheNextReference) {
 }
 
 TEST_F(Sections, AFailedStoreStillNeverRepeatsAReference) {
-    EXPECT_EQ(sections_.CreateSection("A"), "1001");
+    EXPECT_EQ(Create("A"), "1001");
     {
         HeldOpen held(temp_.Path("Sections.ini"));
         ASSERT_TRUE(held.Held());
-        EXPECT_EQ(sections_.CreateSection("B"), "1002"); // nothing could be written
+        EXPECT_EQ(Create("B"), "(not made) 1002"); // nothing could be written
     }
+    EXPECT_EQ(sections_.SectionList, (std::vector<std::string>{"A~~1001"}));
     EXPECT_EQ(Read("SectionInfo", "NextSectionRef"), "1002");
     EXPECT_EQ(Read("1002", "Caption"), "(missing)");
-    EXPECT_EQ(sections_.CreateSection("C"), "1003");
+    EXPECT_EQ(Create("C"), "1003");
 }
 
 TEST_F(Sections, DeletingASectionKeepsItsNumberUsedAndItsEvents) {
     TempFolder::Write(temp_.Path("Events\\2024151230.INI"),
                       "[EventInfo]\r\nCronType=1\r\nSectionRef=1001\r\n");
-    EXPECT_EQ(sections_.CreateSection("A"), "1001");
+    EXPECT_EQ(Create("A"), "1001");
     sections_.SectionList.push_back("B~~10010");
     sections_.SectionList.push_back("A~~1001"); // only the first entry of the reference goes
-    sections_.DeleteSection("1001");
+    EXPECT_TRUE(sections_.DeleteSection("1001"));
     EXPECT_EQ(sections_.SectionList, (std::vector<std::string>{"B~~10010", "A~~1001"}));
     EXPECT_EQ(Read("1001", "Caption"), "(missing)");
     EXPECT_EQ(vcl::TIniFile(temp_.Path("Events\\2024151230.INI")).ReadString("EventInfo", "SectionRef", ""),
@@ -117,8 +128,8 @@ TEST_F(Sections, DeletingASectionKeepsItsNumberUsedAndItsEvents) {
 }
 
 TEST_F(Sections, RenameWritesTheCaptionOnly) {
-    std::string ref = sections_.CreateSection("Old");
-    sections_.WriteSectionCaption(ref, "New\r\nName");
+    std::string ref = Create("Old");
+    EXPECT_TRUE(sections_.WriteSectionCaption(ref, "New\r\nName"));
     EXPECT_EQ(Read(ref, "Caption"), "New  Name"); // a line break cannot start a key of its own
     for (const char* caption : {"  Indented", "\"Quoted\"", "Trailing\t"}) {
         sections_.WriteSectionCaption(ref, caption);
@@ -145,4 +156,67 @@ TEST_F(Sections, SectionReferenceOfAnEventFile) {
 
     sections_.WriteSectionRef("1005", "Missing.INI");
     EXPECT_FALSE(vcl::FileExists(temp_.Path("Events\\Missing.INI")));
+}
+
+// The station of the report: 140 sections, a full disk. Every change of the file
+// is whole or not made: with no room, or room for part of the file, it fails as
+// NoRoom and the file stays byte for byte; with room it holds exactly what the
+// profile functions make of the same writes.
+TEST_F(Sections, AChangeOnAFullDiskIsWholeOrNotMade) {
+    std::string many = "[SectionInfo]\r\nNextSectionRef=1141\r\n";
+    for (int ref = 1001; ref <= 1140; ++ref)
+        many +=
+            "[" + std::to_string(ref) + "]\r\nCaption=Section " + std::to_string(ref) + " of the station\r\n";
+    struct Case {
+        const char* name;
+        std::function<TCommitResult(TSections&, std::string& ref)> change;
+        // The same writes through the profile functions, for the reference made.
+        std::function<void(vcl::TIniFile&, const std::string& ref)> profile;
+        size_t entries; // in the list once the file took the change
+    };
+    const Case cases[] = {
+        {"rename", [](TSections& s, std::string&) { return s.WriteSectionCaption("1070", "Night jobs"); },
+         [](vcl::TIniFile& ini, const std::string&) { ini.WriteString("1070", "Caption", "Night jobs"); }, 1},
+        {"create", [](TSections& s, std::string& ref) { return s.CreateSection("Night jobs", ref); },
+         [](vcl::TIniFile& ini, const std::string& ref) {
+             ini.WriteString(ref, "Caption", "Night jobs");
+             ini.WriteString("SectionInfo", "NextSectionRef", std::to_string(std::stoi(ref) + 1));
+         },
+         2},
+        {"delete", [](TSections& s, std::string&) { return s.DeleteSection("1070"); },
+         [](vcl::TIniFile& ini, const std::string&) { ini.EraseSection("1070"); }, 0},
+        {"next reference",
+         [](TSections& s, std::string&) {
+             s.LastSectionRef = 1200;
+             return s.StoreNextSectionRef();
+         },
+         [](vcl::TIniFile& ini, const std::string&) {
+             ini.WriteString("SectionInfo", "NextSectionRef", "1201");
+         },
+         1},
+    };
+    const std::string file = temp_.Path("Sections.ini");
+    TStoreRoom room(temp_.Path("room.txt"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFolder::Write(file, many);
+        sections_.LastSectionRef = 1000;
+        sections_.SectionList = {"Section 1070 of the station~~1070"};
+        std::string ref;
+        for (size_t bytes : {size_t{0}, many.size() / 2}) {
+            room.Set(bytes);
+            EXPECT_EQ(c.change(sections_, ref).Error, TCommitError::NoRoom) << bytes;
+            EXPECT_EQ(TempFolder::Read(file), many) << bytes;
+            EXPECT_EQ(sections_.SectionList.size(), 1u);
+            EXPECT_FALSE(TemporaryLeft(temp_.Dir()));
+        }
+        room.Enough();
+        ASSERT_TRUE(c.change(sections_, ref));
+        TempFolder::Write(temp_.Path("expected.ini"), many);
+        vcl::TIniFile expected(temp_.Path("expected.ini"));
+        c.profile(expected, ref);
+        expected.UpdateFile();
+        EXPECT_EQ(TempFolder::Read(file), TempFolder::Read(temp_.Path("expected.ini")));
+        EXPECT_EQ(sections_.SectionList.size(), c.entries);
+    }
 }

@@ -516,6 +516,31 @@ TEST_F(Editor, AnEventsFolderThatCannotBeWrittenFailsTheSaveVisibly) {
     EXPECT_TRUE(form->FRecordChanged);
 }
 
+// The On Shutdown Settings go to Preferences.ini with an event that runs on
+// shutdown: when that file does not take them, the event is saved and the
+// settings' failure is said, with the file and the reason.
+TEST_F(Editor, OnShutdownSettingsThePreferencesDoNotTakeAreSaid) {
+    auto form = Make({"N"});
+    form->Edit1->SetText("Park the antenna");
+    Choose(form->ComboBox9, "On Shutdown / Logoff");
+    const std::string prefs = box.Path("Preferences.ini");
+    const std::string before = harness::ReadFile(prefs);
+    ASSERT_TRUE(SetFileAttributesA(prefs.c_str(), FILE_ATTRIBUTE_READONLY));
+    ScriptedMessageBoxes boxes({IDOK});
+    PressF3(*form);
+    SetFileAttributesA(prefs.c_str(), FILE_ATTRIBUTE_NORMAL);
+    ASSERT_EQ(boxes.Calls().size(), 1u);
+    EXPECT_EQ(boxes.Calls()[0].Text,
+              "The event was saved, but its On Shutdown Settings were not.\r\r" + prefs +
+                  ": the file cannot be written: check that it is not read-only and that "
+                  "its folder can be written to");
+    EXPECT_FALSE(form->FRecordChanged);
+    EXPECT_NE(
+        harness::ReadFile(Store().EventFilePath(form->FSchedule.CronID)).find("TaskName=Park the antenna"),
+        std::string::npos);
+    EXPECT_EQ(harness::ReadFile(prefs), before);
+}
+
 TEST_F(Editor, TypedTextReachesTheFileOnlyAsOneValue) {
     auto form = Make({"N"});
     form->Edit1->SetText("Job\r\n[Evil]\r\nCronType=99");

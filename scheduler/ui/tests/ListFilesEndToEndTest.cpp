@@ -2,14 +2,16 @@
 // system's save dialog and its restore through the shell's folder browser, on a
 // full disk and with room, and the section browser: stale references reset after
 // the first load, a new section made through the tree's menu and the caption
-// dialog, the filter it sets. (More of backup and restore runs against the
-// scripted folder dialog in SectionBrowserTest.cpp.)
+// dialog, the filter it sets; a rename on a full disk, said and not made.
+// (More of backup and restore runs against the scripted folder dialog in
+// SectionBrowserTest.cpp.)
 #include "Harness.h"
 #include "OtherProcess.h"
 
 #include "../../core/tests/StoreRoom.h"
 
 #include <commctrl.h>
+#include <cstdio>
 #include <gtest/gtest.h>
 
 using namespace harness;
@@ -217,7 +219,6 @@ TEST_F(ListWindowFiles, ANewSectionFromTheTreesMenuFiltersTheList) {
     Post(tree, WM_RBUTTONUP, 0, below);
 
     EXPECT_TRUE(WaitUntil([&] { return TreeNodes(tree).back().Text == "Night jobs"; }));
-    // The file is written key by key.
     EXPECT_TRUE(WaitForFileText(box.Path("Sections.ini"), "Caption=Night jobs"));
     EXPECT_TRUE(WaitForFileText(box.Path("Sections.ini"), "NextSectionRef=1003"))
         << ReadFile(box.Path("Sections.ini"));
@@ -229,6 +230,72 @@ TEST_F(ListWindowFiles, ANewSectionFromTheTreesMenuFiltersTheList) {
     EXPECT_TRUE(WaitUntil([&] {
         return Titles() == std::vector<std::string>{"Beta", "Copy, then zip", "Gamma"};
     }));
+}
+
+// The station of the report: 140 sections, one renamed with no room on the disk.
+// The box says the section was not renamed and why, Sections.ini stays byte for
+// byte and the tree keeps the old caption; with room the rename is made whole.
+TEST_F(ListWindowFiles, ARenameOnAFullDiskIsSaidAndLeavesSectionsIniWhole) {
+    std::string sections = "[SectionInfo]\r\nNextSectionRef=1141\r\n";
+    char caption[32];
+    for (int i = 1; i <= 140; ++i) {
+        std::snprintf(caption, sizeof caption, "Section %03d", i);
+        sections += "[" + std::to_string(1000 + i) + "]\r\nCaption=" + caption + "\r\n";
+    }
+    WriteFile(box.Path("Sections.ini"), sections);
+    TStoreRoom room(box.Path("room.txt"));
+    ASSERT_NO_FATAL_FAILURE(Start());
+    const size_t fixedNodes = 4u + 13 + 16 + 2;
+    ASSERT_TRUE(WaitUntil([&] { return TreeNodes(tree).size() == fixedNodes + 140; }))
+        << TreeNodes(tree).size();
+
+    // "Rename" of the first section (below the four collapsed fixed nodes),
+    // the fourth item of the tree's menu, with the caption typed in the dialog.
+    const auto rename = [&](const std::string& text) {
+        ASSERT_TRUE(PressKeys(tree, {VK_HOME}));
+        const int height = static_cast<int>(Send(tree, TVM_GETITEMHEIGHT));
+        ASSERT_GT(height, 0);
+        const LPARAM at = MAKELPARAM(30, 4 * height + height / 2);
+        Post(tree, WM_RBUTTONDOWN, MK_RBUTTON, at);
+        ASSERT_TRUE(WaitUntil([&] {
+            HWND menu = FindTopWindow("", "#32768", program->Pid());
+            return menu && IsWindowVisible(menu);
+        }));
+        ASSERT_TRUE(PressKeys(tree, {VK_DOWN, VK_DOWN, VK_DOWN, VK_RETURN}));
+        HWND dialog = WaitForWindow("Rename", "TfmRename", program->Pid());
+        ASSERT_TRUE(dialog);
+        ASSERT_TRUE(WaitUntil([&] { return IsWindowVisible(dialog) != FALSE; }));
+        HWND edit = FindControl(dialog, "Edit");
+        ASSERT_TRUE(edit);
+        EXPECT_EQ(WindowText(edit), "Section 001");
+        Send(edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()));
+        ASSERT_TRUE(PressButton(dialog, "Ok"));
+        ASSERT_TRUE(WaitWindowGone(dialog));
+        Post(tree, WM_RBUTTONUP, 0, at);
+    };
+
+    room.Set(0);
+    ASSERT_NO_FATAL_FAILURE(rename("Night jobs"));
+    HWND message = WaitForDialog(program->Pid(), "Information");
+    ASSERT_TRUE(message);
+    const std::string said = DialogText(message);
+    EXPECT_NE(said.find("The section \"Section 001\" was not renamed."), std::string::npos) << said;
+    EXPECT_NE(said.find(box.Path("Sections.ini") + ": there is not enough room on the disk"),
+              std::string::npos)
+        << said;
+    ASSERT_TRUE(PressButton(message, "OK"));
+    ASSERT_TRUE(WaitWindowGone(message));
+    EXPECT_EQ(ReadFile(box.Path("Sections.ini")), sections);
+    EXPECT_EQ(TreeNodes(tree)[fixedNodes].Text, "Section 001");
+    EXPECT_FALSE(TemporaryLeft(box.Dir()));
+
+    room.Enough();
+    ASSERT_NO_FATAL_FAILURE(rename("Night jobs"));
+    EXPECT_TRUE(WaitForFileText(box.Path("Sections.ini"), "Caption=Night jobs"));
+    std::string renamed = sections;
+    renamed.replace(renamed.find("Caption=Section 001"), 19, "Caption=Night jobs");
+    EXPECT_EQ(ReadFile(box.Path("Sections.ini")), renamed);
+    EXPECT_TRUE(WaitUntil([&] { return TreeNodes(tree)[fixedNodes].Text == "Night jobs"; }));
 }
 
 } // namespace

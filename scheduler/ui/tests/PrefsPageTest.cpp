@@ -5,6 +5,8 @@
 
 #include "Harness.h"
 
+#include "../../core/tests/StoreRoom.h"
+
 #include "win/MessageBox.h"
 
 #include <gtest/gtest.h>
@@ -186,8 +188,8 @@ TEST_F(PrefsPage, AFailedSaveKeepsTheWindowOpenWithWhatWasTyped) {
     form->FormCloseQuery(form.get(), canClose);
     EXPECT_FALSE(canClose);
     ASSERT_EQ(boxes.Calls().size(), 1u);
-    EXPECT_EQ(boxes.Calls()[0].Text,
-              "The preferences could not be saved to " + file + ".\r\rClose without saving them?");
+    EXPECT_EQ(boxes.Calls()[0].Text, "The preferences were not saved.\r\r" + file +
+                                         ": the file could not be read\r\rClose without saving them?");
     EXPECT_EQ(form->Edit47->Text(), "smtp.example.org");
     EXPECT_TRUE(form->FPrefsChanged);
 
@@ -204,6 +206,40 @@ TEST_F(PrefsPage, AFailedSaveKeepsTheWindowOpenWithWhatWasTyped) {
     EXPECT_TRUE(canClose);
     EXPECT_EQ(boxes.Calls().size(), 2u);
     EXPECT_NE(harness::ReadFile(file).find("SMTPServer=smtp2.example.org"), std::string::npos);
+}
+
+// A save onto a full disk leaves the file as it was and says why; the window
+// stays with what was typed, and saves it whole once there is room.
+TEST_F(PrefsPage, ASaveOnAFullDiskIsSaidAndLeavesTheFileWhole) {
+    auto form = Make({"P"});
+    const std::string file = box.Path("Preferences.ini");
+    const std::string before = harness::ReadFile(file);
+    TStoreRoom room(box.Path("room.txt"));
+    room.Set(0);
+    form->Edit47->SetText("smtp.example.org");
+    ScriptedMessageBoxes boxes({IDNO, IDOK});
+    bool canClose = true;
+    form->FormCloseQuery(form.get(), canClose);
+    EXPECT_FALSE(canClose);
+    ASSERT_EQ(boxes.Calls().size(), 1u);
+    EXPECT_EQ(boxes.Calls()[0].Text,
+              "The preferences were not saved.\r\r" + file +
+                  ": there is not enough room on the disk\r\rClose without saving them?");
+    EXPECT_EQ(harness::ReadFile(file), before);
+    EXPECT_EQ(form->Edit47->Text(), "smtp.example.org");
+
+    // The test mail saves first: not saved, it says so and sends nothing.
+    form->Button16Click(form->Button16);
+    ASSERT_EQ(boxes.Calls().size(), 2u);
+    EXPECT_EQ(boxes.Calls()[1].Text,
+              "The preferences were not saved.\r\r" + file + ": there is not enough room on the disk");
+    EXPECT_EQ(harness::ReadFile(file), before);
+
+    room.Enough();
+    form->FormCloseQuery(form.get(), canClose);
+    EXPECT_TRUE(canClose);
+    EXPECT_EQ(boxes.Calls().size(), 2u);
+    EXPECT_NE(harness::ReadFile(file).find("SMTPServer=smtp.example.org\r\n"), std::string::npos);
 }
 
 TEST_F(PrefsPage, DifferentAutoLogonPasswordsKeepTheWindowOpen) {

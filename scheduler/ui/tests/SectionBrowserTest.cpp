@@ -214,6 +214,70 @@ TEST_F(ListPage, ANewSectionTakesItsCaptionFromTheDialogAndTheNextReference) {
     for (const std::string& entry : form->FSectionList) EXPECT_EQ(entry.find("~~1001"), std::string::npos);
 }
 
+// New section, rename and delete with no room on the disk: each says in a box
+// that it was not made and why, Sections.ini stays as it was and the tree shows
+// what it holds; with room each is made.
+TEST_F(ListPage, SectionCommandsOnAFullDiskAreSaidAndNotMade) {
+    WriteFourEvents();
+    harness::WriteFile(box.Path("Preferences.ini"),
+                       "[Preferences]\r\nLogFile=true\r\nLogFileName=" + box.Path("LogFile.TXT") + "\r\n");
+    auto form = MakeList();
+    form->RebuildSectionTree();
+    const std::string file = box.Path("Sections.ini");
+    const std::string before = harness::ReadFile(file);
+    const std::string reason = "\r\r" + file + ": there is not enough room on the disk";
+    const int nodes = form->TreeView1->Items().Count();
+    TStoreRoom room(box.Path("room.txt"));
+    room.Set(0);
+    ScriptedMessageBoxes boxes({IDOK, IDOK, IDYES, IDOK});
+
+    form->TreeView1->SetSelected(Node(*form, "Archive"));
+    AnswerCaption("Night jobs", mrOk);
+    form->NewSection1Click(form.get());
+    EXPECT_EQ(form->TreeView1->Items().Count(), nodes); // no such section
+    EXPECT_EQ(form->TreeView1->Selected(), Node(*form, "Archive"));
+    AnswerCaption("Old papers", mrOk);
+    form->Rename1Click(form.get());
+    EXPECT_EQ(form->TreeView1->Selected()->Text(), "Archive");
+    form->Delete3Click(form.get());
+    EXPECT_NE(Node(*form, "Archive"), nullptr);
+    EXPECT_EQ(form->FSectionList.Count(), 2);
+
+    std::vector<std::string> said;
+    for (const MessageBoxCall& call : boxes.Calls())
+        said.push_back(call.Caption + ": " + call.Text);
+    EXPECT_EQ(said,
+              (std::vector<std::string>{
+                  "Information: The section \"Night jobs\" was not created." + reason,
+                  "Information: The section \"Archive\" was not renamed." + reason,
+                  "Confirm: Delete selected Section? Note: This will NOT delete any Events listed in the "
+                  "Section.",
+                  "Information: The section \"Archive\" was not deleted." + reason}));
+    EXPECT_EQ(harness::ReadFile(file), before);
+    EXPECT_FALSE(TemporaryLeft(box.Dir()));
+    const std::string log = harness::ReadFile(box.Path("LogFile.TXT"));
+    EXPECT_NE(log.find(",Error Saving Sections: " + file + ": there is not enough room on the disk\r\n"),
+              std::string::npos)
+        << log;
+
+    // With room: made, and the next reference is past the ones handed out.
+    room.Enough();
+    boxes.Answer(IDYES);
+    AnswerCaption("Night jobs", mrOk);
+    form->NewSection1Click(form.get());
+    EXPECT_EQ(form->TreeView1->Selected()->Text(), "Night jobs");
+    EXPECT_EQ(SectionsIni(form->TreeView1->Selected()->Data(), "Caption"), "Night jobs");
+    form->TreeView1->SetSelected(Node(*form, "Archive"));
+    AnswerCaption("Old papers", mrOk);
+    form->Rename1Click(form.get());
+    EXPECT_EQ(SectionsIni("1001", "Caption"), "Old papers");
+    form->TreeView1->SetSelected(Node(*form, "Old papers"));
+    form->Delete3Click(form.get());
+    EXPECT_EQ(Node(*form, "Old papers"), nullptr);
+    EXPECT_EQ(SectionsIni("1001", "Caption"), "<none>");
+    EXPECT_EQ(boxes.Calls().size(), 5u);
+}
+
 TEST_F(ListPage, RowsDroppedOnASectionCarryItsReference) {
     WriteFourEvents();
     auto form = MakeList();
