@@ -989,8 +989,9 @@ TEST_F(EventStore, AChangeBuildsOnlyOnTheEventsIdentity) {
     change.RequireIdentity = true;
     change.WaitMs = 300;
     change.Write = [](TEventIni& ini) { ini.WriteString("EventInfo", "Enabled", "0"); };
-    for (const std::string& held : {std::string(), std::string("[EventInfo]\r\nCronType=1\r\nTaskName=Cut\r\n"),
-                                    std::string("[EventInfo]\r\nCronID=0\r\nCronType=1\r\n")}) {
+    for (const std::string& held :
+         {std::string(), std::string("[EventInfo]\r\nCronType=1\r\nTaskName=Cut\r\n"),
+          std::string("[EventInfo]\r\nCronID=0\r\nCronType=1\r\n")}) {
         SCOPED_TRACE(held);
         WriteBytes(path, held);
         EXPECT_EQ(ChangeEventFile(path, change).Error, TCommitError::Held);

@@ -76,7 +76,9 @@ class Unchangeable {
                : way_ == ReadOnly ? "the event file is marked read-only"
                                   : "check that the Events folder can be written to";
     }
-    static const char* Name(Way way) { return way == Held ? "held" : way == ReadOnly ? "read-only" : "refused"; }
+    static const char* Name(Way way) {
+        return way == Held ? "held" : way == ReadOnly ? "read-only" : "refused";
+    }
 
   private:
     std::string path_;
@@ -518,19 +520,19 @@ TEST_F(EventListCommands, RefreshListShowsWhatEachFileHoldsEvenUnderAnUnchangedS
 // and every switch is made or said.
 struct RunnerStandIn {
     std::string path;
-    std::atomic<bool> writing{false}, stop{false}, idle{true};
-    std::atomic<int> writes{0};
+    std::atomic<bool> writing{false}, stop{false};
+    std::atomic<int> writes{0}, passes{0};
 };
 
 DWORD WINAPI WriteWhileAsked(void* arg) {
     auto* runner = static_cast<RunnerStandIn*>(arg);
-    for (int n = 0; !runner->stop; ++n) {
-        runner->idle = !runner->writing;
-        if (runner->idle) {
+    for (int n = 0; !runner->stop; ++n, ++runner->passes) {
+        if (!runner->writing) {
             Sleep(1);
             continue;
         }
-        if (WritePrivateProfileStringA("EventExecution", "LastRun", std::to_string(n).c_str(), runner->path.c_str()))
+        if (WritePrivateProfileStringA("EventExecution", "LastRun", std::to_string(n).c_str(),
+                                       runner->path.c_str()))
             ++runner->writes;
         if (n % 4 == 3) Sleep(1);
     }
@@ -538,20 +540,26 @@ DWORD WINAPI WriteWhileAsked(void* arg) {
 }
 
 TEST_F(EventListCommands, TheRunnersInPlaceWritesNeverCostTheEventAndEverySwitchIsMadeOrSaid) {
-    const std::string file = WriteEvent(1, "Alpha", "Enabled=1\r\nPosition=004\r\nProgramName=\"C:\\Station\\run.exe\"\r\n");
+    const std::string file =
+        WriteEvent(1, "Alpha", "Enabled=1\r\nPosition=004\r\nProgramName=\"C:\\Station\\run.exe\"\r\n");
     const std::string path = box.Path("Events\\" + file);
-    const std::map<std::string, std::string> kept = {{"CronID", "01/12/26 08:00:00"}, {"CronType", "1"},
-                                                     {"TaskName", "Alpha"},           {"RepeatType", "8"},
-                                                     {"Position", "004"},             {"ProgramName", "C:\\Station\\run.exe"}};
+    const std::map<std::string, std::string> kept = {{"CronID", "01/12/26 08:00:00"},
+                                                     {"CronType", "1"},
+                                                     {"TaskName", "Alpha"},
+                                                     {"RepeatType", "8"},
+                                                     {"Position", "004"},
+                                                     {"ProgramName", "C:\\Station\\run.exe"}};
     Start();
     ASSERT_TRUE(ShowsTitles("Alpha*")) << Titles();
     RunnerStandIn runner;
     runner.path = path;
     HANDLE thread = CreateThread(nullptr, 0, WriteWhileAsked, &runner, 0, nullptr);
     ASSERT_TRUE(thread);
+    // Once it has looked at the switch twice, no write of its is under way.
     auto quiet = [&] {
         runner.writing = false;
-        return WaitUntil([&] { return runner.idle.load(); }, 5s);
+        const int passes = runner.passes;
+        return WaitUntil([&] { return runner.passes >= passes + 2; }, 5s);
     };
 
     constexpr int Rounds = 18;
@@ -570,13 +578,19 @@ TEST_F(EventListCommands, TheRunnersInPlaceWritesNeverCostTheEventAndEverySwitch
         else
             PressKeys(list, {VK_F4});
         WaitUntil(
-            [&] { return Key(path, key) == wanted || (message = WaitForDialog(program->Pid(), "Information", 0ms)); },
-            6s);
+            [&] {
+                return Key(path, key) == wanted ||
+                       (message = WaitForDialog(program->Pid(), "Information", 0ms));
+            },
+            3s);
         ASSERT_TRUE(quiet());
-        for (const auto& [name, value] : kept) ASSERT_EQ(Key(path, name), value) << name << ": " << ReadFile(path);
+        if (!message) message = WaitForDialog(program->Pid(), "Information", 0ms);
+        for (const auto& [name, value] : kept)
+            ASSERT_EQ(Key(path, name), value) << name << ": " << ReadFile(path);
         if (message) {
             ++said;
-            EXPECT_NE(DialogText(message).find("Alpha (" + file + "): "), std::string::npos) << DialogText(message);
+            EXPECT_NE(DialogText(message).find("Alpha (" + file + "): "), std::string::npos)
+                << DialogText(message);
             ASSERT_TRUE(PressButton(message, "OK"));
             ASSERT_TRUE(WaitWindowGone(message));
         } else if (Key(path, key) != wanted) {
