@@ -58,7 +58,7 @@ TCommitError MoveError(DWORD error, const std::string& path) {
     if (error == ERROR_ACCESS_DENIED) {
         DWORD attributes = GetFileAttributesA(path.c_str());
         if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY))
-            return TCommitError::Refused;
+            return TCommitError::ReadOnly;
         return TCommitError::Held;
     }
     return IsHeldError(error) ? TCommitError::Held : TCommitError::Refused;
@@ -174,6 +174,44 @@ bool SingleByteCodePage() {
     return GetCPInfo(CP_ACP, &info) && info.MaxCharSize == 1;
 }
 
+// A new temporary beside the event file holding the bytes. Raises
+// vcl::EFCreateError.
+std::string StageBytes(const std::string& path, const std::string& bytes) {
+    // A name left by an ended process of the same id is simply taken over.
+    const std::string temp = EventTempPath(path);
+    HANDLE file =
+        CreateFileA(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) throw vcl::EFCreateError("Cannot create file \"" + temp + "\"");
+    DWORD written = 0;
+    bool ok = bytes.empty() ||
+              (WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) &&
+               written == bytes.size());
+    CloseHandle(file);
+    if (!ok) {
+        DeleteFileA(temp.c_str());
+        throw vcl::EFCreateError("Cannot write file \"" + temp + "\"");
+    }
+    return temp;
+}
+
+// The event's identity as the store checks it: a CronID other than "0".
+bool BytesHoldIdentity(const std::string& path, const std::string& bytes) {
+    if (bytes.empty()) return false;
+    if (TProfileText::CanEdit(bytes) && SingleByteCodePage())
+        return TProfileText(bytes).ReadWholeString(EventInfoSection, "CronID", "0") != "0";
+    // A file the profile functions decode themselves: they read a copy.
+    std::string temp;
+    try {
+        temp = StageBytes(path, bytes);
+        const bool holds = ReadWholeProfileString(temp, EventInfoSection, "CronID", "0") != "0";
+        RemoveEventTemp(temp);
+        return holds;
+    } catch (const std::exception&) {
+        RemoveEventTemp(temp);
+        return false;
+    }
+}
+
 // FNV-1a: a lock name of fixed length for a path of any length.
 uint64_t NameHash(const std::string& text) {
     uint64_t hash = 14695981039346656037ull;
@@ -277,9 +315,11 @@ TEventFileTurn::~TEventFileTurn() {
 TCommitError ReadEventFileBytes(const std::string& path, std::string& bytes, bool* readOnly) {
     bytes.clear();
     if (readOnly) *readOnly = false;
-    HANDLE file =
-        CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                    nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    // Not shared for writing: a writer's handle (the profile functions hold
+    // one, shared for reading and writing, while they empty the file and write
+    // it again) makes the open fail.
+    HANDLE file = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr,
+                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE) {
         DWORD error = GetLastError();
         if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) return TCommitError::Missing;
@@ -293,6 +333,19 @@ TCommitError ReadEventFileBytes(const std::string& path, std::string& bytes, boo
     bool read = ReadRest(file, bytes);
     CloseHandle(file);
     return read ? TCommitError::None : TCommitError::Refused;
+}
+
+TCommitError ReadEventFileWhole(const std::string& path, std::string& bytes, bool& readOnly,
+                                bool requireIdentity, unsigned long start, unsigned waitMs) {
+    for (;;) {
+        const TCommitError read = ReadEventFileBytes(path, bytes, &readOnly);
+        if (read == TCommitError::Missing || read == TCommitError::Refused) return read;
+        // A read-only file is refused as it is, whatever it holds.
+        if (read == TCommitError::None && (readOnly || !requireIdentity || BytesHoldIdentity(path, bytes)))
+            return read;
+        if (GetTickCount() - start >= waitMs) return TCommitError::Held;
+        Sleep(1);
+    }
 }
 
 TCommitResult CommitEventBytes(const std::string& path, const std::string& bytes) {
@@ -324,14 +377,16 @@ TCommitResult CommitEventBytes(const std::string& path, const std::string& bytes
 
 TCommitResult ChangeEventFile(const std::string& path, const TEventChange& change, bool* rejected) {
     if (rejected) *rejected = false;
+    const DWORD start = GetTickCount();
     TEventFileTurn turn(path, change.WaitMs);
     if (!turn.Taken()) return {TCommitError::Held};
     std::string bytes;
     bool readOnly = false;
-    TCommitError read = ReadEventFileBytes(path, bytes, &readOnly);
+    TCommitError read =
+        ReadEventFileWhole(path, bytes, readOnly, change.RequireIdentity, start, change.WaitMs);
     if (read == TCommitError::Missing && change.MustExist) return {read};
     if (read != TCommitError::None && read != TCommitError::Missing) return {read};
-    if (readOnly) return {TCommitError::Refused};
+    if (readOnly) return {TCommitError::ReadOnly};
 
     if (TProfileText::CanEdit(bytes) && SingleByteCodePage()) {
         TextIni ini(std::move(bytes));
@@ -351,7 +406,8 @@ TCommitResult ChangeEventFile(const std::string& path, const TEventChange& chang
     // A file the profile functions decode themselves: they change a copy.
     std::string temp;
     try {
-        temp = StageEventFile(path, change.MustExist);
+        // The bytes already read (and checked): a second read could meet another writer.
+        temp = StageBytes(path, bytes);
         StagedIni ini(temp);
         change.Write(ini);
         ini.UpdateFile();
@@ -392,6 +448,8 @@ std::string CommitErrorText(TCommitError error) {
         return "another program holds the event file open";
     case TCommitError::NoRoom:
         return "there is not enough room on the disk";
+    case TCommitError::ReadOnly:
+        return "the event file is marked read-only";
     case TCommitError::Refused:
         break;
     }
@@ -408,21 +466,7 @@ std::string StageEventFile(const std::string& path, bool mustExist) {
     bool missing = false;
     if (!ReadAll(path, bytes, missing) || (missing && mustExist))
         throw vcl::EFOpenError("Cannot open file \"" + path + "\"");
-    // A name left by an ended process of the same id is simply taken over.
-    const std::string temp = EventTempPath(path);
-    HANDLE file =
-        CreateFileA(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE) throw vcl::EFCreateError("Cannot create file \"" + temp + "\"");
-    DWORD written = 0;
-    bool ok = bytes.empty() ||
-              (WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) &&
-               written == bytes.size());
-    CloseHandle(file);
-    if (!ok) {
-        DeleteFileA(temp.c_str());
-        throw vcl::EFCreateError("Cannot write file \"" + temp + "\"");
-    }
-    return temp;
+    return StageBytes(path, bytes);
 }
 
 bool CommitEventFile(const std::string& temp, const std::string& path) {
@@ -445,6 +489,7 @@ TCommitResult WriteEventFileKeys(const std::string& path,
                                  const std::vector<std::pair<std::string, std::string>>& values) {
     TEventChange change;
     change.MustExist = true;
+    change.RequireIdentity = true;
     change.Write = [&values](TEventIni& ini) {
         for (const auto& [key, value] : values)
             ini.WriteString(EventInfoSection, key, value);

@@ -18,11 +18,12 @@ class TEventIni;
 
 // Why a change of an event file was not made.
 enum class TCommitError {
-    None,    // it was made
-    Missing, // the event file is not there
-    Held,    // another program holds the file (or one of ours kept it past the wait)
-    NoRoom,  // the disk is full: what was written did not read back whole
-    Refused, // the folder or the file cannot be written
+    None,     // it was made
+    Missing,  // the event file is not there
+    Held,     // another program holds the file (or one of ours kept it past the wait)
+    NoRoom,   // the disk is full: what was written did not read back whole
+    Refused,  // the folder or the file cannot be written
+    ReadOnly, // the file is marked read-only
 };
 
 // What a change came to; true when it was made.
@@ -63,8 +64,17 @@ std::string EventFileTurnName(const std::string& path);
 
 // The event file's bytes: None, Missing (bytes empty), Held or Refused. A
 // change also tells a file marked read-only, which it must not replace (the
-// system's move would).
+// system's move would). The file is read only while no other program has it
+// open for writing (Held then): the profile functions rewrite a file in place,
+// and a reader meanwhile would see it empty or cut.
 TCommitError ReadEventFileBytes(const std::string& path, std::string& bytes, bool* readOnly = nullptr);
+
+// The event file's bytes as a change builds on them: read again while another
+// program writes it (or, with requireIdentity, while what was read holds no
+// [EventInfo] CronID other than "0"), for waitMs from start (a GetTickCount
+// value), then Held. A missing file is Missing, one marked read-only is read.
+TCommitError ReadEventFileWhole(const std::string& path, std::string& bytes, bool& readOnly,
+                                bool requireIdentity, unsigned long start, unsigned waitMs);
 
 // Puts the bytes in place of the event file: written to a new temporary beside
 // it in one write, read back and held against the bytes (NoRoom when they
@@ -81,7 +91,13 @@ struct TEventChange {
     // change is dropped (Refused, and *rejected set).
     std::function<bool(TEventIni&)> Accept;
     bool MustExist = false; // Missing for a file that is not there
-    unsigned WaitMs = EventTurnWaitMs;
+    // What is read must hold the event's identity: a file being rewritten by
+    // another program reads empty or cut, and a change built on that would
+    // write only its own keys. Held when it does not within the wait (a
+    // missing file is not waited for). A new event's file, reserved empty, is
+    // changed without it.
+    bool RequireIdentity = false;
+    unsigned WaitMs = EventTurnWaitMs; // for the turn, and for a file that is being written
 };
 // The content is changed in memory with exactly the bytes of the profile
 // functions and put in place with CommitEventBytes; a file they decode
@@ -106,8 +122,8 @@ bool CommitEventFile(const std::string& temp, const std::string& path);
 // Removes a temporary quietly (nothing for an empty path).
 void RemoveEventTemp(const std::string& temp);
 
-// Writes [EventInfo] keys into an existing event file, whole as above.
-// Missing when the file is missing.
+// Writes [EventInfo] keys into an existing event file, whole as above, onto
+// content that holds the event's identity. Missing when the file is missing.
 TCommitResult WriteEventFileKeys(const std::string& path,
                                  const std::vector<std::pair<std::string, std::string>>& values);
 

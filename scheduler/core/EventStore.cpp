@@ -112,6 +112,7 @@ vcl::TDateTime TEventStore::FreeCronID(vcl::TDateTime wanted) const {
         if (error != ERROR_FILE_EXISTS && error != ERROR_ALREADY_EXISTS) break;
         cronID = WholeSecond(cronID + 1 / vcl::SecsPerDay);
     }
+    givenIdentity_ = cronID;
     return cronID;
 }
 
@@ -208,6 +209,10 @@ TEventStore::TWriteOutcome TEventStore::WriteWhole(TScheduleRec& schedule, const
             WriteWith(wrapped ? *wrapped : ini, schedule, keys, true);
         };
         change.Accept = HoldsIdentity;
+        // An event saved before is changed only on what holds it: a save on a
+        // file read empty would lose the keys it does not write (its section,
+        // its place in the list).
+        change.RequireIdentity = schedule.CronID != givenIdentity_;
         result = ChangeEventFile(path, change, &rejected);
     } else {
         result = WriteWholeFile(path, schedule, keys, wait, rejected);
@@ -229,13 +234,15 @@ TEventStore::TWriteOutcome TEventStore::WriteWhole(TScheduleRec& schedule, const
 TCommitResult TEventStore::WriteWholeFile(const std::string& path, TScheduleRec& schedule,
                                           const TEventKeys& keys, unsigned waitMs, bool& rejected) const {
     rejected = false;
+    const DWORD start = GetTickCount();
     TEventFileTurn turn(path, waitMs);
     if (!turn.Taken()) return {TCommitError::Held};
     std::string bytes;
     bool readOnly = false;
-    TCommitError read = ReadEventFileBytes(path, bytes, &readOnly);
+    const bool existing = schedule.CronID != givenIdentity_;
+    TCommitError read = ReadEventFileWhole(path, bytes, readOnly, existing, start, waitMs);
     if (read != TCommitError::None && read != TCommitError::Missing) return {read};
-    if (readOnly) return {TCommitError::Refused};
+    if (readOnly) return {TCommitError::ReadOnly};
     WholeFileIni ini(bytes);
     try {
         WriteWith(ini, schedule, keys, false);
@@ -263,20 +270,20 @@ std::string TEventStore::WriteEventFile(vcl::TDateTime cronID, TScheduleRec& sch
     case TWriteOutcome::Failed:
         break;
     }
-    SystemLog("Error Saving Record Data: " + CronIDLogText(cronID));
-    SystemLog("Trying Alternate Save Routine: " + CronIDLogText(cronID));
+    // Under the identity written: a new event's, not the 0 it came with.
+    SystemLog("Error Saving Record Data: " + CronIDLogText(schedule.CronID));
+    SystemLog("Trying Alternate Save Routine: " + CronIDLogText(schedule.CronID));
     // The fallback completes the same file, so it keeps the identity just given.
-    return WriteAlternate(cronID, schedule, keys);
+    return WriteAlternate(schedule, keys);
 }
 
 std::string TEventStore::WriteEventFileAlternate(vcl::TDateTime cronID, TScheduleRec& schedule,
                                                  const TEventKeys& keys) const {
     PrepareIdentity(cronID, schedule);
-    return WriteAlternate(cronID, schedule, keys);
+    return WriteAlternate(schedule, keys);
 }
 
-std::string TEventStore::WriteAlternate(vcl::TDateTime logCronID, TScheduleRec& schedule,
-                                        const TEventKeys& keys) const {
+std::string TEventStore::WriteAlternate(TScheduleRec& schedule, const TEventKeys& keys) const {
     switch (WriteWhole(schedule, keys, false)) {
     case TWriteOutcome::Written:
         return EventFilePath(schedule.CronID);
@@ -285,7 +292,7 @@ std::string TEventStore::WriteAlternate(vcl::TDateTime logCronID, TScheduleRec& 
     case TWriteOutcome::Failed:
         break;
     }
-    SystemLog("Error Saving Record Data ALTERNATE: " + CronIDLogText(logCronID));
+    SystemLog("Error Saving Record Data ALTERNATE: " + CronIDLogText(schedule.CronID));
     return "";
 }
 
@@ -309,13 +316,19 @@ bool TEventStore::SaveEvent(vcl::TDateTime cronID, TScheduleRec& schedule, const
     // itself may already be another process's newer save, which is left alone.
     std::string path = WriteEventFile(cronID, schedule, keys);
     if (path.empty()) {
-        // A name reserved for a write that failed must not stay behind as an empty file.
-        DropEmptyReservation(EventFilePath(schedule.CronID));
+        // A name reserved for a write that failed must not stay behind as an
+        // empty file; an event saved before keeps its file, whatever it holds now.
+        if (schedule.CronID == givenIdentity_) DropEmptyReservation(EventFilePath(schedule.CronID));
         path = WriteEventFile(cronID, schedule, keys);
-        if (path.empty()) DropEmptyReservation(EventFilePath(schedule.CronID));
+        if (path.empty() && schedule.CronID == givenIdentity_)
+            DropEmptyReservation(EventFilePath(schedule.CronID));
     }
     bool saved = !path.empty();
-    if (saved) LastSaveError = TCommitError::None;
+    if (saved) {
+        LastSaveError = TCommitError::None;
+        // From now on the event holds its identity, and a save needs it.
+        if (schedule.CronID == givenIdentity_) givenIdentity_ = 0;
+    }
     bool prefsSaved = SaveChangedPreferences && SaveChangedPreferences();
     if (!prefsSaved && notify) Notify();
     return saved;

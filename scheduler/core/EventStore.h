@@ -132,11 +132,13 @@ class TEventStore {
                           bool mainWriter) const;
     void DropEmptyReservation(const std::string& path) const;
     void PrepareIdentity(vcl::TDateTime cronID, TScheduleRec& schedule) const;
-    std::string WriteAlternate(vcl::TDateTime logCronID, TScheduleRec& schedule,
-                               const TEventKeys& keys) const;
+    std::string WriteAlternate(TScheduleRec& schedule, const TEventKeys& keys) const;
     TCommitResult WriteWholeFile(const std::string& path, TScheduleRec& schedule, const TEventKeys& keys,
                                  unsigned waitMs, bool& rejected) const;
     mutable bool turnMissed_ = false;
+    // The identity FreeCronID gave last, until its first save: that event's file
+    // is the empty reservation, written without an identity to find in it.
+    mutable vcl::TDateTime givenIdentity_ = 0;
     void Notify() const;
     void SystemLog(const std::string& text) const;
     void AdvancedLog(const std::string& text) const;

@@ -15,7 +15,7 @@ namespace scheduler {
 
 // Why a change of the file was not made, judged again from the file as it is
 // now: a file that cannot even be opened for reading beside its holder is held
-// by another program, a read-only one is refused, a file gone is missing.
+// by another program, a read-only one is marked so, a file gone is missing.
 TCommitError JudgeFailedChange(const std::string& path, TCommitError error);
 
 // The value of an [EventInfo] key as the file holds it now; false when the file

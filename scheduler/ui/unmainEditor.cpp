@@ -185,10 +185,11 @@ bool TfmReminder::SaveEvent(bool notify) {
     if (!store.SaveEvent(FSchedule.CronID, FSchedule, FEventKeys, notify)) {
         const std::string path = store.EventFilePath(FSchedule.CronID);
         FSaveProblem = "Vantick could not write the event file " + path + ".";
-        // Held open by another program, the folder is not the one to check.
+        // Held open by another program or marked read-only, the folder is not the one to check.
         const scheduler::TCommitError why = scheduler::JudgeFailedChange(path, store.LastSaveError);
         std::string advice = "Please check that the Events folder can be written to.";
-        if (why == scheduler::TCommitError::Held || why == scheduler::TCommitError::NoRoom) {
+        if (why == scheduler::TCommitError::Held || why == scheduler::TCommitError::NoRoom ||
+            why == scheduler::TCommitError::ReadOnly) {
             advice = scheduler::CommitErrorText(why) + ".";
             advice[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(advice[0])));
         }

@@ -3,14 +3,18 @@
 // the moment, an event file is the old file or one of the saves, whole.
 #include "EventSaveTrial.h"
 #include "Harness.h"
+#include "StoreRoom.h"
 
 #include "core/EventFileCommit.h"
 #include "core/EventList.h"
 #include "core/EventStore.h"
+#include "core/RunNow.h"
+#include "core/Sections.h"
 #include "core/StoredForms.h"
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <fstream>
 #include <iterator>
 #include <map>
@@ -208,6 +212,144 @@ TEST_F(EventSaveKills, ASaveEndedHalfWayLeavesTheOldOrTheNewFile) {
                 EXPECT_NE(name.substr(name.size() - 4), ".tmp") << "left over: " << name;
         }
     }
+}
+
+// The tray runner writes its keys in place with the profile functions, which
+// empty the file and write it again while they hold it open; a thread of the
+// test stands in for it, writing one key of the event over and over. Every
+// change the program makes meanwhile (each single-key writer, and the editor's
+// whole save) is made on the whole event or fails as held: the event file
+// always holds every key. (The runner's own write spans two opens of the file:
+// one that began before a change and ends after it puts back what it read, as
+// any writer that takes no turn may; that is the runner's, and rare.)
+class RunnerWritesInPlace : public EventSaveTrials {};
+
+struct InPlaceWriter {
+    std::string path;
+    std::atomic<bool> stop{false};
+    std::atomic<int> writes{0};
+};
+
+DWORD WINAPI WriteInPlace(void* arg) {
+    auto* writer = static_cast<InPlaceWriter*>(arg);
+    for (int n = 0; !writer->stop; ++n) {
+        if (WritePrivateProfileStringA("EventExecution", "LastRun", std::to_string(n).c_str(),
+                                       writer->path.c_str()))
+            ++writer->writes;
+        // Now and then a breath, as a runner between its events.
+        if (n % 4 == 3) Sleep(1);
+    }
+    return 0;
+}
+
+// Read as the runner reads it: through the profile functions, which this
+// process's writer thread shares, so never half-way through its write.
+std::string ProfileKey(const std::string& path, const std::string& key) {
+    char value[256] = {};
+    GetPrivateProfileStringA("EventInfo", key.c_str(), "<none>", value, sizeof value, path.c_str());
+    return value;
+}
+
+TEST_F(RunnerWritesInPlace, EveryChangeIsMadeOnTheWholeEventOrFailsAsHeld) {
+    WriteBytes(eventFile_, "[EventInfo]\r\nCronID=05/03/25 11:05:30\r\nCronType=1\r\nRepeatType=8\r\n"
+                           "TaskName=Base\r\nEnabled=1\r\nProgramName=\"C:\\Station\\Base.exe\"\r\n"
+                           "Position=004\r\nSectionRef=1001\r\nRunNowFlag=0\r\n");
+    std::map<std::string, std::string> wanted = {{"CronID", "05/03/25 11:05:30"},
+                                                 {"CronType", "1"},
+                                                 {"RepeatType", "8"},
+                                                 {"TaskName", "Base"},
+                                                 {"Enabled", "1"},
+                                                 {"ProgramName", "C:\\Station\\Base.exe"},
+                                                 {"Position", "004"},
+                                                 {"SectionRef", "1001"},
+                                                 {"RunNowFlag", "0"}};
+    TEventStore store;
+    store.EventsDir = events_;
+    TSections sections;
+    sections.EventsDir = events_;
+    const std::string file = "20253511530.INI";
+
+    InPlaceWriter writer;
+    writer.path = eventFile_;
+    HANDLE thread = CreateThread(nullptr, 0, WriteInPlace, &writer, 0, nullptr);
+    ASSERT_TRUE(thread);
+    constexpr int Changes = 120;
+    int held = 0, undone = 0;
+    for (int n = 0; n < Changes; ++n) {
+        SCOPED_TRACE("change " + std::to_string(n));
+        std::map<std::string, std::string> made;
+        TCommitResult result;
+        switch (n % 6) {
+        case 0: {
+            const bool enable = wanted["Enabled"] == "0";
+            result = store.WriteEventEnabled(trial::TrialMoment(), enable, false);
+            made = {{"Enabled", enable ? "1" : "0"}};
+            break;
+        }
+        case 1: {
+            const bool mark = wanted["RunNowFlag"] == "0";
+            result = MarkRunNow(events_, file, mark ? rnRunNow : rnClear);
+            made = {{"RunNowFlag", mark ? "1" : "0"}};
+            break;
+        }
+        case 2: {
+            const uint8_t type = wanted["RepeatType"] == "3" ? rtEveryWeek : rtEveryDay;
+            TScheduleRec s;
+            result = store.WriteRepeatType(type, trial::TrialMoment(), s);
+            made = {{"RepeatType", std::to_string(type)}};
+            break;
+        }
+        case 3: {
+            const std::string ref = wanted["SectionRef"] == "1001" ? "1002" : "1001";
+            result = sections.WriteSectionRef(ref, file);
+            made = {{"SectionRef", ref}};
+            break;
+        }
+        case 4: {
+            const std::string position = "0" + std::to_string(10 + n);
+            result = WriteEventFileKeys(eventFile_, {{"Position", position}});
+            made = {{"Position", position}};
+            break;
+        }
+        case 5: {
+            // The editor's save of the event it loaded, with a new title: the
+            // keys it does not write (the order, the section) stay.
+            TScheduleRec s;
+            TEventKeys k;
+            ASSERT_TRUE(store.ReadEventFile(trial::TrialMoment(), s, k));
+            ASSERT_EQ(s.TaskName, wanted["TaskName"]);
+            s.TaskName = "Saved " + std::to_string(n);
+            result = {store.SaveEvent(s.CronID, s, k, false) ? TCommitError::None : store.LastSaveError};
+            made = {{"TaskName", s.TaskName}};
+            break;
+        }
+        }
+        if (result) {
+            for (const auto& [key, value] : made)
+                wanted[key] = value;
+        } else {
+            EXPECT_EQ(result.Error, TCommitError::Held) << CommitErrorText(result.Error);
+            ++held;
+        }
+        for (const auto& [key, value] : wanted) {
+            const std::string stored = ProfileKey(eventFile_, key);
+            ASSERT_NE(stored, "<none>") << key << " lost: the event was written without it";
+            if (stored == value) continue;
+            ASSERT_TRUE(made.count(key)) << key << " changed by no one: " << stored;
+            ASSERT_TRUE(result) << key;
+            ++undone;
+            wanted[key] = stored;
+        }
+    }
+    writer.stop = true;
+    WaitForSingleObject(thread, INFINITE);
+    CloseHandle(thread);
+    EXPECT_GT(writer.writes, Changes) << "the runner wrote throughout";
+    // Held only while the runner kept the file through a whole wait; undone by
+    // a write of the runner's that began before the change.
+    EXPECT_LT(held, Changes / 4);
+    EXPECT_LE(undone, Changes / 5);
+    EXPECT_FALSE(TemporaryLeft(events_));
 }
 
 } // namespace

@@ -595,9 +595,11 @@ TEST_F(EventStore, ASaveThatNoWriterCanMakeFails) {
     EXPECT_FALSE(store_.SaveEvent(0, s, k, true));
     EXPECT_EQ(notified_, 1);
     std::string log = SystemLog();
-    EXPECT_EQ(CountLines(log, ",Error Saving Record Data: 30/12/99\r\n"), 2);
-    EXPECT_EQ(CountLines(log, ",Trying Alternate Save Routine: 30/12/99\r\n"), 2);
-    EXPECT_EQ(CountLines(log, ",Error Saving Record Data ALTERNATE: 30/12/99\r\n"), 2);
+    // A new event's lines name the identity it was being given, not the zero date.
+    EXPECT_EQ(CountLines(log, ",Error Saving Record Data: 05/03/25 11:05:30\r\n"), 2);
+    EXPECT_EQ(CountLines(log, ",Trying Alternate Save Routine: 05/03/25 11:05:30\r\n"), 2);
+    EXPECT_EQ(CountLines(log, ",Error Saving Record Data ALTERNATE: 05/03/25 11:05:30\r\n"), 2);
+    EXPECT_EQ(log.find("30/12/99"), std::string::npos) << log;
 }
 
 TEST_F(EventStore, LongValuesAreReadWhole) {
@@ -962,13 +964,66 @@ TEST_F(EventStore, AFailedChangeSaysWhy) {
 
     ASSERT_TRUE(SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_READONLY));
     const std::string before = ReadBytes(path);
-    EXPECT_EQ(store_.WriteEventEnabled(cronID, false, false).Error, TCommitError::Refused);
+    EXPECT_EQ(store_.WriteEventEnabled(cronID, false, false).Error, TCommitError::ReadOnly);
+    EXPECT_EQ(MarkRunNowError(target), TCommitError::ReadOnly);
     TEventKeys k;
     ASSERT_TRUE(store_.ReadEventFile(cronID, s, k));
     s.TaskName = "Renamed";
     EXPECT_FALSE(store_.SaveEvent(cronID, s, k, false));
-    EXPECT_EQ(store_.LastSaveError, TCommitError::Refused);
+    EXPECT_EQ(store_.LastSaveError, TCommitError::ReadOnly);
+    EXPECT_EQ(CommitErrorText(TCommitError::ReadOnly), "the event file is marked read-only");
     EXPECT_EQ(ReadBytes(path), before);
     SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
     EXPECT_TRUE(store_.WriteEventEnabled(cronID, false, false));
+}
+
+// A file read without the event's identity (being rewritten in place by the
+// runner, which empties it first) is never built on: a change waits for the
+// identity within its wait, then fails as held and writes nothing. The whole
+// save of an event saved before does the same (it would lose the keys it does
+// not write) and leaves the file; a new event's reservation is written as ever.
+TEST_F(EventStore, AChangeBuildsOnlyOnTheEventsIdentity) {
+    const vcl::TDateTime cronID = EncodeDateTime(2024, 12, 24, 18, 0, 0, 0);
+    const std::string path = EventPath(CronIDToFileName(cronID) + ".INI");
+    TEventChange change;
+    change.RequireIdentity = true;
+    change.WaitMs = 300;
+    change.Write = [](TEventIni& ini) { ini.WriteString("EventInfo", "Enabled", "0"); };
+    for (const std::string& held :
+         {std::string(), std::string("[EventInfo]\r\nCronType=1\r\nTaskName=Cut\r\n"),
+          std::string("[EventInfo]\r\nCronID=0\r\nCronType=1\r\n")}) {
+        SCOPED_TRACE(held);
+        WriteBytes(path, held);
+        EXPECT_EQ(ChangeEventFile(path, change).Error, TCommitError::Held);
+        EXPECT_EQ(ReadBytes(path), held);
+    }
+    // Once the whole event is back, the change is made on it.
+    const std::string whole = "[EventInfo]\r\nCronID=24/12/24 18:00:00\r\nCronType=1\r\nTaskName=Whole\r\n";
+    WriteBytes(path, whole);
+    EXPECT_TRUE(ChangeEventFile(path, change));
+    EXPECT_EQ(ReadBytes(path), whole + "Enabled=0\r\n");
+
+    // The editor's save of the loaded event meets the file emptied.
+    TScheduleRec s;
+    TEventKeys k;
+    ASSERT_TRUE(store_.ReadEventFile(cronID, s, k));
+    WriteBytes(path, "");
+    s.TaskName = "Renamed";
+    EXPECT_FALSE(store_.SaveEvent(cronID, s, k, false));
+    EXPECT_EQ(store_.LastSaveError, TCommitError::Held);
+    EXPECT_TRUE(vcl::FileExists(path)) << "an event's file is no reservation to drop";
+    EXPECT_EQ(ReadBytes(path), "");
+
+    // A new event's file is reserved empty and written whole.
+    TScheduleRec fresh;
+    fresh.TaskName = "Fresh";
+    ASSERT_TRUE(store_.SaveNewEvent(EncodeDateTime(2025, 1, 2, 3, 4, 5, 0), fresh, k, false));
+    std::string title, type;
+    store_.ReadEventNameAndType(fresh.FileName, title, type);
+    EXPECT_EQ(title, "Fresh");
+    // Its next save, as the editor's, needs its identity like any other.
+    fresh.TaskName = "Fresh again";
+    EXPECT_TRUE(store_.SaveEvent(fresh.CronID, fresh, k, false));
+    store_.ReadEventNameAndType(fresh.FileName, title, type);
+    EXPECT_EQ(title, "Fresh again");
 }

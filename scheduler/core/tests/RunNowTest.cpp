@@ -13,8 +13,10 @@ namespace {
 constexpr char EventFile[] = "2025311120.INI";
 
 std::string MarkedEvent(const Sandbox& box, int mode) {
-    WriteFile(box.Path(EventFile), "[EventInfo]\r\nCronType=4\r\nTaskName=Backup\r\nExecuted=1\r\n"
-                                   "ExTime=05/03/25 09:07:03\r\n[EventExecution]\r\nNextRun=x\r\n");
+    WriteFile(box.Path(EventFile),
+              "[EventInfo]\r\nCronID=11/03/25 12:00:00\r\nCronType=4\r\nTaskName=Backup\r\n"
+              "Executed=1\r\n"
+              "ExTime=05/03/25 09:07:03\r\n[EventExecution]\r\nNextRun=x\r\n");
     MarkRunNow(box.Dir(), EventFile, mode);
     return ReadFile(box.Path(EventFile));
 }

@@ -146,8 +146,8 @@ TEST_F(Sections, EntryReference) {
 
 TEST_F(Sections, SectionReferenceOfAnEventFile) {
     const std::string event = temp_.Path("Events\\202411893.INI");
-    TempFolder::Write(event,
-                      "[EventInfo]\r\nCronType=0\r\nTaskName=Backup\r\n[EventExecution]\r\nState=1\r\n");
+    TempFolder::Write(event, "[EventInfo]\r\nCronID=08/11/24 09:03:00\r\nCronType=0\r\nTaskName=Backup\r\n"
+                             "[EventExecution]\r\nState=1\r\n");
     sections_.WriteSectionRef("1005", "202411893.INI");
     vcl::TIniFile ini(event);
     EXPECT_EQ(ini.ReadString("EventInfo", "SectionRef", ""), "1005");

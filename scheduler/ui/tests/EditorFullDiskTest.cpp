@@ -85,7 +85,20 @@ TEST(EditorFullDisk, SaveAndExitOfALongNoteIsWholeOrNotMade) {
     Send(form, WM_NULL); // answered once the command has ended
     EXPECT_EQ(ReadFile(event), before);
 
+    // With room, a file marked read-only: the box says so, not to check the folder.
     drive.Enough();
+    ASSERT_TRUE(SetFileAttributesA(event.c_str(), FILE_ATTRIBUTE_READONLY));
+    ASSERT_TRUE(PressKeys(title, {VK_F4}));
+    message = WaitForDialog(editor.Pid(), "Information");
+    ASSERT_TRUE(message);
+    EXPECT_NE(DialogText(message).find("The event file is marked read-only."), std::string::npos)
+        << DialogText(message);
+    EXPECT_EQ(DialogText(message).find("Events folder"), std::string::npos) << DialogText(message);
+    ASSERT_TRUE(PressButton(message, "OK"));
+    ASSERT_TRUE(WaitWindowGone(message));
+    EXPECT_EQ(ReadFile(event), before);
+    ASSERT_TRUE(SetFileAttributesA(event.c_str(), FILE_ATTRIBUTE_NORMAL));
+
     ASSERT_TRUE(PressKeys(title, {VK_F4}));
     ASSERT_TRUE(editor.WaitExit(ProgramWait)) << "saved, the editor closes";
     const std::string saved = ReadFile(event);

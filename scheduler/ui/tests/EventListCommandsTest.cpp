@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <map>
 
 using namespace harness;
 
@@ -37,15 +39,20 @@ void TouchAhead(const std::string& path, int seconds) {
 }
 
 // An event file that cannot be changed: held open without sharing by another
-// process (the test's), or refused by its folder, where a folder stands in the
-// place of every copy of it the program would make (the tests run as root, for
-// whom Wine lets a read-only file or folder be written). Let go at the end.
+// process (the test's), marked read-only (which the program honours itself:
+// the tests run as root, for whom Wine lets a read-only file or folder be
+// written), or refused by its folder, where a folder stands in the place of
+// every copy of it the program would make. Let go at the end.
 class Unchangeable {
   public:
-    enum Way { Held, Refused };
+    enum Way { Held, ReadOnly, Refused };
     Unchangeable(const std::string& path, Way way, DWORD pid) : path_(path), way_(way) {
         if (way == Held) {
             file_ = CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+            return;
+        }
+        if (way == ReadOnly) {
+            readOnly_ = SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_READONLY) != FALSE;
             return;
         }
         for (int n = 0; n < 64; ++n) {
@@ -54,24 +61,30 @@ class Unchangeable {
         }
     }
     ~Unchangeable() { Release(); }
-    bool Made() const { return way_ == Refused || file_ != INVALID_HANDLE_VALUE; }
+    bool Made() const { return way_ == Refused || readOnly_ || file_ != INVALID_HANDLE_VALUE; }
     void Release() {
         if (file_ != INVALID_HANDLE_VALUE) CloseHandle(file_);
         file_ = INVALID_HANDLE_VALUE;
+        if (readOnly_) SetFileAttributesA(path_.c_str(), FILE_ATTRIBUTE_NORMAL);
+        readOnly_ = false;
         for (const std::string& copy : copies_) RemoveDirectoryA(copy.c_str());
         copies_.clear();
     }
     // What the operator is told.
     const char* Reason() const {
-        return way_ == Held ? "another program holds the event file open"
-                            : "check that the Events folder can be written to";
+        return way_ == Held       ? "another program holds the event file open"
+               : way_ == ReadOnly ? "the event file is marked read-only"
+                                  : "check that the Events folder can be written to";
     }
-    static const char* Name(Way way) { return way == Held ? "held" : "refused"; }
+    static const char* Name(Way way) {
+        return way == Held ? "held" : way == ReadOnly ? "read-only" : "refused";
+    }
 
   private:
     std::string path_;
     Way way_;
     HANDLE file_ = INVALID_HANDLE_VALUE;
+    bool readOnly_ = false;
     std::vector<std::string> copies_;
 };
 
@@ -378,7 +391,7 @@ TEST_F(EventListCommands, F4DisablesAnEnabledRowAndEnablesItAgain) {
 // A switch that cannot change a file names the event and why in one box, the
 // other rows switch, and the row shows what its file still holds.
 TEST_F(EventListCommands, ASwitchThatCannotChangeAFileSaysWhichEventAndWhyAndTheRowShowsTheFile) {
-    for (Unchangeable::Way way : {Unchangeable::Held, Unchangeable::Refused}) {
+    for (Unchangeable::Way way : {Unchangeable::Held, Unchangeable::ReadOnly, Unchangeable::Refused}) {
         SCOPED_TRACE(Unchangeable::Name(way));
         const std::string alpha = WriteEvent(1, "Alpha"), beta = WriteEvent(2, "Beta");
         const std::string alphaPath = box.Path("Events\\" + alpha), betaPath = box.Path("Events\\" + beta);
@@ -498,6 +511,105 @@ TEST_F(EventListCommands, RefreshListShowsWhatEachFileHoldsEvenUnderAnUnchangedS
 
     PressKeys(list, {VK_F5});
     EXPECT_TRUE(WaitUntil([&] { return Icon(0) == 0; })) << Icon(0);
+}
+
+// The tray runner writes its keys in place with the profile functions, which
+// empty the file and write it again, in the same milliseconds as the list's
+// switches and Run Now marks (a thread of the test stands in for it, writing
+// throughout each command): the event stays whole in its file and in the list,
+// and every switch is made or said.
+struct RunnerStandIn {
+    std::string path;
+    std::atomic<bool> writing{false}, stop{false};
+    std::atomic<int> writes{0}, passes{0};
+};
+
+DWORD WINAPI WriteWhileAsked(void* arg) {
+    auto* runner = static_cast<RunnerStandIn*>(arg);
+    for (int n = 0; !runner->stop; ++n, ++runner->passes) {
+        if (!runner->writing) {
+            Sleep(1);
+            continue;
+        }
+        if (WritePrivateProfileStringA("EventExecution", "LastRun", std::to_string(n).c_str(),
+                                       runner->path.c_str()))
+            ++runner->writes;
+        if (n % 4 == 3) Sleep(1);
+    }
+    return 0;
+}
+
+TEST_F(EventListCommands, TheRunnersInPlaceWritesNeverCostTheEventAndEverySwitchIsMadeOrSaid) {
+    const std::string file =
+        WriteEvent(1, "Alpha", "Enabled=1\r\nPosition=004\r\nProgramName=\"C:\\Station\\run.exe\"\r\n");
+    const std::string path = box.Path("Events\\" + file);
+    const std::map<std::string, std::string> kept = {{"CronID", "01/12/26 08:00:00"},
+                                                     {"CronType", "1"},
+                                                     {"TaskName", "Alpha"},
+                                                     {"RepeatType", "8"},
+                                                     {"Position", "004"},
+                                                     {"ProgramName", "C:\\Station\\run.exe"}};
+    Start();
+    ASSERT_TRUE(ShowsTitles("Alpha*")) << Titles();
+    RunnerStandIn runner;
+    runner.path = path;
+    HANDLE thread = CreateThread(nullptr, 0, WriteWhileAsked, &runner, 0, nullptr);
+    ASSERT_TRUE(thread);
+    // Once it has looked at the switch twice, no write of its is under way.
+    auto quiet = [&] {
+        runner.writing = false;
+        const int passes = runner.passes;
+        return WaitUntil([&] { return runner.passes >= passes + 2; }, 5s);
+    };
+
+    constexpr int Rounds = 18;
+    int said = 0, undone = 0;
+    for (int r = 0; r < Rounds; ++r) {
+        SCOPED_TRACE("round " + std::to_string(r));
+        const bool runNow = r % 6 == 5;
+        const std::string key = runNow ? "RunNowFlag" : "Enabled";
+        // The runner cleared the mark of its last run, as it does after one.
+        if (runNow) WritePrivateProfileStringA("EventInfo", "RunNowFlag", "0", path.c_str());
+        const std::string wanted = runNow ? "1" : Key(path, "Enabled") == "0" ? "1" : "0";
+        HWND message = nullptr;
+        runner.writing = true;
+        if (runNow)
+            PressKeys(list, {'R'}, kCtrl, [&] { return Key(path, key) == wanted; });
+        else
+            PressKeys(list, {VK_F4});
+        WaitUntil(
+            [&] {
+                return Key(path, key) == wanted ||
+                       (message = WaitForDialog(program->Pid(), "Information", 0ms));
+            },
+            3s);
+        ASSERT_TRUE(quiet());
+        if (!message) message = WaitForDialog(program->Pid(), "Information", 0ms);
+        for (const auto& [name, value] : kept)
+            ASSERT_EQ(Key(path, name), value) << name << ": " << ReadFile(path);
+        if (message) {
+            ++said;
+            EXPECT_NE(DialogText(message).find("Alpha (" + file + "): "), std::string::npos)
+                << DialogText(message);
+            ASSERT_TRUE(PressButton(message, "OK"));
+            ASSERT_TRUE(WaitWindowGone(message));
+        } else if (Key(path, key) != wanted) {
+            // Put back by a write of the runner's that began before the change.
+            ++undone;
+        }
+        // Read again with the runner quiet: the row is there and shows its file.
+        PressKeys(list, {VK_F5});
+        const int icon = Key(path, "Enabled") == "0" ? 0 : 1;
+        ASSERT_TRUE(WaitUntil([&] { return ListViewRows(list).size() == 1 && Icon(0) == icon; })) << Titles();
+        ClickRow(0);
+        ASSERT_TRUE(ShowsTitles("Alpha*")) << Titles();
+    }
+    runner.stop = true;
+    WaitForSingleObject(thread, INFINITE);
+    CloseHandle(thread);
+    EXPECT_GT(runner.writes, Rounds) << "the runner wrote throughout";
+    // Most switches are made: the runner's stand-in writes far more often than a runner.
+    EXPECT_LT(said + undone, Rounds / 2) << said << " said, " << undone << " undone";
 }
 
 } // namespace
