@@ -25,10 +25,12 @@ std::string SettingsErrorText(TCommitError error) {
         return "another program holds the file open";
     case TCommitError::NoRoom:
         return "there is not enough room on the disk";
+    case TCommitError::ReadOnly:
+        return "the file is marked read-only";
     case TCommitError::Refused:
         break;
     }
-    return "the file cannot be written: check that it is not read-only and that its folder can be written to";
+    return "the file cannot be written: check that its folder can be written to";
 }
 
 std::string SettingsFailureText(const std::string& path, TCommitError error) {

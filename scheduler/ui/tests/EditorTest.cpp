@@ -532,8 +532,7 @@ TEST_F(Editor, OnShutdownSettingsThePreferencesDoNotTakeAreSaid) {
     ASSERT_EQ(boxes.Calls().size(), 1u);
     EXPECT_EQ(boxes.Calls()[0].Text,
               "The event was saved, but its On Shutdown Settings were not.\r\r" + prefs +
-                  ": the file cannot be written: check that it is not read-only and that "
-                  "its folder can be written to");
+                  ": the file is marked read-only");
     EXPECT_FALSE(form->FRecordChanged);
     EXPECT_NE(
         harness::ReadFile(Store().EventFilePath(form->FSchedule.CronID)).find("TaskName=Park the antenna"),
