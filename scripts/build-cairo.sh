@@ -19,8 +19,11 @@ esac
 # Source package, upstream version, Debian version.
 pixman_pkg=(pixman 0.42.2 0.42.2-1)
 cairo_pkg=(cairo 1.16.0 1.16.0-7)
+# A stamp counts only beside its library: a cache that lost a file builds it again.
 stamp=$prefix/.cairo-built-v1
 pixman_stamp=$prefix/.pixman-built-v1
+[ -f "$prefix/lib/libcairo.a" ] || rm -f "$stamp"
+[ -f "$prefix/lib/libpixman-1.a" ] || rm -f "$pixman_stamp" "$stamp"
 [ -f "$stamp" ] && exit 0
 
 cache=$(dirname "$prefix")

@@ -28,6 +28,9 @@ exec 7>"$prefix/.build.lock"
 flock 7
 # pixman and cairo have their own script and stamps: adding them rebuilt nothing here.
 cairo_stamp=$prefix/.cairo-built-v1
+# A stamp counts only beside its libraries: a cache that lost a file builds it again.
+[ -f "$prefix/lib/libpng16.a" ] && [ -f "$prefix/lib/libgd.a" ] || rm -f "$stamp"
+[ -f "$prefix/lib/libpixman-1.a" ] && [ -f "$prefix/lib/libcairo.a" ] || rm -f "$cairo_stamp"
 if [ -f "$stamp" ] && [ -f "$cairo_stamp" ]; then echo "$prefix"; exit 0; fi
 cairo() { "$root/scripts/build-cairo.sh" "$1" "$target" "$prefix" >&2; }
 
