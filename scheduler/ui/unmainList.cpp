@@ -625,7 +625,15 @@ void TfmReminder::ListView1KeyDown(TObject* sender, WORD& key, TShiftState) {
 
 void TfmReminder::ListView1SelectItem(TObject*, TListItem* item, bool selected) {
     if (FSelectedCronID.empty() && selected && item) FSelectedCronID = Sub(item, siCronID);
-    if (Panel7->Visible() && !FSelectedCronID.empty()) DescribeSelectedEvent();
+    if (Panel7->Visible() && !FSelectedCronID.empty()) DescribeWhenSettled();
+}
+
+// Select All or a drag changes the selection of every row in one go: the
+// description reads its event's file once the burst has passed, not per row.
+void TfmReminder::DescribeWhenSettled() {
+    if (FDescribePending) return;
+    FDescribePending = HandleAllocated() && PostMessageA(Handle(), UM_DESCRIBESELECTED, 0, 0);
+    if (!FDescribePending) DescribeSelectedEvent();
 }
 
 void TfmReminder::StatusBar1DblClick(TObject*) {
