@@ -142,6 +142,8 @@ class TfmReminder : public TfmMainNew {
     void StatusBar1DblClick(vcl::TObject* sender);
     // Title column and the order buttons and clock after the form's width.
     void LayoutListColumns();
+    // The width that shows column 0, 2 or 3 whole, caption and cells.
+    int ListColumnContentWidth(int column);
     void Splitter1Moved(vcl::TObject* sender);
     // The information panel's two lines for the selected row.
     void DescribeSelectedEvent();
