@@ -77,9 +77,27 @@ void SelectAllRows(int count) {
             },
             1);
         std::printf("  F4 over the %d selected rows %.3f s, ratio %.1f\n", selected, toggle, toggle / raw);
+        // The same again in its parts: the changes of the files, then the refreshes that read them
+        // (the list's own, and the one its notification of the runner asks of the list window).
+        form->SelectAll1Click(nullptr);
+        Drain();
+        form->PopupMenu1Popup(nullptr);
+        const bool enable = form->EnableEvent1->Visible();
+        const double change = bench::Seconds(
+            [&] { enable ? form->EnableEvent1Click(nullptr) : form->DisableEvent1Click(nullptr); }, 1);
+        const int changed = list->SelCount();
+        const double refresh = bench::Seconds(
+            [&] {
+                form->RefreshEventList(true, false);
+                Drain();
+            },
+            1);
+        std::printf("  of which the %d file changes %.3f s (%.2f ms each), the refresh after them %.3f s\n",
+                    changed, change, change * 1000 / std::max(changed, 1), refresh);
         if (sink == 0) std::printf("  (nothing read)\n");
     }
-    fs::remove_all(home);
+    std::error_code ignored; // Wine may let go of the folder a little later
+    fs::remove_all(home, ignored);
 }
 
 } // namespace
