@@ -85,7 +85,9 @@ TEST(ListColumnLayout, InANarrowWindowTheOtherColumnsGiveWayToTheTitleBeforeThei
         EXPECT_EQ(got.LastRunWidth, c.expected.LastRunWidth) << c.what;
         EXPECT_EQ(got.NextRunWidth, c.expected.NextRunWidth) << c.what;
         EXPECT_EQ(got.TitleWidth, c.expected.TitleWidth) << c.what;
-        if (std::string(c.what) != "others at their least")
-            EXPECT_EQ(got.TypeWidth + got.LastRunWidth + got.NextRunWidth + got.TitleWidth, c.room) << c.what;
+        // The room exactly, or every column at its least.
+        const int least = c.ppi > 96 ? 3 * 100 + 150 : 3 * 80 + 120;
+        EXPECT_EQ(got.TypeWidth + got.LastRunWidth + got.NextRunWidth + got.TitleWidth, std::max(c.room, least))
+            << c.what;
     }
 }
