@@ -654,7 +654,8 @@ int TfmReminder::ListColumnContentWidth(int column) {
     if (!ListView1->HandleAllocated()) return 0;
     const HWND list = ListView1->Handle();
     auto measure = [list](const std::string& text) {
-        return static_cast<int>(SendMessageA(list, LVM_GETSTRINGWIDTHA, 0, reinterpret_cast<LPARAM>(text.c_str())));
+        return static_cast<int>(
+            SendMessageA(list, LVM_GETSTRINGWIDTHA, 0, reinterpret_cast<LPARAM>(text.c_str())));
     };
     // The header's and the cells' padding (the first column's cells hold the icon too).
     constexpr int margin = 12;

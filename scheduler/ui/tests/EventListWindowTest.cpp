@@ -143,8 +143,9 @@ SIZE TextExtent(HWND control, const std::string& text) {
 // The columns share the whole width but the vertical scroll bar's room, and
 // give way to the title only down to what shows their dates whole.
 TEST_F(EventListWindow, AtLargeFontsAWindowSizedForSmallOnesKeepsTheTitlesReadable) {
-    WriteEvent("202612010.INI", "CronID=01/12/26\r\nCronType=1\r\nTaskName=Observation run\r\nRepeatType=1\r\n"
-                                "ExTime=17/12/26 05:38:48\r\n");
+    WriteEvent("202612010.INI",
+               "CronID=01/12/26\r\nCronType=1\r\nTaskName=Observation run\r\nRepeatType=1\r\n"
+               "ExTime=17/12/26 05:38:48\r\n");
     WriteEvent("20261201500.INI", "CronID=01/12/26 00:05:00\r\nCronType=0\r\nTaskName=Calibration check\r\n"
                                   "RepeatType=1\r\nExTime=28/11/26 18:08:08\r\n");
     RegDeleteTreeA(HKEY_CURRENT_USER, ListStateKey);

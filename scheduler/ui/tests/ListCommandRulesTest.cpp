@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <initializer_list>
-#include <string>
 
 using namespace scheduler;
 
@@ -23,7 +22,8 @@ TEST(ListCommandRules, EditorLettersPositionsAndEnabledIcons) {
 }
 
 namespace {
-TListLayoutInput Input(int ppi, int form, int tree, int room, std::initializer_list<int> wanted = {112, 120, 120},
+TListLayoutInput Input(int ppi, int form, int tree, int room,
+                       std::initializer_list<int> wanted = {112, 120, 120},
                        std::initializer_list<int> content = {0, 0, 0}) {
     TListLayoutInput in;
     in.ppi = ppi;
@@ -87,7 +87,8 @@ TEST(ListColumnLayout, InANarrowWindowTheOtherColumnsGiveWayToTheTitleBeforeThei
         EXPECT_EQ(got.TitleWidth, c.expected.TitleWidth) << c.what;
         // The room exactly, or every column at its least.
         const int least = c.ppi > 96 ? 3 * 100 + 150 : 3 * 80 + 120;
-        EXPECT_EQ(got.TypeWidth + got.LastRunWidth + got.NextRunWidth + got.TitleWidth, std::max(c.room, least))
+        EXPECT_EQ(got.TypeWidth + got.LastRunWidth + got.NextRunWidth + got.TitleWidth,
+                  std::max(c.room, least))
             << c.what;
     }
 }

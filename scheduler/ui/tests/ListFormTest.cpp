@@ -149,7 +149,8 @@ TEST_F(ListForm, SelectingAllOfManyRowsDescribesTheFirstOnceItHasSettled) {
             i == 0 ? "RepeatType=3\r\nMultiDays=17\r\nTimeHH=9\r\nTimeMM=5\r\n" : "RepeatType=8\r\n";
         harness::WriteFile(box.Path("Events\\" + scheduler::CronIDToFileName(cronID) + ".INI"),
                            "[EventInfo]\r\nCronID=" + scheduler::DateTimeToStoredText(cronID) +
-                               "\r\nCronType=1\r\nTaskName=Job " + std::to_string(1000 + i) + "\r\n" + schedule);
+                               "\r\nCronType=1\r\nTaskName=Job " + std::to_string(1000 + i) + "\r\n" +
+                               schedule);
     }
     auto form = MakeList();
     ASSERT_EQ(form->ListView1->Items().Count(), rows);
