@@ -38,17 +38,15 @@ int RoundEven(double value) {
     return static_cast<int>(whole);
 }
 
-// The other columns give the title what it lacks, each in proportion to what it
-// has above its least width; the title gets its least width in any case.
-void GiveWayToTitle(TListLayout& layout, int titleLeast, int ppi) {
-    const int least = ppi > 96 ? RoundEven(double(OtherLeast) * ppi / 96) : OtherLeast;
-    int* widths[] = {&layout.TypeWidth, &layout.LastRunWidth, &layout.NextRunWidth};
+// The other columns give up to lack, each in proportion to what it has above
+// its floor; what was given.
+int GiveWay(int* const widths[3], const int floors[3], int lack) {
     int spare[3], spareSum = 0;
     for (int i = 0; i < 3; ++i) {
-        spare[i] = std::max(*widths[i] - least, 0);
+        spare[i] = std::max(*widths[i] - floors[i], 0);
         spareSum += spare[i];
     }
-    const int give = std::min(titleLeast - layout.TitleWidth, spareSum);
+    const int give = std::min(std::max(lack, 0), spareSum);
     int given = 0;
     for (int i = 0; i < 3 && spareSum > 0; ++i) {
         const int share = give * spare[i] / spareSum;
@@ -63,14 +61,14 @@ void GiveWayToTitle(TListLayout& layout, int titleLeast, int ppi) {
             --spare[i];
             ++given;
         }
-    layout.TitleWidth = titleLeast;
+    return given;
 }
 
 } // namespace
 
-TListLayout ListColumnLayout(int ppi, int formWidth, int treeWidth, int scrollBarWidth, int typeWidth,
-                             int lastRunWidth, int nextRunWidth) {
-    TListLayout layout{typeWidth, lastRunWidth, nextRunWidth, 155, 0};
+TListLayout ListColumnLayout(const TListLayoutInput& in) {
+    const int ppi = in.ppi;
+    TListLayout layout{in.wanted[0], in.wanted[1], in.wanted[2], 155, 0};
     int titleBase = 155;
     if (ppi > 96) {
         const int t = RoundEven(155.0 * 96 / ppi);
@@ -78,17 +76,24 @@ TListLayout ListColumnLayout(int ppi, int formWidth, int treeWidth, int scrollBa
         layout.TypeWidth = RoundEven(112.0 * ppi / 96);
         layout.LastRunWidth = layout.NextRunWidth = RoundEven(120.0 * ppi / 96);
     }
-    int need = layout.TypeWidth + titleBase + layout.LastRunWidth + layout.NextRunWidth + scrollBarWidth + 35;
+    const int others = layout.TypeWidth + layout.LastRunWidth + layout.NextRunWidth;
+    int need = others + titleBase + in.scrollBarWidth + 35;
     if (need < 546) need = 546;
-    if (need < formWidth) {
-        layout.Right = formWidth;
-        layout.TitleWidth = formWidth + titleBase - need - treeWidth;
-    } else {
-        layout.Right = need;
-        layout.TitleWidth = titleBase;
-    }
+    layout.Right = need < in.formWidth ? in.formWidth : need;
+    const int room = in.room > 0 ? in.room : in.formWidth - in.treeWidth - in.scrollBarWidth - 35;
+    layout.TitleWidth = room - others;
     const int titleLeast = ppi > 96 ? RoundEven(double(TitleLeast) * ppi / 96) : TitleLeast;
-    if (layout.TitleWidth < titleLeast) GiveWayToTitle(layout, titleLeast, ppi);
+    if (layout.TitleWidth < titleLeast) {
+        int* const widths[3] = {&layout.TypeWidth, &layout.LastRunWidth, &layout.NextRunWidth};
+        const int least = ppi > 96 ? RoundEven(double(OtherLeast) * ppi / 96) : OtherLeast;
+        // First what shows no text: only then is a column's text cut.
+        const int whole[3] = {std::max(in.content[0], least), std::max(in.content[1], least),
+                              std::max(in.content[2], least)};
+        const int floors[3] = {least, least, least};
+        const int lack = titleLeast - layout.TitleWidth;
+        GiveWay(widths, floors, lack - GiveWay(widths, whole, lack));
+        layout.TitleWidth = titleLeast;
+    }
     return layout;
 }
 

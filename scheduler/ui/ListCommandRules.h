@@ -27,13 +27,24 @@ struct TListLayout {
     int TitleWidth;                            // column 1
     int Right;                                 // the order buttons and the clock end here
 };
-// treeWidth is 0 while the section browser is hidden. At 96 pixels per inch
-// columns 0, 2 and 3 keep their widths (the user may have changed them); above
-// they are the designed widths scaled. The title takes the rest of the width,
-// but never less than TitleLeast (scaled): in a narrower window the other
-// columns give way first, each down to OtherLeast, then the list scrolls.
+// What the layout works from. treeWidth is 0 while the section browser is
+// hidden. room is the width the columns share: the list's client width less
+// the vertical scroll bar's room while none is shown (0 before the list has a
+// size: then it is estimated from the form's width). wanted are the widths
+// columns 0, 2 and 3 want at 96 pixels per inch (the designed ones, or what
+// the user dragged them to); content the widths that show each column's
+// texts whole (0 when not known).
+struct TListLayoutInput {
+    int ppi = 96, formWidth = 0, treeWidth = 0, scrollBarWidth = 0, room = 0;
+    int wanted[3] = {112, 120, 120};
+    int content[3] = {};
+};
+// At 96 pixels per inch columns 0, 2 and 3 keep their wanted widths; above
+// they are the designed widths scaled. The title takes the rest of the room,
+// so no strip is left unused, but never less than TitleLeast (scaled): in a
+// narrower window the other columns give way first, down to what shows their
+// texts whole, then each down to OtherLeast, then the list scrolls.
 inline constexpr int TitleLeast = 120, OtherLeast = 80;
-TListLayout ListColumnLayout(int ppi, int formWidth, int treeWidth, int scrollBarWidth, int typeWidth,
-                             int lastRunWidth, int nextRunWidth);
+TListLayout ListColumnLayout(const TListLayoutInput& in);
 
 } // namespace scheduler

@@ -142,9 +142,15 @@ class TfmReminder : public TfmMainNew {
     void StatusBar1DblClick(vcl::TObject* sender);
     // Title column and the order buttons and clock after the form's width.
     void LayoutListColumns();
+    // The width that shows column 0, 2 or 3 whole, caption and cells.
+    int ListColumnContentWidth(int column);
     void Splitter1Moved(vcl::TObject* sender);
     // The information panel's two lines for the selected row.
     void DescribeSelectedEvent();
+    // The same, once the messages already queued (the rest of a selection's
+    // changes) are handled: a posted UM_DESCRIBESELECTED.
+    void DescribeWhenSettled();
+    static constexpr UINT UM_DESCRIBESELECTED = WM_APP + 0x101;
     void EventInformation1Click(vcl::TObject* sender);
 
     // ---- list commands (unmainListCommands.cpp) ----
@@ -987,6 +993,8 @@ class TfmReminder : public TfmMainNew {
     // columns that gave way in a narrow window grow back in a wider one.
     int FListColumnsGiven[3] = {};
     int FListColumnsWanted[3] = {};
+    // A description of the selection is posted and not yet made.
+    bool FDescribePending = false;
     // (the list's controls follow here)
 
     // ==== list commands (unmainListCommands.cpp) ====

@@ -14,8 +14,10 @@
 
 #include "rtl/DateFormat.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <random>
+#include <unordered_set>
 
 using namespace vcl;
 
@@ -575,6 +577,8 @@ bool TfmReminder::RefreshEventListOnce(bool loadAll, bool rereadAll, bool rewrit
         step = "sorting the list";
         SortEventList();
         list.EventRows.clear();
+        // The columns give way to the title down to what their texts need, which the rows decide.
+        if (TabSheet4->TabVisible()) LayoutListColumns();
     } catch (const std::exception& error) {
         FLogs.WriteSystemLog(std::string("Error Refreshing Event List, ") + step + ": " + error.what());
         if (updating) items.EndUpdate();
@@ -625,7 +629,15 @@ void TfmReminder::ListView1KeyDown(TObject* sender, WORD& key, TShiftState) {
 
 void TfmReminder::ListView1SelectItem(TObject*, TListItem* item, bool selected) {
     if (FSelectedCronID.empty() && selected && item) FSelectedCronID = Sub(item, siCronID);
-    if (Panel7->Visible() && !FSelectedCronID.empty()) DescribeSelectedEvent();
+    if (Panel7->Visible() && !FSelectedCronID.empty()) DescribeWhenSettled();
+}
+
+// Select All or a drag changes the selection of every row in one go: the
+// description reads its event's file once the burst has passed, not per row.
+void TfmReminder::DescribeWhenSettled() {
+    if (FDescribePending) return;
+    FDescribePending = HandleAllocated() && PostMessageA(Handle(), UM_DESCRIBESELECTED, 0, 0);
+    if (!FDescribePending) DescribeSelectedEvent();
 }
 
 void TfmReminder::StatusBar1DblClick(TObject*) {
@@ -633,6 +645,31 @@ void TfmReminder::StatusBar1DblClick(TObject*) {
     const std::string name = StatusBar1->Panels(2)->Text();
     if (name.empty()) return;
     OpenOrSay(FProgramDir + "\\Events\\" + name);
+}
+
+// The width that shows a column's caption and every cell of it whole, in the
+// list's font. Dates differ only in their digits, which are drawn equally wide:
+// texts are measured once per shape, so thousands of rows cost little.
+int TfmReminder::ListColumnContentWidth(int column) {
+    if (!ListView1->HandleAllocated()) return 0;
+    const HWND list = ListView1->Handle();
+    auto measure = [list](const std::string& text) {
+        return static_cast<int>(
+            SendMessageA(list, LVM_GETSTRINGWIDTHA, 0, reinterpret_cast<LPARAM>(text.c_str())));
+    };
+    // The header's and the cells' padding (the first column's cells hold the icon too).
+    constexpr int margin = 12;
+    int widest = measure(ListView1->Columns()[column]->Caption()) + margin;
+    const int cellMargin = margin + (column == 0 && ImageList3 ? ImageList3->Width() + 4 : 0);
+    std::unordered_set<std::string> shapes;
+    TListItems& items = ListView1->Items();
+    for (int i = 0; i < items.Count(); ++i) {
+        std::string text = column == 0 ? items[i]->Caption() : Sub(items[i], column - 1);
+        for (char& c : text)
+            if (c >= '1' && c <= '9') c = '0';
+        if (shapes.insert(text).second) widest = std::max(widest, measure(text) + cellMargin);
+    }
+    return widest;
 }
 
 void TfmReminder::LayoutListColumns() {
@@ -644,9 +681,22 @@ void TfmReminder::LayoutListColumns() {
         for (int i = 0; i < 3; ++i)
             if (columns[others[i]]->Width() != FListColumnsGiven[i])
                 FListColumnsWanted[i] = columns[others[i]]->Width();
-        const scheduler::TListLayout layout = scheduler::ListColumnLayout(
-            Screen->PixelsPerInch(), Width(), TreeView1->Visible() ? TreeView1->Width() : 0,
-            GetSystemMetrics(SM_CXVSCROLL), FListColumnsWanted[0], FListColumnsWanted[1], FListColumnsWanted[2]);
+        scheduler::TListLayoutInput in;
+        in.ppi = Screen->PixelsPerInch();
+        in.formWidth = Width();
+        in.treeWidth = TreeView1->Visible() ? TreeView1->Width() : 0;
+        in.scrollBarWidth = GetSystemMetrics(SM_CXVSCROLL);
+        RECT client{};
+        if (ListView1->HandleAllocated() && GetClientRect(ListView1->Handle(), &client) && client.right > 0) {
+            // The room stays the same when rows come and the scroll bar with them.
+            const bool scrollBar = GetWindowLongPtrA(ListView1->Handle(), GWL_STYLE) & WS_VSCROLL;
+            in.room = client.right - (scrollBar ? 0 : in.scrollBarWidth);
+        }
+        for (int i = 0; i < 3; ++i) {
+            in.wanted[i] = FListColumnsWanted[i];
+            in.content[i] = ListColumnContentWidth(others[i]);
+        }
+        const scheduler::TListLayout layout = scheduler::ListColumnLayout(in);
         const int given[3] = {layout.TypeWidth, layout.LastRunWidth, layout.NextRunWidth};
         for (int i = 0; i < 3; ++i) {
             columns[others[i]]->SetWidth(given[i]);

@@ -9,6 +9,11 @@
 using namespace vcl;
 
 LRESULT TfmReminder::WndProc(UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == UM_DESCRIBESELECTED) {
+        FDescribePending = false;
+        if (Panel7 && Panel7->Visible()) DescribeSelectedEvent();
+        return 0;
+    }
     // Posted before showing has finished (or after destruction began), these
     // pass without effect.
     if (FReady) {

@@ -4,6 +4,10 @@
 
 #include "ListOrder.h"
 
+#include "core/StoredForms.h"
+#include "rtl/DateUtils.h"
+
+#include "FormTesting.h"
 #include "Harness.h"
 
 #include <gtest/gtest.h>
@@ -118,7 +122,7 @@ TEST_F(ListForm, TheInformationPanelDescribesTheSelectedEventAndRemembersItsStat
     form->ListView1->ClearSelection();
     form->FSelectedCronID.clear();
     form->ListView1->Items()[0]->SetSelected(true);
-    ASSERT_EQ(form->Memo1->Lines().Count(), 2);
+    ASSERT_TRUE(formtest::PumpUntil([&] { return form->Memo1->Lines().Count() == 2; }));
     EXPECT_EQ(form->Memo1->Lines()[0],
               "\"Backup\" is ENABLED. Trigger/Schedule is set to run Every Day / Week. On Mon Fri at 09:05.");
     EXPECT_EQ(form->Memo1->Lines()[1], "Last Recorded Status:(none).");
@@ -132,6 +136,49 @@ TEST_F(ListForm, TheInformationPanelDescribesTheSelectedEventAndRemembersItsStat
     form->EventInformation1Click(nullptr);
     EXPECT_FALSE(form->Panel7->Visible());
     EXPECT_EQ(Key(box.Path("Preferences.ini"), "EventInfoPanel", "Preferences"), "0");
+}
+
+// Select All changes every row's selection at once: the description follows
+// once the selection has settled, read from its event's file once, not once
+// per row on the way. It describes the first selected row.
+TEST_F(ListForm, SelectingAllOfManyRowsDescribesTheFirstOnceItHasSettled) {
+    constexpr int rows = 400;
+    for (int i = 0; i < rows; ++i) {
+        const TDateTime cronID = EncodeDateTime(2026, 12, 1, 8, 0, 0, 0) + i / 1440.0;
+        const std::string schedule =
+            i == 0 ? "RepeatType=3\r\nMultiDays=17\r\nTimeHH=9\r\nTimeMM=5\r\n" : "RepeatType=8\r\n";
+        harness::WriteFile(box.Path("Events\\" + scheduler::CronIDToFileName(cronID) + ".INI"),
+                           "[EventInfo]\r\nCronID=" + scheduler::DateTimeToStoredText(cronID) +
+                               "\r\nCronType=1\r\nTaskName=Job " + std::to_string(1000 + i) + "\r\n" +
+                               schedule);
+    }
+    auto form = MakeList();
+    ASSERT_EQ(form->ListView1->Items().Count(), rows);
+    form->EventInformation1->SetChecked(false);
+    form->EventInformation1Click(nullptr);
+    form->ListView1->ClearSelection();
+    form->ListView1->Items()[0]->SetSelected(true);
+    formtest::Pump(50);
+    // Every description made while the rows change is counted: the handler
+    // marks the panel before each change, and a description replaces the mark.
+    int described = 0, changes = 0;
+    auto handler = form->ListView1->OnSelectItem;
+    form->ListView1->OnSelectItem = [&](TObject* sender, TListItem* item, bool selected) {
+        form->Memo1->Lines().Clear();
+        form->Memo1->Lines().Add("mark");
+        handler(sender, item, selected);
+        ++changes;
+        if (form->Memo1->Lines().Count() != 1 || form->Memo1->Lines()[0] != "mark") ++described;
+    };
+    form->SelectAll1Click(nullptr);
+    EXPECT_EQ(form->ListView1->SelCount(), rows);
+    EXPECT_EQ(changes, rows - 1);
+    EXPECT_EQ(described, 0);
+    EXPECT_EQ(form->StatusBar1->Panels(3)->Text(), std::to_string(rows));
+    ASSERT_TRUE(formtest::PumpUntil([&] { return form->Memo1->Lines().Count() == 2; }));
+    EXPECT_EQ(form->Memo1->Lines()[0],
+              "\"Job 1000\" is ENABLED. Trigger/Schedule is set to run Every Day / Week. On Mon Fri at 09:05.");
+    EXPECT_EQ(form->Memo1->Lines()[1], "Last Recorded Status:(none).");
 }
 
 TEST_F(ListForm, ThePopUpAndToggleFollowTheFirstSelectedRowAndTheLogShowsWhenItExists) {
