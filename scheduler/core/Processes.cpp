@@ -160,16 +160,31 @@ bool Answers(HWND window) {
 // helper still held keeps the next callers to the steps without it.
 std::atomic<bool> attachedHelperBusy{false};
 
+// The caller and its helper share the request; the helper moves the foreground
+// only when it takes the request before the caller gives it up.
+enum TRequestState { rsWaiting, rsMoving, rsAbandoned };
+
 struct TAttachedRequest {
     DWORD foregroundThread;
     HWND window;
+    std::atomic<int> state{rsWaiting};
 };
 
 DWORD WINAPI SetForegroundAttached(void* parameter) {
-    std::unique_ptr<TAttachedRequest> request(static_cast<TAttachedRequest*>(parameter));
+    std::unique_ptr<std::shared_ptr<TAttachedRequest>> handed(
+        static_cast<std::shared_ptr<TAttachedRequest>*>(parameter));
+    const std::shared_ptr<TAttachedRequest> request = *handed;
     const DWORD self = GetCurrentThreadId();
-    if (AttachThreadInput(self, request->foregroundThread, TRUE)) {
-        SetForegroundWindow(request->window);
+    if (request->state == rsWaiting && AttachThreadInput(self, request->foregroundThread, TRUE)) {
+        // The window in front is deactivated first, alone: that is the step that
+        // waits on its program. Moving the foreground afterwards waits on no one,
+        // and is made only when the caller still asks for it and no window has
+        // come forward meanwhile; a move left to finish after a late return
+        // would undo whatever the caller brought forward since.
+        SetActiveWindow(nullptr);
+        int waiting = rsWaiting;
+        if (request->state.compare_exchange_strong(waiting, rsMoving) && !GetForegroundWindow())
+            SetForegroundWindow(request->window);
         AttachThreadInput(self, request->foregroundThread, FALSE);
     }
     attachedHelperBusy = false;
@@ -190,14 +205,21 @@ void WaitTakingSentMessages(HANDLE thread, DWORD ms) {
 
 void SetForegroundThroughHelper(DWORD foregroundThread, HWND window) {
     if (attachedHelperBusy.exchange(true)) return;
-    auto* request = new TAttachedRequest{foregroundThread, window};
-    HANDLE helper = CreateThread(nullptr, 0, SetForegroundAttached, request, 0, nullptr);
+    auto request = std::make_shared<TAttachedRequest>();
+    request->foregroundThread = foregroundThread;
+    request->window = window;
+    auto* handed = new std::shared_ptr<TAttachedRequest>(request);
+    HANDLE helper = CreateThread(nullptr, 0, SetForegroundAttached, handed, 0, nullptr);
     if (!helper) {
-        delete request;
+        delete handed;
         attachedHelperBusy = false;
         return;
     }
     WaitTakingSentMessages(helper, 500);
+    int waiting = rsWaiting;
+    if (!request->state.compare_exchange_strong(waiting, rsAbandoned))
+        // Taken in time: the move deactivates no window, so it ends at once.
+        WaitTakingSentMessages(helper, 500);
     CloseHandle(helper);
 }
 
@@ -375,8 +397,8 @@ bool SetTokenPrivilege(const std::string& privilege, bool enable) {
 
 void EnableLogonPrivileges() {
     for (const char* name : {"SeTcbPrivilege", "SeTakeOwnershipPrivilege", "SeChangeNotifyPrivilege",
-                             "SeIncreaseQuotaPrivilege", "SeAssignPrimaryTokenPrivilege", "SeCreateTokenPrivilege",
-                             "SeDebugPrivilege", "SeImpersonatePrivilege"})
+                             "SeIncreaseQuotaPrivilege", "SeAssignPrimaryTokenPrivilege",
+                             "SeCreateTokenPrivilege", "SeDebugPrivilege", "SeImpersonatePrivilege"})
         SetTokenPrivilege(name, true);
 }
 
