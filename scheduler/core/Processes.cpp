@@ -165,6 +165,7 @@ std::atomic<bool> attachedHelperBusy{false};
 enum TRequestState { rsWaiting, rsMoving, rsAbandoned };
 
 struct TAttachedRequest {
+    HWND foreground;
     DWORD foregroundThread;
     HWND window;
     std::atomic<int> state{rsWaiting};
@@ -177,13 +178,15 @@ DWORD WINAPI SetForegroundAttached(void* parameter) {
     const DWORD self = GetCurrentThreadId();
     if (request->state == rsWaiting && AttachThreadInput(self, request->foregroundThread, TRUE)) {
         // The window in front is deactivated first, alone: that is the step that
-        // waits on its program. Moving the foreground afterwards waits on no one,
-        // and is made only when the caller still asks for it and no window has
-        // come forward meanwhile; a move left to finish after a late return
-        // would undo whatever the caller brought forward since.
+        // waits on its program. The move comes after, only while the caller still
+        // asks for it and no other window has come forward meanwhile; a move left
+        // to finish after a late return would undo what the caller brought
+        // forward since (and under Wine took the X focus from another program,
+        // whose window then gave the foreground to the desktop).
         SetActiveWindow(nullptr);
         int waiting = rsWaiting;
-        if (request->state.compare_exchange_strong(waiting, rsMoving) && !GetForegroundWindow())
+        const HWND now = GetForegroundWindow();
+        if (request->state.compare_exchange_strong(waiting, rsMoving) && (!now || now == request->foreground))
             SetForegroundWindow(request->window);
         AttachThreadInput(self, request->foregroundThread, FALSE);
     }
@@ -203,9 +206,10 @@ void WaitTakingSentMessages(HANDLE thread, DWORD ms) {
     }
 }
 
-void SetForegroundThroughHelper(DWORD foregroundThread, HWND window) {
+void SetForegroundThroughHelper(HWND foreground, DWORD foregroundThread, HWND window) {
     if (attachedHelperBusy.exchange(true)) return;
     auto request = std::make_shared<TAttachedRequest>();
+    request->foreground = foreground;
     request->foregroundThread = foregroundThread;
     request->window = window;
     auto* handed = new std::shared_ptr<TAttachedRequest>(request);
@@ -218,7 +222,7 @@ void SetForegroundThroughHelper(DWORD foregroundThread, HWND window) {
     WaitTakingSentMessages(helper, 500);
     int waiting = rsWaiting;
     if (!request->state.compare_exchange_strong(waiting, rsAbandoned))
-        // Taken in time: the move deactivates no window, so it ends at once.
+        // Taken in time: the window in front is no longer active, so the move ends at once.
         WaitTakingSentMessages(helper, 500);
     CloseHandle(helper);
 }
@@ -242,7 +246,7 @@ bool ForceForegroundWindow(HWND window) {
     HWND foreground = GetForegroundWindow();
     DWORD foregroundThread = GetWindowThreadProcessId(foreground, nullptr);
     if (foregroundThread && foregroundThread != GetCurrentThreadId() && Answers(foreground))
-        SetForegroundThroughHelper(foregroundThread, window);
+        SetForegroundThroughHelper(foreground, foregroundThread, window);
     if (GetForegroundWindow() != window) {
         BringWindowToTop(window);
         SetForegroundWindow(window);
