@@ -160,16 +160,34 @@ bool Answers(HWND window) {
 // helper still held keeps the next callers to the steps without it.
 std::atomic<bool> attachedHelperBusy{false};
 
+// The caller and its helper share the request; the helper moves the foreground
+// only when it takes the request before the caller gives it up.
+enum TRequestState { rsWaiting, rsMoving, rsAbandoned };
+
 struct TAttachedRequest {
+    HWND foreground;
     DWORD foregroundThread;
     HWND window;
+    std::atomic<int> state{rsWaiting};
 };
 
 DWORD WINAPI SetForegroundAttached(void* parameter) {
-    std::unique_ptr<TAttachedRequest> request(static_cast<TAttachedRequest*>(parameter));
+    std::unique_ptr<std::shared_ptr<TAttachedRequest>> handed(
+        static_cast<std::shared_ptr<TAttachedRequest>*>(parameter));
+    const std::shared_ptr<TAttachedRequest> request = *handed;
     const DWORD self = GetCurrentThreadId();
-    if (AttachThreadInput(self, request->foregroundThread, TRUE)) {
-        SetForegroundWindow(request->window);
+    if (request->state == rsWaiting && AttachThreadInput(self, request->foregroundThread, TRUE)) {
+        // The window in front is deactivated first, alone: that is the step that
+        // waits on its program. The move comes after, only while the caller still
+        // asks for it and no other window has come forward meanwhile; a move left
+        // to finish after a late return would undo what the caller brought
+        // forward since (and under Wine took the X focus from another program,
+        // whose window then gave the foreground to the desktop).
+        SetActiveWindow(nullptr);
+        int waiting = rsWaiting;
+        const HWND now = GetForegroundWindow();
+        if (request->state.compare_exchange_strong(waiting, rsMoving) && (!now || now == request->foreground))
+            SetForegroundWindow(request->window);
         AttachThreadInput(self, request->foregroundThread, FALSE);
     }
     attachedHelperBusy = false;
@@ -188,16 +206,24 @@ void WaitTakingSentMessages(HANDLE thread, DWORD ms) {
     }
 }
 
-void SetForegroundThroughHelper(DWORD foregroundThread, HWND window) {
+void SetForegroundThroughHelper(HWND foreground, DWORD foregroundThread, HWND window) {
     if (attachedHelperBusy.exchange(true)) return;
-    auto* request = new TAttachedRequest{foregroundThread, window};
-    HANDLE helper = CreateThread(nullptr, 0, SetForegroundAttached, request, 0, nullptr);
+    auto request = std::make_shared<TAttachedRequest>();
+    request->foreground = foreground;
+    request->foregroundThread = foregroundThread;
+    request->window = window;
+    auto* handed = new std::shared_ptr<TAttachedRequest>(request);
+    HANDLE helper = CreateThread(nullptr, 0, SetForegroundAttached, handed, 0, nullptr);
     if (!helper) {
-        delete request;
+        delete handed;
         attachedHelperBusy = false;
         return;
     }
     WaitTakingSentMessages(helper, 500);
+    int waiting = rsWaiting;
+    if (!request->state.compare_exchange_strong(waiting, rsAbandoned))
+        // Taken in time: the window in front is no longer active, so the move ends at once.
+        WaitTakingSentMessages(helper, 500);
     CloseHandle(helper);
 }
 
@@ -220,7 +246,7 @@ bool ForceForegroundWindow(HWND window) {
     HWND foreground = GetForegroundWindow();
     DWORD foregroundThread = GetWindowThreadProcessId(foreground, nullptr);
     if (foregroundThread && foregroundThread != GetCurrentThreadId() && Answers(foreground))
-        SetForegroundThroughHelper(foregroundThread, window);
+        SetForegroundThroughHelper(foreground, foregroundThread, window);
     if (GetForegroundWindow() != window) {
         BringWindowToTop(window);
         SetForegroundWindow(window);
@@ -375,8 +401,8 @@ bool SetTokenPrivilege(const std::string& privilege, bool enable) {
 
 void EnableLogonPrivileges() {
     for (const char* name : {"SeTcbPrivilege", "SeTakeOwnershipPrivilege", "SeChangeNotifyPrivilege",
-                             "SeIncreaseQuotaPrivilege", "SeAssignPrimaryTokenPrivilege", "SeCreateTokenPrivilege",
-                             "SeDebugPrivilege", "SeImpersonatePrivilege"})
+                             "SeIncreaseQuotaPrivilege", "SeAssignPrimaryTokenPrivilege",
+                             "SeCreateTokenPrivilege", "SeDebugPrivilege", "SeImpersonatePrivilege"})
         SetTokenPrivilege(name, true);
 }
 

@@ -50,7 +50,8 @@ int RunHiddenAndWait(const std::string& file, const std::string& params);
 // Brings the window to the front against the system's foreground lock,
 // restoring it when minimised; true when it is the foreground window after.
 // Never waits on the program in front for longer than a moment, whether it
-// has stopped reading its messages or stalls when it loses the activation.
+// has stopped reading its messages or stalls when it loses the activation;
+// what was left waiting on such a program moves nothing when it comes back.
 bool ForceForegroundWindow(HWND window);
 
 // Takes one message of the thread's queue, if any, and translates and

@@ -299,7 +299,8 @@ void TfmReminder::ToolButton2Click(TObject*) {
 }
 
 void TfmReminder::ToolButton3Click(TObject*) {
-    if (IsListWindow() || ActiveControl() == ListView1) return;
+    // An editor has no event list: a form with no active control is no list with the focus.
+    if (IsListWindow() || (ListView1 && ActiveControl() == ListView1)) return;
     // A new event's identity comes from the store, which never gives one that is taken.
     if (SaveEvent(true)) Close();
 }

@@ -378,6 +378,10 @@ void TForm::SetVisible(bool visible) {
                           : windowState_ == wsMinimized ? SW_SHOWMINIMIZED
                                                         : SW_SHOW);
         BringToFront();
+        // Activated while hidden, it could give none of its controls the focus.
+        TControl* focused = FindControl(GetFocus());
+        if (Active() && !IsIconic(hwnd_) && (!focused || focused == this || focused->form_ != this))
+            RestoreFocus();
     } else {
         if (!visible_) return;
         visible_ = false;
@@ -590,13 +594,16 @@ void TForm::ControlRemoved(TControl* control) {
     if (within(pendingFocus_)) pendingFocus_ = nullptr;
 }
 
+// A request that a hidden form cannot take yet is kept for its showing: a form
+// is often made active before it is shown.
 void TForm::RestoreFocus() {
     TControl* target = activeRequest_ ? activeRequest_ : active_;
-    activeRequest_ = nullptr;
     if (!target || !target->CanFocus()) target = FirstTabStop();
     ::SetFocus(target ? target->hwnd_ : hwnd_);
-    if (TControl* focused = FindControl(GetFocus()); focused && focused != this && focused->form_ == this)
+    if (TControl* focused = FindControl(GetFocus()); focused && focused != this && focused->form_ == this) {
+        activeRequest_ = nullptr;
         FocusChanged(focused);
+    }
 }
 
 bool TForm::WantsKey(WORD) const {

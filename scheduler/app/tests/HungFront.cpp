@@ -2,7 +2,10 @@
 //   hung_front <ready file>                 stops reading its messages;
 //   hung_front <ready file> <stalled file>  answers every message (WM_NULL too)
 //                                           but stalls once it is deactivated,
-//                                           creating the stalled file first.
+//                                           creating the stalled file first;
+//   ... <stalled file> <ms> <recovered file>  the same stall for ms milliseconds
+//                                           only, then it creates the recovered
+//                                           file and goes on answering.
 // Shows its window, waits until it is the foreground window, creates the ready
 // file and then holds until the test ends it (it runs in the test's
 // kill-on-close job).
@@ -13,6 +16,8 @@
 namespace {
 
 const char* stalledFile = nullptr;
+const char* recoveredFile = nullptr;
+DWORD stallMs = INFINITE;
 bool armed = false;
 
 void CreateMarker(const char* path) {
@@ -26,7 +31,10 @@ LRESULT CALLBACK WindowProc(HWND wnd, UINT message, WPARAM wParam, LPARAM lParam
     if (armed && deactivated) {
         armed = false;
         CreateMarker(stalledFile);
-        Sleep(INFINITE);
+        Sleep(stallMs);
+        LRESULT result = DefWindowProcA(wnd, message, wParam, lParam);
+        CreateMarker(recoveredFile);
+        return result;
     }
     return DefWindowProcA(wnd, message, wParam, lParam);
 }
@@ -34,8 +42,12 @@ LRESULT CALLBACK WindowProc(HWND wnd, UINT message, WPARAM wParam, LPARAM lParam
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2 && argc != 3) return 2;
-    if (argc == 3) stalledFile = argv[2];
+    if (argc != 2 && argc != 3 && argc != 5) return 2;
+    if (argc >= 3) stalledFile = argv[2];
+    if (argc == 5) {
+        stallMs = static_cast<DWORD>(std::stoul(argv[3]));
+        recoveredFile = argv[4];
+    }
     WNDCLASSA wc{};
     wc.lpfnWndProc = WindowProc;
     wc.hInstance = GetModuleHandleA(nullptr);

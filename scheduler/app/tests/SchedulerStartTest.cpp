@@ -435,4 +435,49 @@ TEST_F(SchedulerStart, UninstallWithASecondArgumentRunsTheListWindow) {
     ASSERT_TRUE(ShownWindow(*uninstall, ListCaption));
 }
 
+// A window of another program in front while an editor starts, as the list
+// started beside it is: the editor comes forward at the end of its showing with
+// the focus in its title, and F4 from the keyboard saves the event and closes it.
+TEST_F(SchedulerStart, F4SavesAnEditorThatCameForwardPastAnotherWindow) {
+    std::string file = WriteEvent("12/03/25 12:00:00", "Backup");
+    std::string base = file.substr(0, file.size() - 4);
+    HWND other = CreateWindowA("STATIC", "Another program", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 300, 200,
+                               nullptr, nullptr, nullptr, nullptr);
+    auto editor = Start({"T", base});
+    HWND form = nullptr;
+    // In front until the editor has its role, then left for the editor to take
+    // the foreground from, which it does before it is shown.
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            form = FindTopWindow("Vantick - Event " + base, FormClass, editor->Pid());
+            if (form && GetForegroundWindow() == form) return true;
+            if (!form && GetForegroundWindow() != other) SetForegroundWindow(other);
+            MSG msg;
+            while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE))
+                DispatchMessageA(&msg);
+            return false;
+        },
+        ProgramWait, 10ms));
+    ASSERT_TRUE(ShownWindow(*editor, "Vantick - Event " + base));
+    HWND title = nullptr;
+    ASSERT_TRUE(WaitUntil([&] { return (title = FindControl(form, "Edit", "Backup")) != nullptr; }));
+    GUITHREADINFO thread{};
+    thread.cbSize = sizeof thread;
+    EXPECT_TRUE(WaitUntil([&] {
+        return GetGUIThreadInfo(GetWindowThreadProcessId(form, nullptr), &thread) &&
+               thread.hwndFocus == title;
+    })) << "the focus is on "
+        << ClassOf(thread.hwndFocus) << " \"" << WindowText(thread.hwndFocus) << "\"";
+    ASSERT_EQ(GetForegroundWindow(), form);
+
+    INPUT keys[2]{};
+    keys[0].type = keys[1].type = INPUT_KEYBOARD;
+    keys[0].ki.wVk = keys[1].ki.wVk = VK_F4;
+    keys[1].ki.dwFlags = KEYEVENTF_KEYUP;
+    ASSERT_EQ(SendInput(2, keys, sizeof(INPUT)), 2u);
+    EXPECT_TRUE(editor->WaitExit(ProgramWait)) << "F4 did not save and close the editor";
+    EXPECT_TRUE(Contains(ReadFile(box.Path("Events\\" + file)), "\r\nEnabled=")) << "not saved";
+    DestroyWindow(other);
+}
+
 } // namespace

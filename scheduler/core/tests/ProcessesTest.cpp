@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <tlhelp32.h>
+
 #include <atomic>
 #include <memory>
 #include <thread>
@@ -50,6 +52,19 @@ class CountingWindow {
     static inline std::atomic<int> count_{0};
     HWND window_;
 };
+
+// The threads of this process, which a helper adds to while it runs.
+int ThreadCount() {
+    HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPTHREAD, 0);
+    if (snapshot == INVALID_HANDLE_VALUE) return -1;
+    int count = 0;
+    THREADENTRY32 entry{};
+    entry.dwSize = sizeof entry;
+    for (BOOL more = Thread32First(snapshot, &entry); more; more = Thread32Next(snapshot, &entry))
+        if (entry.th32OwnerProcessID == GetCurrentProcessId()) ++count;
+    CloseHandle(snapshot);
+    return count;
+}
 
 } // namespace
 
@@ -309,6 +324,40 @@ TEST(ForceForegroundWindow, AProgramThatStallsOnceDeactivatedDoesNotHoldTheCalle
     EXPECT_TRUE(outcome->result);
     EXPECT_TRUE(outcome->inFront);
     EXPECT_TRUE(harness::FileExists(box.Path("stalled"))) << "the program in front was never deactivated";
+}
+
+// The program in front stalls a few seconds once deactivated, then answers
+// again. What was left waiting on it comes back late and must not undo what
+// came after: the last window brought forward stays in front.
+TEST(ForceForegroundWindow, AProgramThatRecoversFromAStallLeavesTheLastWindowInFront) {
+    harness::Sandbox box;
+    harness::Program front(harness::PeersDir() + "\\hung_front.exe",
+                           {box.Path("ready"), box.Path("stalled"), "3000", box.Path("recovered")});
+    ASSERT_TRUE(harness::WaitForFile(box.Path("ready"), harness::ProgramWait));
+    HWND a = CreateWindowA("STATIC", "A", WS_OVERLAPPEDWINDOW, 50, 50, 200, 100, nullptr, nullptr, nullptr,
+                           nullptr);
+    HWND b = CreateWindowA("STATIC", "B", WS_OVERLAPPEDWINDOW, 80, 80, 200, 100, nullptr, nullptr, nullptr,
+                           nullptr);
+    ShowWindow(a, SW_SHOWNOACTIVATE);
+    ShowWindow(b, SW_SHOWNOACTIVATE);
+    const int threads = ThreadCount();
+
+    EXPECT_TRUE(ForceForegroundWindow(a));
+    EXPECT_TRUE(ForceForegroundWindow(b));
+    EXPECT_EQ(GetForegroundWindow(), b);
+    ASSERT_TRUE(harness::FileExists(box.Path("stalled"))) << "the program in front was never deactivated";
+    EXPECT_FALSE(harness::FileExists(box.Path("recovered"))) << "the stall ended before B came forward";
+
+    // Once the program in front answers again and the helper is back, what it
+    // did late has reached this thread's windows.
+    ASSERT_TRUE(harness::WaitForFile(box.Path("recovered"), harness::ProgramWait));
+    EXPECT_TRUE(harness::WaitUntil([&] { return ThreadCount() <= threads; }, 10s))
+        << "the helper never came back";
+    while (PumpOneMessage()) {
+    }
+    EXPECT_EQ(GetForegroundWindow(), b);
+    DestroyWindow(b);
+    DestroyWindow(a);
 }
 
 TEST(TokenPrivileges, HeldPrivilegesSwitchAndUnknownNamesFail) {
