@@ -604,7 +604,8 @@ TEST_F(Preferences, EveryWriterOnAFullDiskIsWholeOrNotMade) {
              TPreferences prefs = Loaded();
              prefs.SMTPServer = "mail2.station";
              return file_.SavePreferences(prefs, &why);
-         }},
+         },
+         {}},
         {"shutdown", [&](TCommitError& why) { return file_.SaveShutdownPreferences(shutdown, &why); },
          [](vcl::TIniFile& ini) {
              for (const auto& [key, value] : {std::pair<const char*, const char*>{"Prompt", "0"},
