@@ -233,6 +233,8 @@ std::string WritePageFile(const Page& page, Format format, const std::string& pa
     Sink sink{std::fopen(temp.c_str(), "wb")};
     if (!sink.file) return "cannot write " + path + ": " + std::strerror(errno);
     std::string error = Render(page, format, sink, pixelWidth, pixelHeight);
+    // The C runtime's fclose says 0 even when its flush failed (a full disk).
+    if (std::fflush(sink.file) != 0 && error.empty()) error = std::strerror(errno);
     if (std::fclose(sink.file) != 0 && error.empty()) error = std::strerror(errno);
     if (!error.empty())
         error = "cannot write " + path + ": " + error;

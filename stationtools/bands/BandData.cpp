@@ -1,5 +1,7 @@
 #include "BandData.h"
 
+#include "WrittenFile.h"
+
 #include <cctype>
 #include <cstdarg>
 #include <cstdio>
@@ -80,7 +82,7 @@ bool WriteWholeFile(const std::string& path, const std::string& bytes) {
     std::FILE* f = std::fopen(path.c_str(), "wb");
     if (!f) return false;
     bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-    ok = std::fclose(f) == 0 && ok;
+    ok = station::CloseWrittenFile(f) && ok;
     if (!ok) std::remove(path.c_str());
     return ok;
 }

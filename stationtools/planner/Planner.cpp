@@ -2,6 +2,7 @@
 
 #include "Ephemeris.h"
 #include "StationConfig.h"
+#include "WrittenFile.h"
 
 #include <algorithm>
 #include <cctype>
@@ -419,7 +420,7 @@ bool WriteScheduleFile(const std::string& path, const std::string& text) {
     std::FILE* f = std::fopen(path.c_str(), "wb");
     if (!f) return false;
     const bool written = std::fwrite(text.data(), 1, text.size(), f) == text.size();
-    return std::fclose(f) == 0 && written;
+    return station::CloseWrittenFile(f) && written;
 }
 
 ObservationPlanner::ObservationPlanner(SchedulerSettings settings, Clock clock, Stamp stamp,

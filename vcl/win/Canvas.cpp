@@ -361,6 +361,8 @@ void TBitmap::SaveToFile(const std::string& path) {
     bool ok = out && std::fwrite(&file, sizeof file, 1, out.get()) == 1 &&
               std::fwrite(&info, sizeof info, 1, out.get()) == 1 &&
               (imageSize == 0 || std::fwrite(bits_, imageSize, 1, out.get()) == 1);
+    // The C runtime's fclose says 0 even when its flush failed (a full disk).
+    if (out && std::fflush(out.get()) != 0) ok = false;
     if (out && std::fclose(out.release()) != 0) ok = false;
     if (!ok) throw EFCreateError("Cannot create file \"" + path + "\"");
 }

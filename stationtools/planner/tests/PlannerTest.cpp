@@ -301,6 +301,13 @@ TEST(ScheduleFile, WriteFailsQuietlyWhereItCannot) {
     WriteText(dir.File("scheduler.cfg"), "an older, longer schedule");
     EXPECT_TRUE(WriteScheduleFile(dir.File("scheduler.cfg"), "new"));
     EXPECT_EQ(ReadText(dir.File("scheduler.cfg")), "new");
+    // A device that takes no byte, as a full disk: the write is said to fail
+    // (the Windows C runtime's fclose alone says 0 after its flush failed).
+#ifdef _WIN32
+    EXPECT_FALSE(WriteScheduleFile("Z:\\dev\\full", "new"));
+#else
+    EXPECT_FALSE(WriteScheduleFile("/dev/full", "new"));
+#endif
 }
 
 TEST(SunEventsOfTheDay, PolarDayAndNightUseTheTransit) {

@@ -1,5 +1,7 @@
 #include "PlotFiles.h"
 
+#include "WrittenFile.h"
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -67,7 +69,7 @@ std::string ReplaceFileContents(const std::string& path, const void* data, std::
     if (!f) return "cannot create " + temp + ": " + std::strerror(errno);
     bool ok = std::fwrite(data, 1, size, f) == size;
     std::string error = ok ? "" : std::string("cannot write ") + temp + ": " + std::strerror(errno);
-    if (std::fclose(f) != 0 && ok) {
+    if (!station::CloseWrittenFile(f) && ok) {
         ok = false;
         error = std::string("cannot write ") + temp + ": " + std::strerror(errno);
     }

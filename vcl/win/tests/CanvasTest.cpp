@@ -157,6 +157,8 @@ TEST_F(Painting, BitmapSavedAsBmpHoldsExactlyThePaintedPixels) {
     EXPECT_EQ(grown.At(40, 0), kWhite);
 
     EXPECT_THROW(bitmap.SaveToFile(temp.Path("missing\\scene.bmp")), EFCreateError);
+    // A device that takes no byte, as a full disk: the C runtime's fclose alone says 0.
+    EXPECT_THROW(bitmap.SaveToFile("Z:\\dev\\full"), EFCreateError);
 }
 
 TEST_F(Painting, TextIsMeasuredAndWrittenWithOrWithoutItsBackground) {
