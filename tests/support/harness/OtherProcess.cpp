@@ -93,27 +93,44 @@ std::vector<ListRow> ListViewRows(HWND listView) {
     return rows;
 }
 
-std::vector<TreeNodeText> TreeNodes(HWND treeView) {
-    constexpr size_t kText = 1024, kTextAt = sizeof(TVITEMA);
-    std::vector<TreeNodeText> nodes;
-    RemoteMemory memory(treeView, kTextAt + kText);
-    if (!memory.Valid()) return nodes;
-    auto textOf = [&](HTREEITEM node) {
+namespace {
+
+// The items of a tree view in another process: their texts and their links.
+class RemoteTreeItems {
+  public:
+    explicit RemoteTreeItems(HWND tree) : tree_(tree), memory_(tree, kTextAt + kText) {}
+    bool Valid() const { return memory_.Valid(); }
+    std::string Text(HTREEITEM node) {
         TVITEMA item{};
         item.mask = TVIF_TEXT | TVIF_HANDLE;
         item.hItem = node;
-        item.pszText = static_cast<char*>(memory.Address(kTextAt));
+        item.pszText = static_cast<char*>(memory_.Address(kTextAt));
         item.cchTextMax = kText;
         char empty = '\0';
-        memory.Write(&empty, 1, kTextAt);
-        memory.Write(&item, sizeof item);
-        Send(treeView, TVM_GETITEMA, 0, reinterpret_cast<LPARAM>(memory.Address()));
-        return RemoteText(memory, kTextAt, kText);
-    };
-    auto next = [&](HTREEITEM node, UINT relation) {
+        memory_.Write(&empty, 1, kTextAt);
+        memory_.Write(&item, sizeof item);
+        Send(tree_, TVM_GETITEMA, 0, reinterpret_cast<LPARAM>(memory_.Address()));
+        return RemoteText(memory_, kTextAt, kText);
+    }
+    HTREEITEM Next(HTREEITEM node, UINT relation) const {
         return reinterpret_cast<HTREEITEM>(
-            Send(treeView, TVM_GETNEXTITEM, relation, reinterpret_cast<LPARAM>(node)));
-    };
+            Send(tree_, TVM_GETNEXTITEM, relation, reinterpret_cast<LPARAM>(node)));
+    }
+
+  private:
+    static constexpr size_t kText = 1024, kTextAt = sizeof(TVITEMA);
+    HWND tree_;
+    RemoteMemory memory_;
+};
+
+} // namespace
+
+std::vector<TreeNodeText> TreeNodes(HWND treeView) {
+    std::vector<TreeNodeText> nodes;
+    RemoteTreeItems items(treeView);
+    if (!items.Valid()) return nodes;
+    auto textOf = [&](HTREEITEM node) { return items.Text(node); };
+    auto next = [&](HTREEITEM node, UINT relation) { return items.Next(node, relation); };
     // Depth first without recursion: a stack of the next sibling to visit per level.
     std::vector<HTREEITEM> stack{next(nullptr, TVGN_ROOT)};
     while (!stack.empty()) {
@@ -285,25 +302,10 @@ bool AnswerFileDialog(HWND dialog, const std::string& fileName) {
 bool AnswerFolderDialog(HWND dialog, const std::string& folder) {
     HWND tree = FindControl(dialog, "SysTreeView32");
     if (!tree) return false;
-    constexpr size_t kText = 1024, kTextAt = sizeof(TVITEMA);
-    RemoteMemory memory(tree, kTextAt + kText);
-    if (!memory.Valid()) return false;
-    auto textOf = [&](HTREEITEM node) {
-        TVITEMA item{};
-        item.mask = TVIF_TEXT | TVIF_HANDLE;
-        item.hItem = node;
-        item.pszText = static_cast<char*>(memory.Address(kTextAt));
-        item.cchTextMax = kText;
-        char empty = '\0';
-        memory.Write(&empty, 1, kTextAt);
-        memory.Write(&item, sizeof item);
-        Send(tree, TVM_GETITEMA, 0, reinterpret_cast<LPARAM>(memory.Address()));
-        return RemoteText(memory, kTextAt, kText);
-    };
-    auto next = [&](HTREEITEM node, UINT relation) {
-        return reinterpret_cast<HTREEITEM>(
-            Send(tree, TVM_GETNEXTITEM, relation, reinterpret_cast<LPARAM>(node)));
-    };
+    RemoteTreeItems items(tree);
+    if (!items.Valid()) return false;
+    auto textOf = [&](HTREEITEM node) { return items.Text(node); };
+    auto next = [&](HTREEITEM node, UINT relation) { return items.Next(node, relation); };
     auto upper = [](std::string text) {
         for (char& c : text)
             c = static_cast<char>(toupper(static_cast<unsigned char>(c)));
