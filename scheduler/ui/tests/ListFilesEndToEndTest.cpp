@@ -112,25 +112,27 @@ class ListWindowFiles : public ::testing::Test {
     HWND form = nullptr, list = nullptr, tree = nullptr;
 };
 
+// The export of the three events the list shows, in its order.
+constexpr char ListedCsv[] = "Reminder,Beta,,,20261202.INI\r\n"
+                             "Application,\"Copy, then zip\",,,20261201.INI\r\n"
+                             "Application,Gamma,,<Past,20261203.INI\r\n";
+
 TEST_F(ListWindowFiles, ExportWritesTheListAsCsvThroughTheSaveDialog) {
     ASSERT_NO_FATAL_FAILURE(Start());
     const std::string csv = box.Path("events.csv");
-    ASSERT_TRUE(RunMenuCommand(form, "Action|Export List to File"));
-    ASSERT_NO_FATAL_FAILURE(Answer("Please note, the Export command does NOT create a backup copy", "OK"));
-    HWND save = WaitForDialog(program->Pid(), "Export Event List");
-    ASSERT_TRUE(save);
-    ASSERT_TRUE(AnswerFileDialog(save, csv));
+    ASSERT_NO_FATAL_FAILURE(ExportTo(csv, false));
     ASSERT_NO_FATAL_FAILURE(Answer("Export Complete", "OK"));
-    EXPECT_EQ(ReadFile(csv), "Reminder,Beta,,,20261202.INI\r\n"
-                             "Application,\"Copy, then zip\",,,20261201.INI\r\n"
-                             "Application,Gamma,,<Past,20261203.INI\r\n");
+    EXPECT_EQ(ReadFile(csv), ListedCsv);
 }
 
 // A full disk: the export says so, and the older file of that name stays whole.
 TEST_F(ListWindowFiles, ExportOnAFullDiskSaysSoAndKeepsTheOlderFile) {
     TStoreRoom room(box.Path("room"));
-    room.Set(0);
     ASSERT_NO_FATAL_FAILURE(Start());
+    // The stale reference of Beta is reset first, with room: on a full disk that
+    // reset says so in a box of its own, which would meet the export's boxes.
+    ASSERT_TRUE(WaitForFileText(box.Path("Events\\20261202.INI"), "SectionRef=0"));
+    room.Set(0);
     const std::string csv = box.Path("events.csv");
     WriteFile(csv, "older export\r\n");
     ASSERT_NO_FATAL_FAILURE(ExportTo(csv, true));
@@ -143,9 +145,7 @@ TEST_F(ListWindowFiles, ExportOnAFullDiskSaysSoAndKeepsTheOlderFile) {
     room.Enough();
     ASSERT_NO_FATAL_FAILURE(ExportTo(csv, true));
     ASSERT_NO_FATAL_FAILURE(Answer("Export Complete", "OK"));
-    EXPECT_EQ(ReadFile(csv), "Reminder,Beta,,,20261202.INI\r\n"
-                             "Application,\"Copy, then zip\",,,20261201.INI\r\n"
-                             "Application,Gamma,,<Past,20261203.INI\r\n");
+    EXPECT_EQ(ReadFile(csv), ListedCsv);
 }
 
 // Restore on a full disk: the reminder stays the old one, whole, listed and
