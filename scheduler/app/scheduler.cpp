@@ -101,11 +101,12 @@ int Run() {
     const bool runnerBeside = FileExists(ExtractFilePath(ParamStr(0)) + "Tickrun.exe");
     const TStartRequest request = ReadStartRequest(args, runnerBeside);
 
+    // The running list did the start-up work when it started. A window made
+    // here, even one never shown, would take the foreground from the list it
+    // was just given to, and leave nothing in front when this process ends.
+    if (args.empty() && HandOverToListWindow()) return 0;
+
     bool done = false;
-    if (args.empty() && HandOverToListWindow()) {
-        Application->Terminate();
-        done = true;
-    }
 
     RECT cascade{};
     HWND other = FindWindowA("TfmReminder", nullptr);

@@ -167,6 +167,21 @@ class SchedulerStart : public ::testing::Test {
     Sandbox box;
 };
 
+// Brings a window of the test's own forward, taking the messages its coming
+// forward sends meanwhile.
+bool BringForward(HWND wnd) {
+    return WaitUntil([&] {
+        if (GetForegroundWindow() == wnd) return true;
+        SetForegroundWindow(wnd);
+        MSG msg;
+        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE))
+            DispatchMessageA(&msg);
+        return false;
+    });
+}
+
+// A second plain start hands over and ends; the list window is then in front,
+// whichever window was in front before, so that the keyboard reaches it.
 TEST_F(SchedulerStart, APlainStartShowsTheListAndASecondOneHandsOver) {
     auto first = Start({});
     HWND list = ShownWindow(*first, ListCaption);
@@ -174,11 +189,24 @@ TEST_F(SchedulerStart, APlainStartShowsTheListAndASecondOneHandsOver) {
     EXPECT_EQ(ClassOf(list), FormClass);
     // The list window is sizeable; windows started with arguments are not.
     EXPECT_TRUE(GetWindowLongA(list, GWL_STYLE) & WS_THICKFRAME);
+    ASSERT_TRUE(WaitUntil([&] { return GetForegroundWindow() == list; })) << "the list never came forward";
 
-    auto second = Start({});
-    EXPECT_TRUE(second->WaitExit(ProgramWait));
-    EXPECT_TRUE(first->Running());
-    EXPECT_EQ(FindTopWindow(ListCaption, FormClass, first->Pid()), list);
+    HWND other = CreateWindowA("STATIC", "Another program", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 300, 200,
+                               nullptr, nullptr, nullptr, nullptr);
+    for (bool listInFront : {true, false}) {
+        SCOPED_TRACE(listInFront ? "the list in front" : "another window in front");
+        if (!listInFront) {
+            ASSERT_TRUE(BringForward(other));
+        }
+        auto second = Start({});
+        ASSERT_TRUE(second->WaitExit(ProgramWait));
+        EXPECT_TRUE(first->Running());
+        EXPECT_EQ(FindTopWindow(ListCaption, FormClass, first->Pid()), list);
+        HWND front = nullptr;
+        EXPECT_TRUE(WaitUntil([&] { return (front = GetForegroundWindow()) == list; }))
+            << "in front: " << ClassOf(front) << " \"" << WindowText(front) << "\"";
+    }
+    DestroyWindow(other);
 }
 
 // The start brings its window to the front; a program in front must not hold
@@ -225,6 +253,9 @@ TEST_F(SchedulerStart, ASecondStartHandsOverPastAProgramThatStallsInFront) {
         [&] { return SendMessageTimeoutA(list, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 1000, &answer) != 0; }, 20s));
     EXPECT_TRUE(FileExists(box.Path("stalls.stalled"))) << "the program in front was never deactivated";
     EXPECT_TRUE(front.Running());
+    HWND inFront = nullptr;
+    EXPECT_TRUE(WaitUntil([&] { return (inFront = GetForegroundWindow()) == list; }))
+        << "in front: " << ClassOf(inFront) << " \"" << WindowText(inFront) << "\"";
 }
 
 // A save ended half-way leaves its temporary beside the event file; the next
