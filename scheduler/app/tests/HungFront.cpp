@@ -3,21 +3,20 @@
 //   hung_front <ready file> <stalled file>  answers every message (WM_NULL too)
 //                                           but stalls once it is deactivated,
 //                                           creating the stalled file first;
-//   ... <stalled file> <ms> <recovered file>  the same stall for ms milliseconds
-//                                           only, then it creates the recovered
-//                                           file and goes on answering.
+//   ... <stalled file> <go-on file> <recovered file>  the same stall, until the
+//                                           test creates the go-on file; then it
+//                                           creates the recovered file and goes
+//                                           on answering.
 // Shows its window, waits until it is the foreground window, creates the ready
 // file and then holds until the test ends it (it runs in the test's
 // kill-on-close job).
 #include <windows.h>
 
-#include <string>
-
 namespace {
 
 const char* stalledFile = nullptr;
+const char* goOnFile = nullptr;
 const char* recoveredFile = nullptr;
-DWORD stallMs = INFINITE;
 bool armed = false;
 
 void CreateMarker(const char* path) {
@@ -31,7 +30,9 @@ LRESULT CALLBACK WindowProc(HWND wnd, UINT message, WPARAM wParam, LPARAM lParam
     if (armed && deactivated) {
         armed = false;
         CreateMarker(stalledFile);
-        Sleep(stallMs);
+        // The test decides when the stall ends; without a go-on file it never does.
+        while (!goOnFile || GetFileAttributesA(goOnFile) == INVALID_FILE_ATTRIBUTES)
+            Sleep(10);
         LRESULT result = DefWindowProcA(wnd, message, wParam, lParam);
         CreateMarker(recoveredFile);
         return result;
@@ -45,7 +46,7 @@ int main(int argc, char** argv) {
     if (argc != 2 && argc != 3 && argc != 5) return 2;
     if (argc >= 3) stalledFile = argv[2];
     if (argc == 5) {
-        stallMs = static_cast<DWORD>(std::stoul(argv[3]));
+        goOnFile = argv[3];
         recoveredFile = argv[4];
     }
     WNDCLASSA wc{};

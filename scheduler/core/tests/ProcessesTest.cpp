@@ -326,13 +326,13 @@ TEST(ForceForegroundWindow, AProgramThatStallsOnceDeactivatedDoesNotHoldTheCalle
     EXPECT_TRUE(harness::FileExists(box.Path("stalled"))) << "the program in front was never deactivated";
 }
 
-// The program in front stalls a few seconds once deactivated, then answers
-// again. What was left waiting on it comes back late and must not undo what
-// came after: the last window brought forward stays in front.
+// The program in front stalls once deactivated, until the test lets it go on.
+// What was left waiting on it comes back late and must not undo what came
+// after: the last window brought forward stays in front.
 TEST(ForceForegroundWindow, AProgramThatRecoversFromAStallLeavesTheLastWindowInFront) {
     harness::Sandbox box;
     harness::Program front(harness::PeersDir() + "\\hung_front.exe",
-                           {box.Path("ready"), box.Path("stalled"), "3000", box.Path("recovered")});
+                           {box.Path("ready"), box.Path("stalled"), box.Path("go on"), box.Path("recovered")});
     ASSERT_TRUE(harness::WaitForFile(box.Path("ready"), harness::ProgramWait));
     HWND a = CreateWindowA("STATIC", "A", WS_OVERLAPPEDWINDOW, 50, 50, 200, 100, nullptr, nullptr, nullptr,
                            nullptr);
@@ -346,17 +346,46 @@ TEST(ForceForegroundWindow, AProgramThatRecoversFromAStallLeavesTheLastWindowInF
     EXPECT_TRUE(ForceForegroundWindow(b));
     EXPECT_EQ(GetForegroundWindow(), b);
     ASSERT_TRUE(harness::FileExists(box.Path("stalled"))) << "the program in front was never deactivated";
-    EXPECT_FALSE(harness::FileExists(box.Path("recovered"))) << "the stall ended before B came forward";
 
     // Once the program in front answers again and the helper is back, what it
     // did late has reached this thread's windows.
-    ASSERT_TRUE(harness::WaitForFile(box.Path("recovered"), harness::ProgramWait));
-    EXPECT_TRUE(harness::WaitUntil([&] { return ThreadCount() <= threads; }, 10s))
-        << "the helper never came back";
+    harness::WriteFile(box.Path("go on"), "");
+    ASSERT_TRUE(harness::WaitForFile(box.Path("recovered")));
+    EXPECT_TRUE(harness::WaitUntil([&] { return ThreadCount() <= threads; })) << "the helper never came back";
     while (PumpOneMessage()) {
     }
     EXPECT_EQ(GetForegroundWindow(), b);
     DestroyWindow(b);
+    DestroyWindow(a);
+}
+
+// A caller that gave up on its helper has had its window brought forward by
+// other means; the operator then goes back to the program in front. The helper
+// that comes back once that program answers again must not bring the caller's
+// window forward: nobody asks for it any more.
+TEST(ForceForegroundWindow, AHelperBackAfterItsCallerGaveUpMovesNothing) {
+    harness::Sandbox box;
+    harness::Program front(harness::PeersDir() + "\\hung_front.exe",
+                           {box.Path("ready"), box.Path("stalled"), box.Path("go on"), box.Path("recovered")});
+    ASSERT_TRUE(harness::WaitForFile(box.Path("ready"), harness::ProgramWait));
+    const HWND frontWindow = harness::FindTopWindow("", "HungFront", front.Pid());
+    ASSERT_TRUE(frontWindow);
+    HWND a = CreateWindowA("STATIC", "A", WS_OVERLAPPEDWINDOW, 50, 50, 200, 100, nullptr, nullptr, nullptr,
+                           nullptr);
+    ShowWindow(a, SW_SHOWNOACTIVATE);
+    const int threads = ThreadCount();
+
+    EXPECT_TRUE(ForceForegroundWindow(a));
+    ASSERT_TRUE(harness::FileExists(box.Path("stalled"))) << "the program in front was never deactivated";
+    SetForegroundWindow(frontWindow);
+    ASSERT_EQ(GetForegroundWindow(), frontWindow);
+
+    harness::WriteFile(box.Path("go on"), "");
+    ASSERT_TRUE(harness::WaitForFile(box.Path("recovered")));
+    EXPECT_TRUE(harness::WaitUntil([&] { return ThreadCount() <= threads; })) << "the helper never came back";
+    while (PumpOneMessage()) {
+    }
+    EXPECT_NE(GetForegroundWindow(), a);
     DestroyWindow(a);
 }
 
