@@ -296,9 +296,16 @@ TEST_F(SchedulerStart, EscClosesAnEditorButNotTheList) {
     auto list = Start({"0"});
     HWND listWnd = ShownWindow(*list, ListCaption);
     ASSERT_TRUE(listWnd);
+    // Esc closes only the active window; posted messages are taken in order:
+    // once the window is maximised, the Esc before it has been dealt with.
+    ASSERT_TRUE(WaitUntil([&] { return GetForegroundWindow() == listWnd; }));
     Post(listWnd, WM_KEYDOWN, VK_ESCAPE, 0x00010001);
-    EXPECT_FALSE(list->WaitExit(2s));
-    EXPECT_TRUE(IsWindow(listWnd));
+    Post(listWnd, WM_SYSCOMMAND, SC_MAXIMIZE);
+    // A close that asks first leaves the window disabled behind its question.
+    ASSERT_TRUE(WaitUntil([&] { return IsZoomed(listWnd) != FALSE; })) << "Esc closed the list";
+    EXPECT_TRUE(list->Running());
+    EXPECT_TRUE(IsWindowEnabled(listWnd)) << "Esc began to close the list";
+    EXPECT_EQ(WindowText(listWnd), ListCaption);
 }
 
 TEST_F(SchedulerStart, PreferencesWithSOpenOnTheServicesPage) {
