@@ -320,7 +320,7 @@ TEST(ForceForegroundWindow, AProgramThatStallsOnceDeactivatedDoesNotHoldTheCalle
         DestroyWindow(window);
     }).detach();
 
-    ASSERT_TRUE(harness::WaitUntil([&] { return outcome->done.load(); }, 10s)) << "the caller was held";
+    ASSERT_TRUE(harness::WaitUntil([&] { return outcome->done.load(); })) << "the caller was held";
     EXPECT_TRUE(outcome->result);
     EXPECT_TRUE(outcome->inFront);
     EXPECT_TRUE(harness::FileExists(box.Path("stalled"))) << "the program in front was never deactivated";
