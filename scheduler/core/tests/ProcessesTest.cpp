@@ -331,8 +331,9 @@ TEST(ForceForegroundWindow, AProgramThatStallsOnceDeactivatedDoesNotHoldTheCalle
 // after: the last window brought forward stays in front.
 TEST(ForceForegroundWindow, AProgramThatRecoversFromAStallLeavesTheLastWindowInFront) {
     harness::Sandbox box;
-    harness::Program front(harness::PeersDir() + "\\hung_front.exe",
-                           {box.Path("ready"), box.Path("stalled"), box.Path("go on"), box.Path("recovered")});
+    harness::Program front(
+        harness::PeersDir() + "\\hung_front.exe",
+        {box.Path("ready"), box.Path("stalled"), box.Path("go on"), box.Path("recovered")});
     ASSERT_TRUE(harness::WaitForFile(box.Path("ready"), harness::ProgramWait));
     HWND a = CreateWindowA("STATIC", "A", WS_OVERLAPPEDWINDOW, 50, 50, 200, 100, nullptr, nullptr, nullptr,
                            nullptr);
@@ -365,8 +366,9 @@ TEST(ForceForegroundWindow, AProgramThatRecoversFromAStallLeavesTheLastWindowInF
 // window forward: nobody asks for it any more.
 TEST(ForceForegroundWindow, AHelperBackAfterItsCallerGaveUpMovesNothing) {
     harness::Sandbox box;
-    harness::Program front(harness::PeersDir() + "\\hung_front.exe",
-                           {box.Path("ready"), box.Path("stalled"), box.Path("go on"), box.Path("recovered")});
+    harness::Program front(
+        harness::PeersDir() + "\\hung_front.exe",
+        {box.Path("ready"), box.Path("stalled"), box.Path("go on"), box.Path("recovered")});
     ASSERT_TRUE(harness::WaitForFile(box.Path("ready"), harness::ProgramWait));
     const HWND frontWindow = harness::FindTopWindow("", "HungFront", front.Pid());
     ASSERT_TRUE(frontWindow);
