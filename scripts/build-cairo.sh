@@ -97,7 +97,7 @@ case "$phase" in
     [ -f "$pixman_stamp" ] && exit 0
     plog=$cache/build-pixman-$target.log
     : >"$plog"
-    echo "building pixman for $target (once: 2-3 min on 2 cores; log: $plog)" >&2
+    echo "building pixman for $target (once: 0.5-3 min on 2 cores; log: $plog)" >&2
     pixman_src=$(unpack "${pixman_pkg[@]}")
     rm -rf "$build/pixman"
     mkdir -p "$build/pixman"
@@ -117,7 +117,7 @@ case "$phase" in
     flock 9
     [ -f "$stamp" ] && exit 0
     [ -f "$pixman_stamp" ] || { echo "cairo needs pixman built first" >&2; exit 1; }
-    echo "building cairo for $target (once: 2.5-5 min on 2 cores; log: $log)" >&2
+    echo "building cairo for $target (once: 1-5 min on 2 cores; log: $log)" >&2
     cairo_src=$(unpack "${cairo_pkg[@]}")
     rm -rf "$build/cairo"
     mkdir -p "$build/cairo"

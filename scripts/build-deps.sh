@@ -96,7 +96,7 @@ common=(-G Ninja -DCMAKE_TOOLCHAIN_FILE="$tc" -DCMAKE_BUILD_TYPE=Release -DCMAKE
 zlib=(-DZLIB_LIBRARY=/usr/$triplet/lib/libz.a -DZLIB_INCLUDE_DIR=/usr/$triplet/include)
 
 if [ ! -f "$stamp" ]; then
-  step "building libpng (under a minute; 40-52 s on 2 cores)"
+  step "building libpng (20-50 s on 2 cores)"
   cmake -S "$png_src" -B "$cache/build-$target/png" "${common[@]}" "${zlib[@]}" \
     -DPNG_SHARED=OFF -DPNG_STATIC=ON -DPNG_TESTS=OFF -DPNG_EXECUTABLES=OFF >>"$log" 2>&1
   cmake --build "$cache/build-$target/png" --target install >>"$log" 2>&1

@@ -65,7 +65,7 @@ if [ -z "${STATION_NO_BUILD:-}" ]; then
   if [ -f build/win64/.ninja_log ]; then
     echo "run: building win64 (log: build/logs/build-win64.log)"
   else
-    echo "run: building win64 for the first time: 6-8 min on 2 cores (log: build/logs/build-win64.log)"
+    echo "run: building win64 for the first time: 2.5-8 min on 2 cores (log: build/logs/build-win64.log)"
   fi
   run_logged_progress "run: building win64" "$logs/build-win64.log" cmake --build --preset win64 -j "$(nproc)"
 fi
