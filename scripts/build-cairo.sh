@@ -8,6 +8,7 @@
 # Locks keep two runs of one target (two work trees, say) from building it
 # twice at once.
 set -euo pipefail
+. "$(dirname "$0")/progress.sh"
 phase=${1:?phase}
 target=${2:?target}
 prefix=${3:?prefix}
@@ -96,7 +97,7 @@ case "$phase" in
     [ -f "$pixman_stamp" ] && exit 0
     plog=$cache/build-pixman-$target.log
     : >"$plog"
-    echo "building pixman for $target (about a minute, once; log: $plog)" >&2
+    echo "building pixman for $target (once: 0.5-3 min on 2 cores; log: $plog)" >&2
     pixman_src=$(unpack "${pixman_pkg[@]}")
     rm -rf "$build/pixman"
     mkdir -p "$build/pixman"
@@ -104,7 +105,10 @@ case "$phase" in
       "$sh" "$pixman_src/configure" "${cross[@]}" --disable-gtk --disable-libpng --disable-openmp \
         --disable-dependency-tracking CFLAGS="-O2"
       make -j"$jobs" -C pixman install
-      make install-pkgconfigDATA ) >>"$plog" 2>&1 || fail "the pixman build" "$plog"
+      make install-pkgconfigDATA ) >>"$plog" 2>&1 &
+    pid=$!
+    progress_of "building pixman for $target" "$plog" $pid 2
+    wait $pid || fail "the pixman build" "$plog"
     [ -f "$prefix/lib/libpixman-1.a" ] || fail "the pixman build" "$plog"
     rm -rf "$build/pixman"
     touch "$pixman_stamp" ;;
@@ -113,7 +117,7 @@ case "$phase" in
     flock 9
     [ -f "$stamp" ] && exit 0
     [ -f "$pixman_stamp" ] || { echo "cairo needs pixman built first" >&2; exit 1; }
-    echo "building cairo for $target (a few minutes, once; log: $log)" >&2
+    echo "building cairo for $target (once: 1-5 min on 2 cores; log: $log)" >&2
     cairo_src=$(unpack "${cairo_pkg[@]}")
     rm -rf "$build/cairo"
     mkdir -p "$build/cairo"
@@ -122,7 +126,10 @@ case "$phase" in
         --disable-svg --disable-xlib --disable-xcb --disable-ft --disable-fc --disable-gobject --disable-script \
         --disable-interpreter --disable-trace --disable-full-testing --disable-dependency-tracking --without-x \
         CFLAGS="-O2 -DCAIRO_WIN32_STATIC_BUILD"
-      make -j"$jobs" -C src install ) >>"$log" 2>&1 || fail "the cairo build" "$log"
+      make -j"$jobs" -C src install ) >>"$log" 2>&1 &
+    pid=$!
+    progress_of "building cairo for $target" "$log" $pid 2
+    wait $pid || fail "the cairo build" "$log"
     [ -f "$prefix/lib/libcairo.a" ] || fail "the cairo build" "$log"
     rm -rf "$build/cairo"
     touch "$stamp" ;;

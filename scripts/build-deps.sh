@@ -96,14 +96,14 @@ common=(-G Ninja -DCMAKE_TOOLCHAIN_FILE="$tc" -DCMAKE_BUILD_TYPE=Release -DCMAKE
 zlib=(-DZLIB_LIBRARY=/usr/$triplet/lib/libz.a -DZLIB_INCLUDE_DIR=/usr/$triplet/include)
 
 if [ ! -f "$stamp" ]; then
-  step "building libpng (about 20 s)"
+  step "building libpng (20-50 s on 2 cores)"
   cmake -S "$png_src" -B "$cache/build-$target/png" "${common[@]}" "${zlib[@]}" \
     -DPNG_SHARED=OFF -DPNG_STATIC=ON -DPNG_TESTS=OFF -DPNG_EXECUTABLES=OFF >>"$log" 2>&1
   cmake --build "$cache/build-$target/png" --target install >>"$log" 2>&1
   [ -f "$prefix/lib/libpng16.a" ] || { echo "libpng build failed (see $log)" >&2; exit 1; }
 
   build_gd() {
-    step "building libgd (about 20 s, beside cairo)"
+    step "building libgd (under a minute, beside cairo)"
     cmake -S "$gd_src" -B "$cache/build-$target/gd" "${common[@]}" "${zlib[@]}" \
       -DBUILD_SHARED_LIBS=OFF -DBUILD_STATIC_LIBS=ON -DENABLE_PNG=ON \
       -DENABLE_JPEG=OFF -DENABLE_TIFF=OFF -DENABLE_FREETYPE=OFF -DENABLE_FONTCONFIG=OFF \

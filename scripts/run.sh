@@ -18,21 +18,32 @@
 #                          STATION_WINE_DIR, default build/win64/wine, its Wine session)
 #   STATION_RUN_UNTIL=file without a display, wait up to a minute for the program
 #                          to write this file (relative to its folder) before the
-#                          screenshot, e.g. Images/LightcurvesVESK.png for dailycurves
+#                          screenshot; dailycurves in the demo folder waits for
+#                          Images/LightcurvesVESK.png unless this names another
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
+. scripts/progress.sh
 logs=$root/build/logs
 mkdir -p "$logs"
 
-run_logged() { # log command...
+failed() { # log command...
   local log=$1; shift
-  if ! "$@" >"$log" 2>&1; then
-    echo "FAILED: $*" >&2
-    echo "   (whole output: $log)" >&2
-    if grep -q '^FAILED: ' "$log"; then sed -n '/^FAILED: /,$p' "$log" | head -n 80 >&2; else tail -n 60 "$log" >&2; fi
-    exit 1
-  fi
+  echo "FAILED: $*" >&2
+  echo "   (whole output: $log)" >&2
+  if grep -q '^FAILED: ' "$log"; then sed -n '/^FAILED: /,$p' "$log" | head -n 80 >&2; else tail -n 60 "$log" >&2; fi
+  exit 1
+}
+run_logged() { # log command...
+  "${@:2}" >"$1" 2>&1 || failed "$@"
+}
+# The same for a long step, saying how far it has come meanwhile.
+run_logged_progress() { # label log command...
+  local label=$1; shift
+  "${@:2}" >"$1" 2>&1 &
+  local pid=$!
+  progress_of "$label" "$1" $pid
+  wait $pid || failed "$@"
 }
 
 own_dir=""
@@ -54,9 +65,9 @@ if [ -z "${STATION_NO_BUILD:-}" ]; then
   if [ -f build/win64/.ninja_log ]; then
     echo "run: building win64 (log: build/logs/build-win64.log)"
   else
-    echo "run: building win64 for the first time, a few minutes (log: build/logs/build-win64.log)"
+    echo "run: building win64 for the first time: 2.5-8 min on 2 cores (log: build/logs/build-win64.log)"
   fi
-  run_logged "$logs/build-win64.log" cmake --build --preset win64 -j "$(nproc)"
+  run_logged_progress "run: building win64" "$logs/build-win64.log" cmake --build --preset win64 -j "$(nproc)"
 fi
 
 build=${STATION_BUILD_DIR:-$root/build/win64}
@@ -113,7 +124,7 @@ if [ -z "$was_up" ]; then
   if [ -f "$winedir/prefix/.station-ready" ]; then
     echo "run: starting the Wine session (log: $logs/wine-start.log)"
   else
-    echo "run: starting the Wine session and making its prefix, about 20 s (log: $logs/wine-start.log)"
+    echo "run: starting the Wine session and making its prefix, about 30 s (log: $logs/wine-start.log)"
   fi
   run_logged "$logs/wine-start.log" env STATION_FORCE_XVFB=${STATION_RUN_HEADLESS:-} scripts/wine-env.sh ensure "$winedir"
   trap '"$root/scripts/wine-env.sh" stop "$winedir" || true' EXIT
@@ -194,6 +205,8 @@ fi
 export DISPLAY=$(cat "$winedir/display")
 report=${STATION_REPORT:-$logs/window.txt}
 rm -f "$report" "$report.close"
+started_at=$logs/run.started
+touch "$started_at"
 ( cd "$folder" && exec /usr/lib/wine/wine64 "$bin/windowprobe.exe" "$(winpath "$report")" "$(winpath "$run_exe")" "$@" \
     >"$program_log" 2>&1 ) &
 probe=$!
@@ -207,9 +220,20 @@ if [ ! -f "$report" ]; then
   cat "$program_log" >&2
   exit 1
 fi
-if [ -n "${STATION_RUN_UNTIL:-}" ]; then
-  for _ in $(seq 600); do [ -f "$folder/$STATION_RUN_UNTIL" ] && break; sleep 0.1; done
-  [ -f "$folder/$STATION_RUN_UNTIL" ] || echo "run: $STATION_RUN_UNTIL was not written within a minute" >&2
+# dailycurves writes its image at its first timer ([timer] of wwwpar.cfg, 5 s in
+# the demo), after its window shows: the demo run waits for that image.
+until=${STATION_RUN_UNTIL:-}
+[ -n "$until" ] || [ -n "$own_dir" ] || [ "$(basename "$run_exe")" != dailycurves.exe ] ||
+  until=Images/LightcurvesVESK.png
+if [ -n "$until" ]; then
+  # Written by this run: a file left by an earlier one does not count.
+  echo "run: waiting for the program to write $until (at most a minute)"
+  for _ in $(seq 600); do [ "$folder/$until" -nt "$started_at" ] && break; sleep 0.1; done
+  if [ "$folder/$until" -nt "$started_at" ]; then
+    echo "run: written: $folder/$until"
+  else
+    echo "run: $until was not written within a minute" >&2
+  fi
 fi
 echo "run: the window shows (also in $report):"
 sed 's/^/   /' "$report"

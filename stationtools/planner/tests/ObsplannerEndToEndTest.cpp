@@ -141,11 +141,18 @@ bool ShowsLabel(HWND wnd, const std::string& prefix) {
 
 // Random bytes as long as the terms file whose transit for the station today
 // is hours away from the Sun's (most are; some land near it by chance).
+// Terms that the planner itself refuses as corrupt (times within the day, hours
+// off the mean Sun's) at every moment of the next minutes: the program computes
+// again at every tick, and one tick that took them would write a schedule.
 std::string RandomTermsHoursOff(Sandbox& box, double longitude, double latitude) {
     const std::size_t size = ReadFile(kSeries + "\\PLANETS.DAT").size();
     CreateDirectoryA(box.Path("probe").c_str(), nullptr);
     CopyFileA((kSeries + "\\PLANETS.NDX").c_str(), box.Path("probe\\PLANETS.NDX").c_str(), FALSE);
-    for (unsigned seed = 1; seed < 50; ++seed) {
+    planner::SchedulerSettings settings;
+    settings.longitude = longitude;
+    settings.latitude = latitude;
+    const std::string corrupt = "Planetary terms files PLANETS.NDX and PLANETS.DAT are corrupt !!!";
+    for (unsigned seed = 1; seed < 200; ++seed) {
         std::string data(size, '\0');
         std::mt19937 random(seed);
         for (char& byte : data)
@@ -153,12 +160,16 @@ std::string RandomTermsHoursOff(Sandbox& box, double longitude, double latitude)
         WriteFile(box.Path("probe\\PLANETS.DAT"), data);
         SYSTEMTIME t;
         GetLocalTime(&t);
-        const ephem::EphemerisResult r = ephem::ComputeEphemeris(
-            longitude, latitude, 0, 0, ephem::kSun, t.wYear, t.wMonth, t.wDay, t.wHour, box.Path("probe"));
-        const double transit = r.day.transit * 24, mean = 12 + longitude / 15;
-        if (r.status == ephem::EphemerisStatus::kOk && transit >= 0 && transit <= 24 &&
-            std::fabs(std::remainder(transit - mean, 24.0)) > 3)
-            return data;
+        bool refused = true;
+        for (int second = 0; refused && second <= 300; second += 10) {
+            const int at = t.wHour * 3600 + t.wMinute * 60 + t.wSecond + second;
+            if (at >= 24 * 3600) break; // past midnight the day is another one
+            const planner::ClockTime clock{t.wYear, t.wMonth, t.wDay, at / 3600, at / 60 % 60, at % 60};
+            std::string problem;
+            refused = !planner::ComputeSunEvents(settings, clock, box.Path("probe"), &problem) &&
+                      problem == corrupt;
+        }
+        if (refused) return data;
     }
     ADD_FAILURE() << "no random terms far enough off";
     return {};
