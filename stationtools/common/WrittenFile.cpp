@@ -1,7 +1,6 @@
 #include "WrittenFile.h"
 
 #include <cerrno>
-#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <optional>
