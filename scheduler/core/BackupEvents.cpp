@@ -36,13 +36,12 @@ bool IsReadOnly(const std::string& path) {
 }
 
 // Why a target was left as it was. The store's own words fit an event file of
-// the Events folder; a backup folder and the settings files get plainer ones.
+// the Events folder; a read-only file, a backup folder and the settings files
+// get plainer ones.
 std::string Reason(TCommitError error, const std::string& target, bool inEventsFolder) {
-    if (error == TCommitError::NoRoom) return CommitErrorText(error);
-    if (IsReadOnly(target)) return "the file is marked read-only";
-    if (inEventsFolder && !IsSettingsFile(target)) return CommitErrorText(error);
-    if (error == TCommitError::Held) return "another program holds the file open";
-    return "the file cannot be written: check that its folder can be written to";
+    if (error != TCommitError::NoRoom && IsReadOnly(target))
+        return CommitErrorText(TCommitError::ReadOnly, TFileKind::Other);
+    return CommitErrorText(error, inEventsFolder && !IsSettingsFile(target) ? TFileKind::Event : TFileKind::Other);
 }
 
 // A source that a writer holds for a moment is read once it lets go.

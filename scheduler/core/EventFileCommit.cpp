@@ -438,22 +438,24 @@ bool IsHeldError(unsigned long error) {
     return error == ERROR_ACCESS_DENIED || error == ERROR_SHARING_VIOLATION || error == ERROR_LOCK_VIOLATION;
 }
 
-std::string CommitErrorText(TCommitError error) {
+std::string CommitErrorText(TCommitError error, TFileKind kind) {
+    const std::string file = kind == TFileKind::Event ? "the event file" : "the file";
     switch (error) {
     case TCommitError::None:
         return "";
     case TCommitError::Missing:
-        return "the event file is no longer there";
+        return file + " is no longer there";
     case TCommitError::Held:
-        return "another program holds the event file open";
+        return "another program holds " + file + " open";
     case TCommitError::NoRoom:
         return "there is not enough room on the disk";
     case TCommitError::ReadOnly:
-        return "the event file is marked read-only";
+        return file + " is marked read-only";
     case TCommitError::Refused:
         break;
     }
-    return "the event file cannot be written: check that the Events folder can be written to";
+    return file + " cannot be written: check that " +
+           (kind == TFileKind::Event ? "the Events folder" : "its folder") + " can be written to";
 }
 
 std::string EventTempPath(const std::string& path) {

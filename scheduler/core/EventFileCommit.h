@@ -32,8 +32,12 @@ struct TCommitResult {
     explicit operator bool() const { return Error == TCommitError::None; }
 };
 
-// The reason in an operator's words, for a message that names the event.
-std::string CommitErrorText(TCommitError error);
+// What a change was made on: an event file of the Events folder, or another
+// file (Preferences.ini, Sections.ini, a backup's copy, Overdue.flg).
+enum class TFileKind { Event, Other };
+
+// The reason in an operator's words, for a message that names the file.
+std::string CommitErrorText(TCommitError error, TFileKind kind = TFileKind::Event);
 
 // A system error that says another program holds the file: a wait may pass it.
 bool IsHeldError(unsigned long error);

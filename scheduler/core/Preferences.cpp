@@ -440,7 +440,7 @@ bool TPreferencesFile::Commit(const std::function<void(TEventIni&)>& write, TCom
     const TCommitResult result = ChangeSettingsFile(FileName(), write);
     if (why) *why = result.Error;
     if (!result && Logs)
-        Logs->WriteSystemLog("Error Saving Preferences: " + SettingsFailureText(FileName(), result.Error));
+        Logs->WriteSystemLog(PreferencesNotSavedLogText(FileName(), result.Error));
     return static_cast<bool>(result);
 }
 

@@ -22,15 +22,26 @@ std::string TSections::FileName() const {
 }
 
 std::string TSections::AllocateSectionRef() {
-    int next = FirstSectionRef;
+    std::string stored;
     try {
-        next = vcl::StrToIntDef(
-            vcl::TIniFile(FileName()).ReadString(SectionInfoSection, "NextSectionRef", ""), FirstSectionRef);
+        stored = vcl::TIniFile(FileName()).ReadString(SectionInfoSection, "NextSectionRef", "");
     } catch (const std::exception&) {
     }
+    return TakeSectionRef(stored, nullptr);
+}
+
+std::string TSections::TakeSectionRef(const std::string& stored, TEventIni* file) {
+    int next = vcl::StrToIntDef(stored, FirstSectionRef);
     if (next < FirstSectionRef) next = FirstSectionRef;
     // At the top of the range the count starts again, as the stored value does.
-    if (next <= LastSectionRef) next = LastSectionRef == INT_MAX ? FirstSectionRef : LastSectionRef + 1;
+    const auto after = [](int ref) { return ref == INT_MAX ? FirstSectionRef : ref + 1; };
+    if (next <= LastSectionRef) next = after(LastSectionRef);
+    // A number the file already gives a section (a file put back from a backup,
+    // or edited) would merge the new section into it.
+    constexpr char Unset[] = "\x01";
+    for (int tries = 0; file && tries < 100000 && file->ReadString(vcl::IntToStr(next), "Caption", Unset) != Unset;
+         ++tries)
+        next = after(next);
     LastSectionRef = next;
     return vcl::IntToStr(next);
 }
@@ -66,12 +77,15 @@ TCommitResult TSections::WriteSectionRef(const std::string& ref, const std::stri
 }
 
 TCommitResult TSections::CreateSection(const std::string& caption, std::string& ref) {
-    ref = AllocateSectionRef();
-    const std::string next = NextRefText();
-    // The caption first, then the next reference: the order the keys always had.
+    ref.clear();
+    // The reference comes from the file as this change reads it, in the
+    // writers' turn: read before it, another window's new section made
+    // meanwhile would get the same one and lose its caption to this one.
     const TCommitResult result = ChangeSettingsFile(FileName(), [&](TEventIni& ini) {
+        ref = TakeSectionRef(ini.ReadString(SectionInfoSection, "NextSectionRef", ""), &ini);
+        // The caption first, then the next reference: the order the keys always had.
         ini.WriteString(ref, "Caption", ProfileSafeValue(caption));
-        ini.WriteString(SectionInfoSection, "NextSectionRef", next);
+        ini.WriteString(SectionInfoSection, "NextSectionRef", NextRefText());
     });
     if (result) SectionList.push_back(SectionEntry(caption, ref));
     return result;

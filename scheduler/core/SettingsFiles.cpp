@@ -15,26 +15,12 @@ TCommitResult ChangeSettingsFile(const std::string& path, const std::function<vo
     }
 }
 
-std::string SettingsErrorText(TCommitError error) {
-    switch (error) {
-    case TCommitError::None:
-        return "";
-    case TCommitError::Missing:
-        return "the file is no longer there";
-    case TCommitError::Held:
-        return "another program holds the file open";
-    case TCommitError::NoRoom:
-        return "there is not enough room on the disk";
-    case TCommitError::ReadOnly:
-        return "the file is marked read-only";
-    case TCommitError::Refused:
-        break;
-    }
-    return "the file cannot be written: check that its folder can be written to";
+std::string SettingsFailureText(const std::string& path, TCommitError error) {
+    return path + ": " + CommitErrorText(error, TFileKind::Other);
 }
 
-std::string SettingsFailureText(const std::string& path, TCommitError error) {
-    return path + ": " + SettingsErrorText(error);
+std::string PreferencesNotSavedLogText(const std::string& path, TCommitError error) {
+    return "Error Saving Preferences: " + SettingsFailureText(path, error);
 }
 
 } // namespace scheduler

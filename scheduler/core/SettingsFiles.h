@@ -18,10 +18,10 @@ class TEventIni;
 // profile functions and put in place whole (a missing file is made). Never raises.
 TCommitResult ChangeSettingsFile(const std::string& path, const std::function<void(TEventIni&)>& write);
 
-// Why a settings file was not changed, in an operator's words.
-std::string SettingsErrorText(TCommitError error);
-
 // "<file>: <reason>", for a message or a log line.
 std::string SettingsFailureText(const std::string& path, TCommitError error);
+
+// The system log's line for a change of Preferences.ini that was not made.
+std::string PreferencesNotSavedLogText(const std::string& path, TCommitError error);
 
 } // namespace scheduler

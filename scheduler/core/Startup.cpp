@@ -152,7 +152,7 @@ void TStartup::WritePreferenceKey(const std::string& key, const std::string& val
     const std::string file = SettingsDir + "\\Preferences.ini";
     const TCommitResult result =
         ChangeSettingsFile(file, [&](TEventIni& ini) { ini.WriteString(PreferencesSection, key, value); });
-    if (!result) WriteSystemLog("Error Saving Preferences: " + SettingsFailureText(file, result.Error));
+    if (!result) WriteSystemLog(PreferencesNotSavedLogText(file, result.Error));
 }
 
 void TStartup::ResetIconCache() const {

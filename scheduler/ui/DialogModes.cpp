@@ -23,7 +23,7 @@ void ShowAboutBox(TfmReminder& owner, const std::string& trayIconText) {
 }
 
 void ShowOverdueDialog(TfmReminder& owner) {
-    scheduler::RunOverdueDialog(&owner, owner.FEventsDir);
+    scheduler::RunOverdueDialog(&owner, owner.FEventsDir, &owner.FLogs);
 }
 
 void CreateReminderBox(TfmReminder&) {

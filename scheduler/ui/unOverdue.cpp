@@ -89,8 +89,26 @@ void TfmOverdue::AddOverdueItem(const std::string& cronID, const std::string& ti
     item->SubItems().Add(eventFile);
 }
 
+// Why the runner's file took no change, judged from the file as it is now.
+static TCommitError JudgeFlagFile(const std::string& path) {
+    const DWORD attributes = GetFileAttributesA(path.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES) return TCommitError::Missing;
+    if (attributes & FILE_ATTRIBUTE_READONLY) return TCommitError::ReadOnly;
+    HANDLE file = CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                              nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return IsHeldError(GetLastError()) ? TCommitError::Held : TCommitError::Refused;
+    CloseHandle(file);
+    return TCommitError::Refused;
+}
+
+// The key goes from the runner's file in place, as the runner writes it.
+bool TfmOverdue::RemoveOverdueKey(const std::string& section, const std::string& key) const {
+    return WritePrivateProfileStringA(section.c_str(), key.c_str(), nullptr, FlagFilePath().c_str()) != FALSE;
+}
+
 // Every key of the section is removed, listed or not: dismissed and stale
-// entries are gone for good. One bad entry never costs the others.
+// entries are gone for good. One bad entry never costs the others. A key that
+// stays would be offered again at the next logon: the log says why, once.
 void TfmOverdue::LoadOverdueSection(const std::string& letter) {
     const std::string section = OverdueSectionOf(letter);
     if (section.empty() || !vcl::FileExists(FlagFilePath())) return;
@@ -100,11 +118,16 @@ void TfmOverdue::LoadOverdueSection(const std::string& letter) {
     } catch (...) {
         return;
     }
+    bool logged = false;
     for (int i = 0; i < keys.Count(); ++i) {
         const std::string key = keys[i];
         try {
             const TOverdueEntry entry = ReadOverdueEntry(key, letter);
-            vcl::TIniFile(FlagFilePath()).DeleteKey(section, key);
+            if (!RemoveOverdueKey(section, key) && !logged && Logs) {
+                logged = true;
+                Logs->WriteSystemLog("Error Saving Missed Events: " + FlagFilePath() + ": " +
+                                     CommitErrorText(JudgeFlagFile(FlagFilePath()), TFileKind::Other));
+            }
             if (entry.Valid)
                 AddOverdueItem(entry.CronID, entry.TaskName, key, FormatStoredDate(entry.DueText, true));
         } catch (...) {
@@ -237,9 +260,10 @@ void TfmOverdue::FormClose(vcl::TObject*, vcl::TCloseAction&) {
     PostListReload();
 }
 
-void RunOverdueDialog(vcl::TForm* owner, const std::string& eventsDir) {
+void RunOverdueDialog(vcl::TForm* owner, const std::string& eventsDir, const TLogs* logs) {
     auto dialog = vcl::MakeForm<TfmOverdue>(owner);
     dialog->EventsDir = eventsDir;
+    dialog->Logs = logs;
     dialog->ShowModal();
 }
 

@@ -6,6 +6,8 @@
 
 #include "unOverdueRules.h"
 
+#include "core/Logs.h"
+
 #include "win/ExtCtrls.h"
 #include "win/Forms.h"
 #include "win/ListViews.h"
@@ -38,6 +40,8 @@ class TfmOverdue : public vcl::TForm {
     static bool OverduePumpOneMessage(bool* quit);
 
     std::string EventsDir;
+    // The system log, told when a key cannot be removed (none: not told).
+    const TLogs* Logs = nullptr;
     // Ends the program (the dialog's last row is gone); tests replace it.
     std::function<void()> Terminate;
 
@@ -50,12 +54,13 @@ class TfmOverdue : public vcl::TForm {
 
   private:
     std::string FlagFilePath() const;
+    bool RemoveOverdueKey(const std::string& section, const std::string& key) const;
     void CloseAndTerminate();
     void FocusList();
     void SelectFirst();
 };
 
 // The dialog over the Events folder, modal over the owner.
-void RunOverdueDialog(vcl::TForm* owner, const std::string& eventsDir);
+void RunOverdueDialog(vcl::TForm* owner, const std::string& eventsDir, const TLogs* logs);
 
 } // namespace scheduler

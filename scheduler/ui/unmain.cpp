@@ -383,7 +383,7 @@ bool TfmReminder::SavePreferences() {
     ControlsToPreferences();
     scheduler::TCommitError why = scheduler::TCommitError::None;
     const bool saved = PreferencesFile().SavePreferences(FPrefs, &why);
-    FPrefsSaveError = saved ? "" : scheduler::SettingsErrorText(why);
+    FPrefsSaveError = saved ? "" : scheduler::CommitErrorText(why, scheduler::TFileKind::Other);
     FPrefsChanged = FPrefs.PrefsChanged;
     if (saved) {
         scheduler::TDayTypes days = FEventList->Days;

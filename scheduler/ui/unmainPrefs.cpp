@@ -768,8 +768,9 @@ void TfmReminder::Button14Click(TObject*) {
         scheduler::TDayTypes days = FEventList->Days;
         scheduler::TCommitError why = scheduler::TCommitError::None;
         if (!scheduler::SaveHolidays(FSettingsDir, holidays, days, &why)) {
-            const std::string failure = scheduler::SettingsFailureText(PreferencesFile().FileName(), why);
-            FLogs.WriteSystemLog("Error Saving Preferences: " + failure);
+            const std::string file = PreferencesFile().FileName();
+            FLogs.WriteSystemLog(scheduler::PreferencesNotSavedLogText(file, why));
+            const std::string failure = scheduler::SettingsFailureText(file, why);
             scheduler::ShowInfoMessage("The holidays were not saved.\r\r" + failure, "Information", MB_OK,
                                        Handle());
             return;

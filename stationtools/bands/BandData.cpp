@@ -79,12 +79,7 @@ bool HasPrnExtension(const std::string& name) {
 }
 
 bool WriteWholeFile(const std::string& path, const std::string& bytes) {
-    std::FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f) return false;
-    bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-    ok = station::CloseWrittenFile(f) && ok;
-    if (!ok) std::remove(path.c_str());
-    return ok;
+    return station::ReplaceFileContents(path, bytes);
 }
 
 std::string Format(const char* format, ...) {

@@ -71,8 +71,9 @@ float Single(double v);
 // The extension of a file name, upper-cased, is ".PRN".
 bool HasPrnExtension(const std::string& name);
 
-// Writes the bytes as they are (line ends included); on any failure the file
-// is removed and false returned.
+// Puts the bytes as they are (line ends included) in place of the file whole:
+// the acquisition program may read it at any moment. On failure false, and an
+// older file of the name stays as it was.
 bool WriteWholeFile(const std::string& path, const std::string& bytes);
 
 // printf into a std::string.

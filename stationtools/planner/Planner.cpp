@@ -415,12 +415,16 @@ std::string ScheduleFileText(const std::vector<std::string>& entries, const std:
     return text;
 }
 
-bool WriteScheduleFile(const std::string& path, const std::string& text) {
-    if (path.empty()) return false;
-    std::FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f) return false;
-    const bool written = std::fwrite(text.data(), 1, text.size(), f) == text.size();
-    return station::CloseWrittenFile(f) && written;
+bool WriteScheduleFile(const std::string& path, const std::string& text, std::string* reason) {
+    if (path.empty()) {
+        if (reason) *reason = "no schedule path";
+        return false;
+    }
+    return station::ReplaceFileContents(path, text, reason);
+}
+
+std::string ScheduleNotWrittenText(const std::string& path, const std::string& reason) {
+    return "Schedule not written, the old file stays: " + path + ": " + reason;
 }
 
 ObservationPlanner::ObservationPlanner(SchedulerSettings settings, Clock clock, Stamp stamp,
@@ -453,13 +457,19 @@ ObservationPlanner::TickView ObservationPlanner::Tick() {
     const int now = again.hour * 60 + again.minute;
     if (entries_->monitorMinute <= now + 30 && ScheduleEntries(*entries_, settings_) != lastWritten_)
         view.wroteSchedule = SaveNow();
+    view.writeProblem = writeProblem_;
     return view;
 }
 
 bool ObservationPlanner::SaveNow() {
-    if (!entries_) return false;
+    if (!entries_ || settings_.cfgPath.empty()) return false;
     std::vector<std::string> entries = ScheduleEntries(*entries_, settings_);
-    if (!WriteScheduleFile(settings_.cfgPath, ScheduleFileText(entries, stamp_()))) return false;
+    std::string reason;
+    if (!WriteScheduleFile(settings_.cfgPath, ScheduleFileText(entries, stamp_()), &reason)) {
+        writeProblem_ = ScheduleNotWrittenText(settings_.cfgPath, reason);
+        return false;
+    }
+    writeProblem_.clear();
     lastWritten_ = std::move(entries);
     return true;
 }

@@ -92,8 +92,11 @@ std::vector<std::string> ScheduleEntries(const EntryTimes& entries, const Schedu
 // The whole schedule file, CR LF line ends; created: the local date and time
 // as the system formats them.
 std::string ScheduleFileText(const std::vector<std::string>& entries, const std::string& created);
-// Creates or empties the file and writes the text; false when it cannot.
-bool WriteScheduleFile(const std::string& path, const std::string& text);
+// Puts the text in place of the file whole (the acquisition program reads it at
+// any moment); false, with the reason, when it cannot: the old file then stays.
+bool WriteScheduleFile(const std::string& path, const std::string& text, std::string* reason = nullptr);
+// What the window says when the schedule was not written.
+std::string ScheduleNotWrittenText(const std::string& path, const std::string& reason);
 
 // The program's state between timer ticks.
 class ObservationPlanner {
@@ -111,6 +114,8 @@ class ObservationPlanner {
         // Why there are no events: shown in their place. Empty when all is well.
         std::string problem;
         bool wroteSchedule = false;
+        // Why the last write of the schedule failed; empty once one succeeds.
+        std::string writeProblem;
     };
     // One timer tick. The schedule is written again once the evening's
     // monitoring time is at most 30 minutes away, and only when its entries
@@ -118,8 +123,10 @@ class ObservationPlanner {
     TickView Tick();
 
     // "Save now": writes the file from the current entries. False when no
-    // entry was ever computed or the file cannot be written.
+    // entry was ever computed, there is no path, or the file cannot be written
+    // (WriteProblem says why until a write succeeds).
     bool SaveNow();
+    const std::string& WriteProblem() const { return writeProblem_; }
 
     const SchedulerSettings& Settings() const { return settings_; }
     const std::optional<EntryTimes>& Entries() const { return entries_; }
@@ -132,6 +139,7 @@ class ObservationPlanner {
     std::string settingsProblem_;
     std::optional<EntryTimes> entries_;
     std::optional<std::vector<std::string>> lastWritten_;
+    std::string writeProblem_;
 };
 
 } // namespace planner

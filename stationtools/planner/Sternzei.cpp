@@ -97,6 +97,9 @@ void TForm1::Timer1Timer(TObject*) {
     Label2->SetCaption(view.time);
     if (!view.problem.empty()) {
         ShowProblem(view.problem);
+    } else if (!view.writeProblem.empty()) {
+        // The acquisition program runs an old schedule: that outweighs the times.
+        ShowProblem(view.writeProblem);
     } else if (view.events) {
         // One line each, but for the text of a day without sunrise, which
         // takes the transit's row as well.
@@ -122,7 +125,7 @@ void TForm1::ShowProblem(const std::string& text) {
 }
 
 void TForm1::Button1Click(TObject*) {
-    planner_->SaveNow();
+    if (!planner_->SaveNow() && !planner_->WriteProblem().empty()) ShowProblem(planner_->WriteProblem());
 }
 
 void TForm1::BitBtn1Click(TObject*) {

@@ -8,8 +8,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <climits>
 #include <functional>
+#include <thread>
 
 using namespace scheduler;
 
@@ -26,6 +28,9 @@ class Sections : public ::testing::Test {
     std::string Create(const std::string& caption) {
         std::string ref;
         return sections_.CreateSection(caption, ref) ? ref : "(not made) " + ref;
+    }
+    static std::string Caption(int window, int round) {
+        return "Window " + std::to_string(window) + ", round " + std::to_string(round);
     }
     std::string Read(const std::string& section, const std::string& key) {
         return vcl::TIniFile(temp_.Path("Sections.ini")).ReadString(section, key, "(missing)");
@@ -102,12 +107,52 @@ TEST_F(Sections, AFailedStoreStillNeverRepeatsAReference) {
     {
         HeldOpen held(temp_.Path("Sections.ini"));
         ASSERT_TRUE(held.Held());
-        EXPECT_EQ(Create("B"), "(not made) 1002"); // nothing could be written
+        // Nothing could be read, so no reference was chosen.
+        EXPECT_EQ(Create("B"), "(not made) ");
     }
     EXPECT_EQ(sections_.SectionList, (std::vector<std::string>{"A~~1001"}));
     EXPECT_EQ(Read("SectionInfo", "NextSectionRef"), "1002");
-    EXPECT_EQ(Read("1002", "Caption"), "(missing)");
-    EXPECT_EQ(Create("C"), "1003");
+    EXPECT_EQ(Create("C"), "1002");
+
+    // A file put back with an older next reference: another process passes
+    // over the numbers it already gives sections.
+    const std::string putBack = "[SectionInfo]\r\nNextSectionRef=1001\r\n[1001]\r\nCaption=A\r\n[1002]\r\nCaption=C\r\n";
+    TempFolder::Write(temp_.Path("Sections.ini"), putBack);
+    TSections other;
+    other.SettingsDir = temp_.Dir();
+    std::string ref;
+    ASSERT_TRUE(other.CreateSection("D", ref));
+    EXPECT_EQ(ref, "1003");
+    EXPECT_EQ(Read("1001", "Caption"), "A");
+    EXPECT_EQ(Read("1002", "Caption"), "C");
+    EXPECT_EQ(Read("SectionInfo", "NextSectionRef"), "1004");
+}
+
+// Two list windows making a section at one moment: each gets a number of its
+// own and the file keeps both captions, whichever takes its turn first.
+TEST_F(Sections, TwoWindowsMakingSectionsAtOneMomentKeepBoth) {
+    TempFolder::Write(temp_.Path("Sections.ini"), "");
+    TSections windows[2] = {sections_, sections_};
+    for (int round = 0; round < 20; ++round) {
+        std::string refs[2];
+        bool made[2] = {false, false};
+        std::atomic<int> ready{0};
+        auto make = [&](int i) {
+            ++ready;
+            while (ready.load() < 2)
+                std::this_thread::yield();
+            made[i] = static_cast<bool>(windows[i].CreateSection(Caption(i, round), refs[i]));
+        };
+        std::thread first(make, 0), second(make, 1);
+        first.join();
+        second.join();
+        SCOPED_TRACE(round);
+        ASSERT_TRUE(made[0] && made[1]);
+        EXPECT_NE(refs[0], refs[1]);
+        for (int i : {0, 1})
+            EXPECT_EQ(Read(refs[i], "Caption"), Caption(i, round));
+    }
+    EXPECT_EQ(Read("SectionInfo", "NextSectionRef"), "1041");
 }
 
 TEST_F(Sections, DeletingASectionKeepsItsNumberUsedAndItsEvents) {

@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using namespace scheduler;
 using namespace vcl;
 
@@ -133,6 +135,37 @@ TEST_F(OverdueDialog, RunAllNamesTheEventsWhoseFilesCouldNotBeMarked) {
     EXPECT_EQ(harness::ReadFile(a), before);
     EXPECT_EQ(Key("D.INI", "EventInfo", "RunNowFlag"), "1");
     EXPECT_EQ(terminated, 1);
+}
+
+// The runner's file is changed in place, as the runner writes it; an entry that
+// cannot be removed would be offered again at the next logon: the system log
+// says why, once, and the entries are listed as ever.
+TEST_F(OverdueDialog, AFlagFileThatTakesNoChangeIsLogged) {
+    const std::string flags = box.Path("Overdue.flg");
+    const std::string before = harness::ReadFile(flags);
+    TLogs logs;
+    logs.LogFile = box.Path("System.log");
+    // Another program reads it and lets nobody write meanwhile.
+    HANDLE held = CreateFileA(flags.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(held, INVALID_HANDLE_VALUE);
+    auto dialog = Dialog();
+    dialog->Logs = &logs;
+    std::vector<std::string> titles;
+    SetModalHook([&](TForm&) {
+        titles = Titles(*dialog);
+        dialog->Button3Click(dialog.get());
+    });
+    dialog->ShowModal();
+    SetModalHook(nullptr);
+    CloseHandle(held);
+    EXPECT_EQ(titles, (std::vector<std::string>{"Backup", "Future last run"}));
+    EXPECT_EQ(harness::ReadFile(flags), before);
+    const std::string log = harness::ReadFile(logs.LogFile);
+    const std::string line =
+        ",Error Saving Missed Events: " + flags + ": another program holds the file open\r\n";
+    ASSERT_GE(log.size(), line.size()) << log;
+    EXPECT_EQ(log.substr(log.size() - line.size()), line) << log;
+    EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 1) << log;
 }
 
 TEST_F(OverdueDialog, NothingValidClosesAtOnce) {

@@ -6,6 +6,7 @@
 
 #include "BandsTestSupport.h"
 #include "Harness.h"
+#include "TestRoom.h"
 
 #include <gtest/gtest.h>
 
@@ -554,6 +555,41 @@ TEST_F(Bandlister, ConvertersOpenTheLoAndTheRfStopIsCheckedOnLeaving) {
 
 // Integrate averages the selected files into a new listed file; one file is
 // refused. The plot limits redraw only as a valid pair.
+class BandlisterOnASmallDisk : public Bandlister {
+  protected:
+    station_test::TestRoom room{box.Path("room")};
+
+    void SelectBoth() {
+        Send(files, LB_SETSEL, FALSE, -1);
+        for (const char* name : {"OVS_fixture.prn", "OVS_second.prn"})
+            Send(files, LB_SETSEL, TRUE,
+                 Send(files, LB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(name)));
+    }
+};
+
+// The acquisition program may read an averaged spectrum at any moment: one the
+// disk takes only part of leaves the older file of the name as it was, and the
+// box says so; with room the new one is written whole.
+TEST_F(BandlisterOnASmallDisk, AnAverageCutShortKeepsTheOlderFile) {
+    const std::string averaged = ovs + "\\OVS_Integrated(  2_files).prn";
+    const std::string older = "Frequency[MHz];Amplitude RX1[mV]\r\n 45.0000;1234.5000\r\n";
+    WriteFile(averaged, older);
+    room.Set(5000);
+    SelectBoth();
+    Post(FindControl(form, "Button", "Integrate"), BM_CLICK);
+    EXPECT_EQ(AnswerBox(program->Pid()), "Can't create file \"OVS_Integrated(  2_files).prn\"!");
+    EXPECT_EQ(ReadFile(averaged), older);
+    EXPECT_FALSE(FileExists(averaged + ".tmp"));
+
+    room.Enough();
+    SelectBoth();
+    Post(FindControl(form, "Button", "Integrate"), BM_CLICK);
+    EXPECT_TRUE(WaitUntil([&] {
+        const std::string text = ReadFile(averaged);
+        return std::count(text.begin(), text.end(), '\n') == 13202;
+    }));
+}
+
 TEST_F(Bandlister, IntegrateAndThePlotLimits) {
     Send(files, LB_SETSEL, TRUE, -1); // both spectra
     Post(FindControl(form, "Button", "Integrate"), BM_CLICK);

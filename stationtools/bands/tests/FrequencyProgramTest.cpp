@@ -2,8 +2,11 @@
 #include "Overview.h"
 
 #include "BandsTestSupport.h"
+#include "TestRoom.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 using namespace bands;
 using bands_test::LoadSpectrum;
@@ -144,6 +147,45 @@ TEST(FrequencyProgram, NothingIsWrittenWhenTheFileOrTheProgramIsWanting) {
     r = WriteFrequencyProgram(none, dir / "frq00001.cfg", p, "1", "12:00");
     EXPECT_FALSE(r.written);
     EXPECT_FALSE(dir.Exists("frq00001.cfg"));
+}
+
+// A frequency program and an averaged spectrum on a disk that takes only part of
+// the new file: an older file of the name stays byte for byte, the failure is
+// reported, and with room the new one is written whole.
+TEST(BandlisterFiles, AWriteCutShortKeepsTheOlderFile) {
+    ScratchFolder dir;
+    dir.Write("a.prn", bands_test::SpectrumText(Flat));
+    dir.Write("b.prn", bands_test::SpectrumText(Flat));
+    const std::string olderProgram = "/* an older program */\r\n[0001]=0045.000,0\r\n";
+    const std::string olderAverage = "Frequency[MHz];Amplitude RX1[mV]\r\n 45.0000;1234.5000\r\n";
+    dir.Write("frq00003.cfg", olderProgram);
+    dir.Write(IntegratedFileName(2), olderAverage);
+    station_test::TestRoom room(dir / "room");
+    room.Set(100);
+
+    ProgramSettings p;
+    BandState s = Computed(p);
+    WriteResult program = WriteFrequencyProgram(s, dir / "frq00003.cfg", p, "3", "12:00");
+    EXPECT_FALSE(program.written);
+    EXPECT_EQ(program.message, "Can't create file \"" + (dir / "frq00003.cfg") + "\"!");
+    EXPECT_FALSE(s.ProgramMarked);
+    EXPECT_EQ(dir.Read("frq00003.cfg"), olderProgram);
+    IntegrateResult average = IntegrateSelected(s, {"a.prn", "b.prn"}, dir.Dir());
+    EXPECT_FALSE(average.written);
+    EXPECT_EQ(average.message, "Can't create file \"OVS_Integrated(  2_files).prn\"!");
+    EXPECT_EQ(dir.Read(IntegratedFileName(2)), olderAverage);
+    EXPECT_FALSE(dir.Exists("frq00003.cfg.tmp") || dir.Exists(IntegratedFileName(2) + ".tmp"));
+
+    room.Enough();
+    program = WriteFrequencyProgram(s, dir / "frq00003.cfg", p, "3", "12:00");
+    ASSERT_TRUE(program.written) << program.message;
+    BandState again = Computed(p);
+    EXPECT_EQ(dir.Read("frq00003.cfg"), FrequencyProgramText(again, p, 3, "12:00"));
+    average = IntegrateSelected(s, {"a.prn", "b.prn"}, dir.Dir());
+    ASSERT_TRUE(average.written) << average.message;
+    const std::string out = dir.Read(IntegratedFileName(2));
+    EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 13202);
+    EXPECT_EQ(out.substr(out.size() - 20), "870.0000;1000.0000\r\n");
 }
 
 TEST(FrequencyProgram, ProposedName) {

@@ -3,6 +3,7 @@
 #include "Ephemeris.h"
 #include "Harness.h"
 #include "Planner.h"
+#include "TestRoom.h"
 
 #include <gtest/gtest.h>
 
@@ -254,6 +255,39 @@ TEST_F(Obsplanner, ShowsWhyItCannotMakeASchedule) {
         Post(wnd, WM_CLOSE);
         EXPECT_TRUE(program.WaitExit());
     }
+}
+
+// The acquisition program reads the schedule at any moment: on a disk that takes
+// only part of a new one the old one stays whole, and the window says so until
+// a write succeeds.
+TEST_F(Obsplanner, AScheduleTheDiskCannotTakeLeavesTheOldOneAndIsSaid) {
+    WriteFile(box.Path("autosched.cfg"),
+              "[longitude]=-8.54\r\n[latitude]=47.37\r\n[horizon]=4.5\r\n[cfgpath]=" + schedule + "\r\n");
+    const std::vector<std::string> entries =
+        TodaysEntries(planner::ReadSchedulerConfig(box.Path("autosched.cfg")));
+    ASSERT_EQ(entries.size(), 3u);
+    const std::string older = std::string(600, '/') + "\r\n05:45:00,63,3   // nominal start\r\n";
+    WriteFile(schedule, older);
+    station_test::TestRoom room(box.Path("room"));
+    room.Set(200);
+
+    Program program(exe, {}, box.Dir());
+    HWND wnd = WaitForWindow("", "TForm1", program.Pid());
+    ASSERT_NE(wnd, nullptr);
+    EXPECT_TRUE(ShowsLabel(wnd, "Schedule not written, the old file stays: " + schedule + ": "));
+    EXPECT_TRUE(ShowsLabel(wnd, "Local time: "));
+    EXPECT_EQ(ReadFile(schedule), older);
+    EXPECT_FALSE(FileExists(schedule + ".tmp"));
+
+    room.Enough();
+    HWND save = FindControl(wnd, "Button", "Save now");
+    ASSERT_NE(save, nullptr);
+    Send(save, BM_CLICK);
+    ASSERT_TRUE(WaitForFileText(schedule, entries.back() + "\r\n"));
+    EXPECT_EQ(ReadFile(schedule).rfind("/*-----", 0), 0u);
+    EXPECT_TRUE(ShowsLabel(wnd, "Sunrise="));
+    Post(wnd, WM_CLOSE);
+    EXPECT_TRUE(program.WaitExit());
 }
 
 // Windows editors write a byte-order mark before the first key.

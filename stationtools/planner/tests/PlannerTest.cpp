@@ -1,9 +1,11 @@
 #include "Ephemeris.h"
 #include "Planner.h"
 #include "TestData.h"
+#include "TestRoom.h"
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
@@ -294,20 +296,16 @@ TEST(ScheduleFile, HeaderHelpAndEntriesWithCrLf) {
     EXPECT_EQ(lines[19], "06:15:00,63,3   // nominal start");
 }
 
-TEST(ScheduleFile, WriteFailsQuietlyWhereItCannot) {
+TEST(ScheduleFile, AFailedWriteSaysWhyAndLeavesTheOldFile) {
     testdata::ScratchDir dir;
+    std::string reason;
     EXPECT_FALSE(WriteScheduleFile("", "x"));
-    EXPECT_FALSE(WriteScheduleFile(dir.File("no-such-folder/scheduler.cfg"), "x"));
+    EXPECT_FALSE(WriteScheduleFile(dir.File("no-such-folder/scheduler.cfg"), "x", &reason));
+    EXPECT_NE(reason, "");
     WriteText(dir.File("scheduler.cfg"), "an older, longer schedule");
-    EXPECT_TRUE(WriteScheduleFile(dir.File("scheduler.cfg"), "new"));
+    EXPECT_TRUE(WriteScheduleFile(dir.File("scheduler.cfg"), "new", &reason));
+    EXPECT_EQ(reason, "");
     EXPECT_EQ(ReadText(dir.File("scheduler.cfg")), "new");
-    // A device that takes no byte, as a full disk: the write is said to fail
-    // (the Windows C runtime's fclose alone says 0 after its flush failed).
-#ifdef _WIN32
-    EXPECT_FALSE(WriteScheduleFile("Z:\\dev\\full", "new"));
-#else
-    EXPECT_FALSE(WriteScheduleFile("/dev/full", "new"));
-#endif
 }
 
 TEST(SunEventsOfTheDay, PolarDayAndNightUseTheTransit) {
@@ -544,6 +542,36 @@ TEST_F(PlannerRun, ScheduleIsWrittenOnRequestAndInTheEveningOnlyWhenItChanges) {
     // "Save now" writes whatever is on disk.
     EXPECT_TRUE(p.SaveNow());
     EXPECT_EQ(stamps, 3);
+}
+
+// The acquisition program reads the schedule at any moment: a disk that
+// takes only part of a new one leaves the old one whole, and the window is told.
+TEST_F(PlannerRun, AScheduleCutShortLeavesTheOldOneAndIsSaidUntilOneIsWritten) {
+    const std::string older = std::string(2000, '/') + "\r\n05:45:00,63,3   // nominal start\r\n";
+    WriteText(settings.cfgPath, older);
+    station_test::TestRoom room(dir.File("room"));
+    room.Set(100);
+    ObservationPlanner p = Make();
+    p.Tick();
+    EXPECT_FALSE(p.SaveNow());
+    const std::string problem =
+        "Schedule not written, the old file stays: " + settings.cfgPath + ": " + std::strerror(ENOSPC);
+    EXPECT_EQ(p.WriteProblem(), problem);
+    EXPECT_EQ(ReadText(settings.cfgPath), older);
+    clock = {2025, 3, 22, 18, 0, 0}; // the evening's write fails too, and is said on every tick
+    EXPECT_FALSE(p.Tick().wroteSchedule);
+    EXPECT_EQ(p.Tick().writeProblem, problem);
+    EXPECT_EQ(ReadText(settings.cfgPath), older);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()), {}), 2); // no temporary stays
+
+    room.Enough();
+    const ObservationPlanner::TickView v = p.Tick();
+    EXPECT_TRUE(v.wroteSchedule);
+    EXPECT_EQ(v.writeProblem, "");
+    EXPECT_EQ(p.WriteProblem(), "");
+    const std::string text = ReadText(settings.cfgPath);
+    EXPECT_EQ(text.rfind("/*-----", 0), 0u);
+    EXPECT_NE(text.find("\r\n18:00:00,63,8   // radio monitoring (spectral overview)\r\n"), std::string::npos);
 }
 
 TEST_F(PlannerRun, AFailedWriteIsTriedAgain) {
