@@ -206,6 +206,49 @@ TEST_F(ListForm, SelectingAllOfManyRowsDescribesTheFirstOnceItHasSettled) {
     EXPECT_EQ(lastDescription[1], "Last Recorded Status:(none).");
 }
 
+// The columns take the list's whole client width: the strip a vertical
+// scroll bar would take is theirs while none shows, and given back when one
+// comes, here as the information panel takes or gives the list's height.
+TEST_F(ListForm, TheColumnsFillTheListWithOrWithoutItsScrollBar) {
+    const auto writeEvent = [&](int i) {
+        const TDateTime cronID = EncodeDateTime(2026, 12, 1, 8, 0, 0, 0) + i / 1440.0;
+        harness::WriteFile(box.Path("Events\\" + scheduler::CronIDToFileName(cronID) + ".INI"),
+                           "[EventInfo]\r\nCronID=" + scheduler::DateTimeToStoredText(cronID) +
+                               "\r\nCronType=1\r\nRepeatType=8\r\nTaskName=Job " + std::to_string(i) + "\r\n");
+    };
+    writeEvent(0);
+    auto form = MakeList();
+    form->SetWidth(1000);
+    const HWND list = form->ListView1->Handle();
+    const auto strip = [&] {
+        RECT client{};
+        GetClientRect(list, &client);
+        int columns = 0;
+        for (int i = 0; i < 4; ++i) columns += static_cast<int>(SendMessageA(list, LVM_GETCOLUMNWIDTH, i, 0));
+        return client.right - columns;
+    };
+    const auto scrolls = [&] { return (GetWindowLongPtrA(list, GWL_STYLE) & WS_VSCROLL) != 0; };
+    const auto rowsShown = [&] { return static_cast<int>(SendMessageA(list, LVM_GETCOUNTPERPAGE, 0, 0)); };
+    const auto showPanel = [&](bool shown) {
+        form->EventInformation1->SetChecked(!shown);
+        form->EventInformation1Click(nullptr);
+    };
+    showPanel(false);
+    const int roomy = rowsShown();
+    showPanel(true);
+    const int tight = rowsShown();
+    ASSERT_LT(tight, roomy);
+    // One row more than the list shows beside the panel.
+    for (int i = 1; i <= tight; ++i) writeEvent(i);
+    form->RefreshEventList(true, false);
+    ASSERT_EQ(form->ListView1->Items().Count(), tight + 1);
+    for (bool shown : {true, false, true}) {
+        showPanel(shown);
+        EXPECT_EQ(scrolls(), shown);
+        EXPECT_EQ(strip(), 0) << (shown ? "beside the panel" : "without the panel");
+    }
+}
+
 TEST_F(ListForm, ThePopUpAndToggleFollowTheFirstSelectedRowAndTheLogShowsWhenItExists) {
     const std::string a = WriteEvent(1, "A");
     WriteEvent(2, "B", "Enabled=0\r\n");
