@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-STATION_BENCH("bands: read and average 100 overview spectra") {
+STATION_BENCH("bands", "spectra", "read and average 100 overview spectra") {
     namespace fs = std::filesystem;
     const int files = 100;
     fs::path dir = fs::temp_directory_path() / "station_bench_bands";

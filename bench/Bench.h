@@ -16,9 +16,12 @@
 
 namespace bench {
 
+// A benchmark: the program it measures, its short name (unique within the
+// program) and a line that says what it times.
 struct Entry {
-    std::string name;
+    std::string program, name, title;
     std::function<void()> run;
+    std::string FullName() const { return program + ": " + name; }
 };
 
 inline std::vector<Entry>& Registry() {
@@ -27,8 +30,36 @@ inline std::vector<Entry>& Registry() {
 }
 
 struct Register {
-    Register(std::string name, std::function<void()> run) { Registry().push_back({std::move(name), std::move(run)}); }
+    Register(std::string program, std::string name, std::string title, std::function<void()> run) {
+        Registry().push_back({std::move(program), std::move(name), std::move(title), std::move(run)});
+    }
 };
+
+// The benchmarks the arguments choose, in the registry's order (all of them
+// for none). An argument that is a whole name, with or without its program's
+// "program: ", chooses that benchmark alone, even where another's name holds
+// it; any other argument every benchmark whose full name holds it. The first
+// argument that chose nothing goes to unmatched (the result is then empty).
+inline std::vector<const Entry*> Choose(const std::vector<Entry>& entries, const std::vector<std::string>& arguments,
+                                        std::string* unmatched = nullptr) {
+    std::vector<bool> chosen(entries.size(), arguments.empty());
+    for (const std::string& argument : arguments) {
+        const auto whole = [&](const Entry& e) { return e.name == argument || e.FullName() == argument; };
+        const bool anyWhole = std::any_of(entries.begin(), entries.end(), whole);
+        bool matched = false;
+        for (size_t i = 0; i < entries.size(); ++i)
+            if (anyWhole ? whole(entries[i]) : entries[i].FullName().find(argument) != std::string::npos)
+                chosen[i] = matched = true;
+        if (!matched) {
+            if (unmatched) *unmatched = argument;
+            return {};
+        }
+    }
+    std::vector<const Entry*> result;
+    for (size_t i = 0; i < entries.size(); ++i)
+        if (chosen[i]) result.push_back(&entries[i]);
+    return result;
+}
 
 // Seconds taken by fn, best of `repeat` runs.
 inline double Seconds(const std::function<void()>& fn, int repeat = 3) {
@@ -86,7 +117,8 @@ inline double CpuSeconds(const std::function<void()>& fn, int repeat = 3) {
 
 #define STATION_BENCH_CAT2(a, b) a##b
 #define STATION_BENCH_CAT(a, b) STATION_BENCH_CAT2(a, b)
-#define STATION_BENCH(name)                                                                                     \
+#define STATION_BENCH(program, name, title)                                                                     \
     static void STATION_BENCH_CAT(bench_fn_, __LINE__)();                                                       \
-    static bench::Register STATION_BENCH_CAT(bench_reg_, __LINE__)(name, STATION_BENCH_CAT(bench_fn_, __LINE__)); \
+    static bench::Register STATION_BENCH_CAT(bench_reg_, __LINE__)(program, name, title,                          \
+                                                                   STATION_BENCH_CAT(bench_fn_, __LINE__));     \
     static void STATION_BENCH_CAT(bench_fn_, __LINE__)()

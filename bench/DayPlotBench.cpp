@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-STATION_BENCH("dailycurves: load and render a full day (10,000 rows)") {
+STATION_BENCH("dailycurves", "render a day", "load and render a full day (10,000 rows)") {
     namespace fs = std::filesystem;
     const fs::path dir = fs::temp_directory_path() / "station-bench-dailycurves";
     fs::create_directories(dir);

@@ -64,10 +64,10 @@ void LoadList(int count) {
 
 } // namespace
 
-STATION_BENCH("scheduler: load a list of 1,000 events") {
+STATION_BENCH("scheduler", "load a list of 1,000", "load a list of 1,000 events, against reading their bytes") {
     LoadList(1000);
 }
 
-STATION_BENCH("scheduler: load a list of 10,000 events") {
+STATION_BENCH("scheduler", "load a list of 10,000", "load a list of 10,000 events, against reading their bytes") {
     LoadList(10000);
 }

@@ -66,6 +66,6 @@ void LoadListWindow(int count) {
 
 } // namespace
 
-STATION_BENCH("scheduler: list window loads 10,000 events") {
+STATION_BENCH("scheduler", "list window", "the list window's first load of 10,000 events, against reading their bytes") {
     LoadListWindow(10000);
 }

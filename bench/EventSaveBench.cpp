@@ -95,7 +95,7 @@ void ChangeCosts(int count) {
 
 } // namespace
 
-STATION_BENCH("scheduler: event file changes against the floor") {
+STATION_BENCH("scheduler", "event file changes", "the enable switch and a whole save against the floor") {
     for (int count : {1, 100, 1000})
         ChangeCosts(count);
 }

@@ -14,7 +14,7 @@
 #include <fstream>
 #include <vector>
 
-STATION_BENCH("fluxview: plot a full day (10,000 rows) to PNG and PDF") {
+STATION_BENCH("fluxview", "plot a day", "plot a full day (10,000 rows) to PNG and PDF") {
     namespace fs = std::filesystem;
     const fs::path dir = fs::temp_directory_path() / "station-bench-fluxview";
     fs::create_directories(dir);

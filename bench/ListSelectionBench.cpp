@@ -102,6 +102,6 @@ void SelectAllRows(int count) {
 
 } // namespace
 
-STATION_BENCH("scheduler: select all of 1,000 rows until the window answers, then F4") {
+STATION_BENCH("scheduler", "select all", "select all of 1,000 rows until the window answers, then F4") {
     SelectAllRows(1000);
 }

@@ -73,7 +73,7 @@ std::vector<Event> MixOfEvents(int count) {
 
 } // namespace
 
-STATION_BENCH("scheduler: next runs for 20,000 mixed schedules") {
+STATION_BENCH("scheduler", "next runs", "next runs for 20,000 mixed schedules") {
     const std::vector<Event> events = MixOfEvents(20000);
     scheduler::TDayTypes days;
     for (int d = 0; d < 20; ++d)

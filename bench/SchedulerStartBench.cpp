@@ -211,7 +211,8 @@ std::string StatusNote(HWND form) {
 
 } // namespace
 
-STATION_BENCH("scheduler: start until the list window shows, beside the same windows made plainly") {
+STATION_BENCH("scheduler", "start until shown",
+              "start until the list window shows, beside the same windows made plainly") {
     namespace fs = std::filesystem;
     harness::Sandbox box;
     const std::string exe = box.Copy(ProgramsDir() + "\\scheduler.exe");
@@ -244,7 +245,8 @@ STATION_BENCH("scheduler: start until the list window shows, beside the same win
         best.seconds, windows, bestMix.seconds, best.seconds / bestMix.seconds);
 }
 
-STATION_BENCH("scheduler: program lists 10,000 events (shown, first rows, last row, peak memory)") {
+STATION_BENCH("scheduler", "program lists",
+              "the program lists 10,000 events (shown, first rows, last row, peak memory)") {
     namespace fs = std::filesystem;
     harness::Sandbox box;
     const std::string exe = box.Copy(ProgramsDir() + "\\scheduler.exe");

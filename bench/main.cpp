@@ -1,56 +1,48 @@
 #include "Bench.h"
 
 #include <cstdio>
-#include <cstring>
-#include <set>
 #include <string>
+#include <vector>
 
 namespace {
 
 void Usage() {
     std::printf("station_bench [--list] [name or part of names]...\n"
-                "  no argument runs every benchmark; a whole name runs that one, a part of\n"
-                "  names (when it is no whole name) every benchmark whose name holds it\n");
+                "  no argument runs every benchmark; a whole name (with or without its\n"
+                "  program's \"program: \") runs that one, any other argument every benchmark\n"
+                "  whose name holds it; --list names them instead of running them\n");
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
-    const auto& registry = bench::Registry();
-    std::set<std::string> chosen;
-    bool anyArgument = false;
+    bool list = false;
+    std::vector<std::string> arguments;
     for (int i = 1; i < argc; ++i) {
         const std::string argument = argv[i];
-        if (argument == "--list") {
-            for (const auto& e : registry)
-                std::printf("%s\n", e.name.c_str());
-            return 0;
-        }
         if (argument == "--help" || argument == "-h") {
             Usage();
             return 0;
         }
-        anyArgument = true;
-        // A whole name is that benchmark alone, even where it is part of another's.
-        bool whole = false;
-        for (const auto& e : registry)
-            whole = whole || e.name == argument;
-        int matched = 0;
-        for (const auto& e : registry)
-            if (whole ? e.name == argument : e.name.find(argument) != std::string::npos) {
-                chosen.insert(e.name);
-                ++matched;
-            }
-        if (matched == 0) {
-            std::printf("no benchmark matched \"%s\"; station_bench --list names them\n", argument.c_str());
-            return 2;
-        }
+        if (argument == "--list")
+            list = true;
+        else
+            arguments.push_back(argument);
     }
-    for (const auto& e : registry) {
-        if (anyArgument && !chosen.count(e.name)) continue;
-        std::printf("== %s\n", e.name.c_str());
+    std::string unmatched;
+    const std::vector<const bench::Entry*> chosen = bench::Choose(bench::Registry(), arguments, &unmatched);
+    if (chosen.empty()) {
+        std::printf("no benchmark matched \"%s\"; station_bench --list names them\n", unmatched.c_str());
+        return 2;
+    }
+    for (const bench::Entry* e : chosen) {
+        if (list) {
+            std::printf("%-34s %s\n", e->FullName().c_str(), e->title.c_str());
+            continue;
+        }
+        std::printf("== %s: %s\n", e->FullName().c_str(), e->title.c_str());
         std::fflush(stdout);
-        e.run();
+        e->run();
     }
     return 0;
 }

@@ -28,8 +28,8 @@ struct TListLayout {
     int Right;                                 // the order buttons and the clock end here
 };
 // What the layout works from. treeWidth is 0 while the section browser is
-// hidden. room is the width the columns share: the list's client width less
-// the vertical scroll bar's room while none is shown (0 before the list has a
+// hidden. room is the width the columns share: the list's client width, the
+// vertical scroll bar's strip too while none shows (0 before the list has a
 // size: then it is estimated from the form's width). wanted are the widths
 // columns 0, 2 and 3 want at 96 pixels per inch (the designed ones, or what
 // the user dragged them to); content the widths that show each column's

@@ -207,6 +207,10 @@ void TfmReminder::CreateListView() {
     ListView1->OnAdvancedCustomDrawItem = [this](TObject*, TListItem* item, TCustomDrawState,
                                                  TCustomDrawStage,
                                                  bool&) { ListView1AdvancedCustomDrawItem(item); };
+    // A scroll bar that comes or goes changes the list's client width.
+    ListView1->OnResize = [this](TObject*) {
+        if (TabSheet4->TabVisible()) LayoutListColumns();
+    };
     AddListColumns();
     LayoutListColumns();
 }
@@ -686,12 +690,11 @@ void TfmReminder::LayoutListColumns() {
         in.formWidth = Width();
         in.treeWidth = TreeView1->Visible() ? TreeView1->Width() : 0;
         in.scrollBarWidth = GetSystemMetrics(SM_CXVSCROLL);
+        // Without a vertical scroll bar its strip is the columns' too: the list
+        // lays them out again when one comes or goes.
         RECT client{};
-        if (ListView1->HandleAllocated() && GetClientRect(ListView1->Handle(), &client) && client.right > 0) {
-            // The room stays the same when rows come and the scroll bar with them.
-            const bool scrollBar = GetWindowLongPtrA(ListView1->Handle(), GWL_STYLE) & WS_VSCROLL;
-            in.room = client.right - (scrollBar ? 0 : in.scrollBarWidth);
-        }
+        if (ListView1->HandleAllocated() && GetClientRect(ListView1->Handle(), &client) && client.right > 0)
+            in.room = client.right;
         for (int i = 0; i < 3; ++i) {
             in.wanted[i] = FListColumnsWanted[i];
             in.content[i] = ListColumnContentWidth(others[i]);

@@ -140,8 +140,9 @@ SIZE TextExtent(HWND control, const std::string& text) {
 
 // A window size saved on a screen of 96 pixels per inch, shown at 120: the
 // titles stay whole, the other columns give way, and the stored size stays.
-// The columns share the whole width but the vertical scroll bar's room, and
-// give way to the title only down to what shows their dates whole.
+// The columns share the list's whole client width (no vertical scroll bar
+// shows for two rows), and give way to the title only down to what shows
+// their dates whole.
 TEST_F(EventListWindow, AtLargeFontsAWindowSizedForSmallOnesKeepsTheTitlesReadable) {
     WriteEvent("202612010.INI",
                "CronID=01/12/26\r\nCronType=1\r\nTaskName=Observation run\r\nRepeatType=1\r\n"
@@ -178,12 +179,14 @@ TEST_F(EventListWindow, AtLargeFontsAWindowSizedForSmallOnesKeepsTheTitlesReadab
     const char* captions[] = {"Event Type", "Title", "Last Run", "Next Run"};
     for (int column : {0, 2, 3})
         EXPECT_LE(TextExtent(list, captions[column]).cx + 12, width(column)) << captions[column];
-    // Every date whole, the title at least its 150, and no strip left over.
+    // Every date whole, the title at least its 150, and no strip left over. A
+    // date is whole in the width the list's own autosize gives it: six pixels
+    // each side of the text.
     auto datesWhole = [&] {
         for (const ListRow& row : ListViewRows(list))
             for (int column : {2, 3})
                 if (row.Cells[column].find('/') == std::string::npos ||
-                    TextExtent(list, row.Cells[column]).cx + 6 > width(column))
+                    TextExtent(list, row.Cells[column]).cx + 12 > width(column))
                     return false;
         return true;
     };
@@ -192,15 +195,15 @@ TEST_F(EventListWindow, AtLargeFontsAWindowSizedForSmallOnesKeepsTheTitlesReadab
         GetClientRect(list, &client);
         return client.right - (width(0) + width(1) + width(2) + width(3));
     };
-    const int scrollBar = GetSystemMetrics(SM_CXVSCROLL);
-    EXPECT_TRUE(WaitUntil([&] { return datesWhole() && strip() >= 0 && strip() <= scrollBar; }, 10s));
+    EXPECT_TRUE(WaitUntil([&] { return datesWhole() && strip() == 0; }, 10s));
     for (const ListRow& row : ListViewRows(list))
         for (int column : {2, 3})
-            EXPECT_LE(TextExtent(list, row.Cells[column]).cx + 6, width(column))
+            EXPECT_LE(TextExtent(list, row.Cells[column]).cx + 12, width(column))
                 << row.Cells[column] << " in " << width(column);
     EXPECT_GE(width(1), 150);
-    EXPECT_GE(strip(), 0) << "the list scrolls sideways";
-    EXPECT_LE(strip(), scrollBar) << "unused at the right of " << client.right;
+    EXPECT_FALSE(GetWindowLongA(list, GWL_STYLE) & WS_VSCROLL);
+    EXPECT_EQ(strip(), 0) << "columns " << width(0) << " " << width(1) << " " << width(2) << " " << width(3)
+                          << " in " << client.right;
     EXPECT_EQ(StoredValue("Width"), "690");
     EXPECT_EQ(StoredValue("Height"), "500");
     RegDeleteTreeA(HKEY_CURRENT_USER, ListStateKey);

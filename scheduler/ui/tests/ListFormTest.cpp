@@ -154,31 +154,99 @@ TEST_F(ListForm, SelectingAllOfManyRowsDescribesTheFirstOnceItHasSettled) {
     }
     auto form = MakeList();
     ASSERT_EQ(form->ListView1->Items().Count(), rows);
+    // The panel is marked, and a description replaces the mark: each one made is counted.
+    const auto mark = [&] {
+        form->Memo1->Lines().Clear();
+        form->Memo1->Lines().Add("mark");
+    };
+    const auto described = [&] { return form->Memo1->Lines().Count() != 1 || form->Memo1->Lines()[0] != "mark"; };
+    // Handles what the thread has queued, one message at a time, until nothing
+    // is left; the descriptions made meanwhile, the last one's lines kept.
+    std::vector<std::string> lastDescription;
+    const auto settle = [&] {
+        int descriptions = 0;
+        mark();
+        MSG msg;
+        for (int handled = 0; handled < 100000 && PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE); ++handled) {
+            TranslateMessage(&msg);
+            DispatchMessageA(&msg);
+            if (!described()) continue;
+            ++descriptions;
+            lastDescription.clear();
+            for (int i = 0; i < form->Memo1->Lines().Count(); ++i)
+                lastDescription.push_back(form->Memo1->Lines()[i]);
+            mark();
+        }
+        return descriptions;
+    };
     form->EventInformation1->SetChecked(false);
     form->EventInformation1Click(nullptr);
     form->ListView1->ClearSelection();
     form->ListView1->Items()[0]->SetSelected(true);
-    formtest::Pump(50);
-    // Every description made while the rows change is counted: the handler
-    // marks the panel before each change, and a description replaces the mark.
-    int described = 0, changes = 0;
+    settle();
+
+    int describedInBurst = 0, changes = 0;
     auto handler = form->ListView1->OnSelectItem;
     form->ListView1->OnSelectItem = [&](TObject* sender, TListItem* item, bool selected) {
-        form->Memo1->Lines().Clear();
-        form->Memo1->Lines().Add("mark");
+        mark();
         handler(sender, item, selected);
         ++changes;
-        if (form->Memo1->Lines().Count() != 1 || form->Memo1->Lines()[0] != "mark") ++described;
+        if (described()) ++describedInBurst;
     };
     form->SelectAll1Click(nullptr);
     EXPECT_EQ(form->ListView1->SelCount(), rows);
     EXPECT_EQ(changes, rows - 1);
-    EXPECT_EQ(described, 0);
+    EXPECT_EQ(describedInBurst, 0);
     EXPECT_EQ(form->StatusBar1->Panels(3)->Text(), std::to_string(rows));
-    ASSERT_TRUE(formtest::PumpUntil([&] { return form->Memo1->Lines().Count() == 2; }));
-    EXPECT_EQ(form->Memo1->Lines()[0],
+    // Once for the whole burst, when it has passed.
+    EXPECT_EQ(settle(), 1);
+    ASSERT_EQ(lastDescription.size(), 2u);
+    EXPECT_EQ(lastDescription[0],
               "\"Job 1000\" is ENABLED. Trigger/Schedule is set to run Every Day / Week. On Mon Fri at 09:05.");
-    EXPECT_EQ(form->Memo1->Lines()[1], "Last Recorded Status:(none).");
+    EXPECT_EQ(lastDescription[1], "Last Recorded Status:(none).");
+}
+
+// The columns take the list's whole client width: the strip a vertical
+// scroll bar would take is theirs while none shows, and given back when one
+// comes, here as the information panel takes or gives the list's height.
+TEST_F(ListForm, TheColumnsFillTheListWithOrWithoutItsScrollBar) {
+    const auto writeEvent = [&](int i) {
+        const TDateTime cronID = EncodeDateTime(2026, 12, 1, 8, 0, 0, 0) + i / 1440.0;
+        harness::WriteFile(box.Path("Events\\" + scheduler::CronIDToFileName(cronID) + ".INI"),
+                           "[EventInfo]\r\nCronID=" + scheduler::DateTimeToStoredText(cronID) +
+                               "\r\nCronType=1\r\nRepeatType=8\r\nTaskName=Job " + std::to_string(i) + "\r\n");
+    };
+    writeEvent(0);
+    auto form = MakeList();
+    form->SetWidth(1000);
+    const HWND list = form->ListView1->Handle();
+    const auto strip = [&] {
+        RECT client{};
+        GetClientRect(list, &client);
+        int columns = 0;
+        for (int i = 0; i < 4; ++i) columns += static_cast<int>(SendMessageA(list, LVM_GETCOLUMNWIDTH, i, 0));
+        return client.right - columns;
+    };
+    const auto scrolls = [&] { return (GetWindowLongPtrA(list, GWL_STYLE) & WS_VSCROLL) != 0; };
+    const auto rowsShown = [&] { return static_cast<int>(SendMessageA(list, LVM_GETCOUNTPERPAGE, 0, 0)); };
+    const auto showPanel = [&](bool shown) {
+        form->EventInformation1->SetChecked(!shown);
+        form->EventInformation1Click(nullptr);
+    };
+    showPanel(false);
+    const int roomy = rowsShown();
+    showPanel(true);
+    const int tight = rowsShown();
+    ASSERT_LT(tight, roomy);
+    // One row more than the list shows beside the panel.
+    for (int i = 1; i <= tight; ++i) writeEvent(i);
+    form->RefreshEventList(true, false);
+    ASSERT_EQ(form->ListView1->Items().Count(), tight + 1);
+    for (bool shown : {true, false, true}) {
+        showPanel(shown);
+        EXPECT_EQ(scrolls(), shown);
+        EXPECT_EQ(strip(), 0) << (shown ? "beside the panel" : "without the panel");
+    }
 }
 
 TEST_F(ListForm, ThePopUpAndToggleFollowTheFirstSelectedRowAndTheLogShowsWhenItExists) {

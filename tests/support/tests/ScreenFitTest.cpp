@@ -12,10 +12,12 @@
 #include <commctrl.h>
 
 #include <algorithm>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <set>
 #include <sstream>
+#include <utility>
 
 using namespace harness;
 
@@ -497,6 +499,37 @@ void WriteEvent(const Sandbox& box, const std::string& file, const std::string& 
     WriteFile(box.Path("Events\\" + file), "[EventInfo]\r\n" + keys);
 }
 
+// The six sample events: every kind of row the list shows, dated cells among them.
+void CopySampleEvents(const Sandbox& box) {
+    for (const char* file : {"202516800.INI", "202516810.INI", "202516820.INI", "202516830.INI", "202516840.INI",
+                             "202516850.INI"})
+        CopyFileA((std::string(STATION_SAMPLE_EVENTS) + "\\" + file).c_str(),
+                  box.Path(std::string("Events\\") + file).c_str(), FALSE);
+}
+
+constexpr char kFormStateKey[] = "SOFTWARE\\Quillmoor\\Deskvant\\FormState";
+
+// The list window's size as saved on a screen of 96 pixels per inch.
+void SaveListSizeAt96() {
+    HKEY key = nullptr;
+    if (RegCreateKeyExA(HKEY_CURRENT_USER, (std::string(kFormStateKey) + "\\Vantick - List").c_str(), 0, nullptr,
+                        0, KEY_SET_VALUE, nullptr, &key, nullptr) != ERROR_SUCCESS)
+        return;
+    for (auto [name, value] : {std::pair<const char*, const char*>{"Width", "690"},
+                               {"Height", "500"},
+                               {"Left", "20"},
+                               {"Top", "20"},
+                               {"State", "0"},
+                               {"OtherCount", "0"}})
+        RegSetValueExA(key, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(value), DWORD(strlen(value) + 1));
+    RegCloseKey(key);
+}
+
+bool EventsListed(Session& run) {
+    HWND list = VisibleControl(run.main, WC_LISTVIEWA, "");
+    return list && WaitUntil([&] { return Send(list, LVM_GETITEMCOUNT) == 6; });
+}
+
 const char kReminderKeys[] = "CronID=09/03/25 10:00:00\r\nCronType=0\r\nRepeatType=3\r\nKeepRunNow=99\r\n"
                              "TaskName=Antenna check\r\nText=Check the antenna~~and the receiver~~\r\n"
                              "AutoDelete=0\r\nDate=09/03/25\r\nTimeHH=8\r\nTimeMM=0\r\nEnabled=1\r\n"
@@ -646,17 +679,8 @@ const WindowsCase kCases[] = {
      {},
      "TfmReminder",
      false,
-     [](const Sandbox& box) {
-         for (const char* file : {"202516800.INI", "202516810.INI", "202516820.INI", "202516830.INI",
-                                  "202516840.INI", "202516850.INI"})
-             CopyFileA((std::string(STATION_SAMPLE_EVENTS) + "\\" + file).c_str(),
-                       box.Path(std::string("Events\\") + file).c_str(), FALSE);
-     },
-     {{"events listed",
-       [](Session& run) {
-           HWND list = VisibleControl(run.main, WC_LISTVIEWA, "");
-           return list && WaitUntil([&] { return Send(list, LVM_GETITEMCOUNT) == 6; });
-       }},
+     CopySampleEvents,
+     {{"events listed", EventsListed},
       {"rename",
        [](Session& run) {
            HWND tree = VisibleControl(run.main, WC_TREEVIEWA, "");
@@ -672,6 +696,17 @@ const WindowsCase kCases[] = {
                return false;
            return PressKeys(tree, {VK_DOWN, VK_DOWN, VK_RETURN}) && Shown(run, "Rename", "TfmRename");
        }}}},
+    // Its size saved on a smaller screen: the columns share the list's width.
+    {"scheduler_list_sized_at_96",
+     "scheduler.exe",
+     {},
+     "TfmReminder",
+     false,
+     [](const Sandbox& box) {
+         CopySampleEvents(box);
+         SaveListSizeAt96();
+     },
+     {{"events listed", EventsListed}}},
     {"scheduler_editor", "scheduler.exe", {"N"}, "TfmReminder", true, {}, EditorSteps()},
     {"scheduler_preferences",
      "scheduler.exe",
@@ -729,7 +764,6 @@ RECT WorkAreaOf(const Screen& screen) {
 }
 
 constexpr char kRunKey[] = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Run";
-constexpr char kFormStateKey[] = "SOFTWARE\\Quillmoor\\Deskvant\\FormState";
 
 // What the scheduler's windows leave in the registry.
 void ForgetSchedulerState() {
@@ -795,13 +829,11 @@ TEST_P(ScreenFit, EveryWindowWithinTheWorkAreaWithItsTextsWhole) {
         box.Copy(std::string(STATION_PLANNER_SERIES) + "\\" + file);
     for (const char* folder : {"Images", "LightCurves", "Events"})
         CreateDirectoryA(box.Path(folder).c_str(), nullptr);
+    const bool scheduler = std::string(windows.exe) == "scheduler.exe";
+    if (scheduler) ForgetSchedulerState();
     if (windows.prepare) windows.prepare(box);
     const std::string exe = box.Copy(BinDir() + "\\" + windows.exe);
-    const bool scheduler = std::string(windows.exe) == "scheduler.exe";
-    if (scheduler) {
-        box.CopyPeer("Tickrun.exe");
-        ForgetSchedulerState();
-    }
+    if (scheduler) box.CopyPeer("Tickrun.exe");
 
     SetSeams(screen);
     auto running = std::make_unique<Program>(exe, windows.args, box.Dir());
