@@ -27,6 +27,9 @@ std::string SettingsErrorText(TCommitError error) {
         return "there is not enough room on the disk";
     case TCommitError::ReadOnly:
         return "the file is marked read-only";
+    case TCommitError::Writing:
+        return "another program kept the file open for writing";
+    case TCommitError::Empty: // no settings change refuses an empty file
     case TCommitError::Refused:
         break;
     }

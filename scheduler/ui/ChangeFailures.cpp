@@ -9,13 +9,12 @@ namespace scheduler {
 TCommitError JudgeFailedChange(const std::string& path, TCommitError error) {
     if (error == TCommitError::None || error == TCommitError::NoRoom || error == TCommitError::ReadOnly)
         return error;
-    const DWORD attributes = GetFileAttributesA(path.c_str());
-    if (attributes == INVALID_FILE_ATTRIBUTES) {
+    if (GetFileAttributesA(path.c_str()) == INVALID_FILE_ATTRIBUTES) {
         const DWORD why = GetLastError();
         return why == ERROR_FILE_NOT_FOUND || why == ERROR_PATH_NOT_FOUND ? TCommitError::Missing : error;
     }
     // Replacing a read-only file is denied as a held one is; no wait passes it.
-    if (attributes & FILE_ATTRIBUTE_READONLY) return TCommitError::ReadOnly;
+    if (IsMarkedReadOnly(path)) return TCommitError::ReadOnly;
     HANDLE file = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                               nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE) {
