@@ -519,6 +519,8 @@ TEST_F(EventListCommands, RefreshListShowsWhatEachFileHoldsEvenUnderAnUnchangedS
 // throughout each command): the event, laid out as a real one with [Network]
 // and the runner's section after [EventInfo], stays whole in its file and in
 // the list, and every switch is made or said.
+constexpr char CommitEmptyText[] = "the event file is empty";
+
 TEST_F(EventListCommands, TheRunnersInPlaceWritesNeverCostTheEventAndEverySwitchIsMadeOrSaid) {
     const std::string file = WriteEvent(1, "Alpha",
                                         "Enabled=1\r\nPosition=004\r\nProgramName=\"C:\\Station\\run.exe\"\r\n"
@@ -566,6 +568,8 @@ TEST_F(EventListCommands, TheRunnersInPlaceWritesNeverCostTheEventAndEverySwitch
             ++said;
             EXPECT_NE(DialogText(message).find("Alpha (" + file + "): "), std::string::npos)
                 << DialogText(message);
+            // The file is never empty: a read that found it so met the runner's write half-way.
+            EXPECT_EQ(DialogText(message).find(CommitEmptyText), std::string::npos) << DialogText(message);
             ASSERT_TRUE(PressButton(message, "OK"));
             ASSERT_TRUE(WaitWindowGone(message));
         } else if (Key(path, key) != wanted) {
