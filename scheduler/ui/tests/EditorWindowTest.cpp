@@ -118,6 +118,19 @@ const std::string RealEvent = "[EventInfo]\r\nCronID=12/03/25 12:00:00\r\nCronTy
                               "WorkingDir=\"C:\\Station\"\r\n[Network]\r\nDrives=S:|\\\\archive\\spectra\r\n"
                               "[EventExecution]\r\nLastRun=0\r\n";
 
+std::string RealEventBase() {
+    return scheduler::CronIDToFileName(vcl::EncodeDate(2025, 3, 12) + vcl::EncodeTime(12, 0, 0, 0));
+}
+
+// The program and the real event in the sandbox; the event file's path.
+std::string SetUpRealEvent(Sandbox& box) {
+    box.Copy(BinDir() + "\\scheduler.exe");
+    CreateDirectoryA(box.Path("Events").c_str(), nullptr);
+    const std::string event = box.Path("Events\\" + RealEventBase() + ".INI");
+    WriteFile(event, RealEvent);
+    return event;
+}
+
 // The names of the keys of a section, in the file's order.
 std::vector<std::string> KeyNames(const std::string& path, const std::string& section) {
     std::vector<char> names(32768);
@@ -152,12 +165,8 @@ std::string ProfileValue(const std::string& path, const std::string& section, co
 // only what the operator changed: every other key of the event keeps its value.
 TEST(EditorWindow, BesideTheRunnersInPlaceWritesAnEditorLoadsTheWholeEventAndSavesOnlyItsChange) {
     Sandbox box;
-    box.Copy(BinDir() + "\\scheduler.exe");
-    CreateDirectoryA(box.Path("Events").c_str(), nullptr);
-    const std::string base =
-        scheduler::CronIDToFileName(vcl::EncodeDate(2025, 3, 12) + vcl::EncodeTime(12, 0, 0, 0));
-    const std::string event = box.Path("Events\\" + base + ".INI");
-    WriteFile(event, RealEvent);
+    const std::string base = RealEventBase();
+    const std::string event = SetUpRealEvent(box);
 
     RunnerInPlace runner(event, false);
     std::map<std::string, std::string> kept; // every [EventInfo] key but the title, as the editor writes it
@@ -206,12 +215,8 @@ TEST(EditorWindow, BesideTheRunnersInPlaceWritesAnEditorLoadsTheWholeEventAndSav
 // window's defaults over the event nor makes a new event of them.
 TEST(EditorWindow, AnEventThatCannotBeReadWholeIsSaidAndNothingIsSaved) {
     Sandbox box;
-    box.Copy(BinDir() + "\\scheduler.exe");
-    CreateDirectoryA(box.Path("Events").c_str(), nullptr);
-    const std::string base =
-        scheduler::CronIDToFileName(vcl::EncodeDate(2025, 3, 12) + vcl::EncodeTime(12, 0, 0, 0));
-    const std::string event = box.Path("Events\\" + base + ".INI");
-    WriteFile(event, RealEvent);
+    const std::string base = RealEventBase();
+    const std::string event = SetUpRealEvent(box);
     // Open as the profile functions open a file they write in place.
     HANDLE writer = CreateFileA(event.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
                                 nullptr, OPEN_EXISTING, 0, nullptr);
