@@ -1017,6 +1017,20 @@ TEST_F(EventStore, AChangeWaitsOnlyForAWriter) {
         EXPECT_EQ(ini.ReadString("EventInfo", "TaskName", ""), "By hand");
     }
 
+    // A byte-order-marked file is changed by the profile functions on a copy
+    // beside it: where no copy can be made, that is said at once.
+    WriteBytes(path, "\xEF\xBB\xBF[EventInfo]\r\nCronID=24/12/24 18:00:00\r\nCronType=1\r\n");
+    const std::string taken = EventTempPath(path); // the copies' names go on from its count
+    const std::string stem = path + "." + std::to_string(GetCurrentProcessId()) + ".";
+    const int count = std::stoi(taken.substr(stem.size()));
+    std::vector<std::string> copies;
+    for (int n = count + 1; n <= count + 64; ++n) {
+        copies.push_back(stem + std::to_string(n) + ".tmp");
+        CreateDirectoryA(copies.back().c_str(), nullptr);
+    }
+    EXPECT_EQ(store_.WriteEventEnabled(cronID, false, false).Error, TCommitError::Refused);
+    for (const std::string& copy : copies) RemoveDirectoryA(copy.c_str());
+
     // The editor's save of the event it loaded meets the file emptied.
     WriteBytes(path, "[EventInfo]\r\nCronID=24/12/24 18:00:00\r\nCronType=1\r\nTaskName=Whole\r\n");
     TEventKeys k;
