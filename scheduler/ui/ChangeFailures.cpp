@@ -4,6 +4,8 @@
 #include "core/EventKeys.h"
 #include "core/ProfileFile.h"
 
+#include <cctype>
+
 namespace scheduler {
 
 TCommitError JudgeFailedChange(const std::string& path, TCommitError error) {
@@ -30,6 +32,16 @@ bool ReadStoredKey(const std::string& path, const std::string& key, std::string&
     if (!file.Load(path) || file.Missing()) return false;
     value = file.ReadString(EventInfoSection, key, "");
     return true;
+}
+
+std::string LoadFailureReason(TCommitError error) {
+    return error == TCommitError::Refused ? "the event file cannot be read" : CommitErrorText(error);
+}
+
+std::string LoadFailureText(const std::string& path, TCommitError error) {
+    std::string reason = LoadFailureReason(error);
+    if (!reason.empty()) reason[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(reason[0])));
+    return "Vantick could not read the event file " + path + ".\r" + reason + ".";
 }
 
 void TFailedChanges::Add(const std::string& path, const std::string& title, TCommitError error) {

@@ -166,11 +166,8 @@ bool TfmReminder::GetRecord() {
 void TfmReminder::NoteLoadProblem(const scheduler::TEventStore& store) {
     const scheduler::TCommitError why = store.LastReadError;
     if (why == scheduler::TCommitError::None || why == scheduler::TCommitError::Missing) return;
-    std::string reason = why == scheduler::TCommitError::Refused ? std::string("the event file cannot be read")
-                                                                  : scheduler::CommitErrorText(why);
-    FLogs.WriteSystemLog("Error Loading Event File: " + store.LastReadPath + ": " + reason);
-    reason[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(reason[0])));
-    FLoadProblem = "Vantick could not read the event file " + store.LastReadPath + ".\r" + reason + ".";
+    FLogs.WriteSystemLog("Error Loading Event File: " + store.LastReadPath + ": " + scheduler::LoadFailureReason(why));
+    FLoadProblem = scheduler::LoadFailureText(store.LastReadPath, why);
 }
 
 bool TfmReminder::SayLoadProblem() {
