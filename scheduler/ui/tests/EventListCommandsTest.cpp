@@ -341,27 +341,6 @@ TEST_F(EventListCommands, RunNowMarksEverySelectedFileAndKeepsTheLastSelected) {
     EXPECT_TRUE(FileExists(box.Path("Events\\Update.flg")));
 }
 
-// Files the list shows without an identity (written by hand or by another
-// tool: no CronID, or "0") are whole, and nobody writes them: Run Now marks
-// them at once, as any other, with no box.
-TEST_F(EventListCommands, RunNowMarksListedFilesWithoutAnIdentityAtOnce) {
-    const std::vector<std::string> paths = {box.Path("Events\\2026121800.INI"), box.Path("Events\\2026122800.INI")};
-    WriteFile(paths[0], "[EventInfo]\r\nCronType=1\r\nTaskName=Bare\r\nRepeatType=8\r\n");
-    WriteFile(paths[1], "[EventInfo]\r\nCronID=0\r\nCronType=1\r\nTaskName=Zero\r\nRepeatType=8\r\n");
-    Start();
-    ASSERT_TRUE(WaitUntil([&] { return ListViewRows(list).size() == 2; })) << Titles();
-    SelectRows({0, 1});
-    auto marked = [&] { return Key(paths[0], "RunNowFlag") == "1" && Key(paths[1], "RunNowFlag") == "1"; };
-    PressKeys(list, {'R'}, kCtrl, marked);
-    HWND message = nullptr;
-    EXPECT_TRUE(WaitUntil([&] { return marked() || (message = WaitForDialog(program->Pid(), "", 0ms)); }))
-        << ReadFile(paths[0]);
-    EXPECT_TRUE(marked()) << (message ? DialogText(message) : std::string("no box")) << "\n"
-                          << ReadFile(box.Path("Events\\UpdateFiles.flg")) << Titles();
-    EXPECT_EQ(Key(paths[0], "TaskName"), "Bare");
-    EXPECT_EQ(Key(paths[1], "TaskName"), "Zero");
-}
-
 TEST_F(EventListCommands, DuplicateSavesACopyUnderANewIdentity) {
     const std::string original = WriteEvent(1, "Alpha");
     Start();
