@@ -296,7 +296,8 @@ TCommitError ReadEventFileBytes(const std::string& path, std::string& bytes, boo
     return read ? TCommitError::None : TCommitError::Refused;
 }
 
-TCommitError RetryWhileHeld(unsigned long start, unsigned waitMs, const std::function<TCommitError()>& attempt) {
+TCommitError RetryWhileHeld(unsigned long start, unsigned waitMs,
+                            const std::function<TCommitError()>& attempt) {
     for (;;) {
         const TCommitError error = attempt();
         if (error != TCommitError::Held || GetTickCount() - start >= waitMs) return error;
@@ -304,8 +305,8 @@ TCommitError RetryWhileHeld(unsigned long start, unsigned waitMs, const std::fun
     }
 }
 
-TCommitError ReadEventFileWhole(const std::string& path, std::string& bytes, bool& readOnly, unsigned long start,
-                                unsigned waitMs) {
+TCommitError ReadEventFileWhole(const std::string& path, std::string& bytes, bool& readOnly,
+                                unsigned long start, unsigned waitMs) {
     const TCommitError read =
         RetryWhileHeld(start, waitMs, [&] { return ReadEventFileBytes(path, bytes, &readOnly); });
     return read == TCommitError::Held ? TCommitError::Writing : read;

@@ -52,7 +52,9 @@ inline constexpr unsigned HeldRetryMs = 10;
 
 // Tries again, HeldRetryMs apart, while the try comes back Held, until waitMs
 // have passed since start (a GetTickCount value); what the last try gave.
-TCommitError RetryWhileHeld(unsigned long start, unsigned waitMs, const std::function<TCommitError()>& attempt);
+TCommitError RetryWhileHeld(unsigned long start, unsigned waitMs,
+                            const std::function<TCommitError()>& attempt);
+
 // How long a change waits for another of this program's processes to finish
 // its change of the same event file.
 inline constexpr unsigned EventTurnWaitMs = 5000;
@@ -87,8 +89,8 @@ TCommitError ReadEventFileBytes(const std::string& path, std::string& bytes, boo
 // GetTickCount value), then Writing. What a read gets is what the last writer
 // left: no writer has the file open meanwhile, so it is never cut, and an empty
 // one is empty for good. A missing file is Missing, one marked read-only is read.
-TCommitError ReadEventFileWhole(const std::string& path, std::string& bytes, bool& readOnly, unsigned long start,
-                                unsigned waitMs);
+TCommitError ReadEventFileWhole(const std::string& path, std::string& bytes, bool& readOnly,
+                                unsigned long start, unsigned waitMs);
 
 // The profile functions read these bytes as they stand (no byte-order mark, no
 // NUL, a code page of one byte per character): they can be read and changed in

@@ -36,7 +36,8 @@ class LoadedIni : public TEventIni {
         if (length == 0 || length >= sizeof folder || !GetTempFileNameA(folder, "evt", 0, name))
             throw vcl::EFCreateError("Cannot create a copy of the event file");
         copy_ = name;
-        HANDLE file = CreateFileA(name, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_TEMPORARY, nullptr);
+        HANDLE file =
+            CreateFileA(name, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_TEMPORARY, nullptr);
         DWORD written = 0;
         const bool whole = file != INVALID_HANDLE_VALUE &&
                            (bytes.empty() || (WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()),
@@ -62,7 +63,9 @@ class LoadedIni : public TEventIni {
     void WriteString(const std::string&, const std::string&, const std::string&) override {
         throw vcl::EFCreateError("A loaded event is not written");
     }
-    void EraseSection(const std::string&) override { throw vcl::EFCreateError("A loaded event is not written"); }
+    void EraseSection(const std::string&) override {
+        throw vcl::EFCreateError("A loaded event is not written");
+    }
     void UpdateFile() override {}
 
   private:

@@ -25,7 +25,8 @@ int RunReminderFlow(const TReminderFlow& flow) {
         if (flow.Logs)
             flow.Logs->WriteSystemLog("Error Loading Event File: " + store.LastReadPath + ": " +
                                       LoadFailureReason(store.LastReadError));
-        ShowInfoMessage("The reminder was not shown.\r\r" + LoadFailureText(store.LastReadPath, store.LastReadError),
+        ShowInfoMessage("The reminder was not shown.\r\r" +
+                            LoadFailureText(store.LastReadPath, store.LastReadError),
                         "Information", MB_OK, nullptr);
         return mrReminderOk;
     }

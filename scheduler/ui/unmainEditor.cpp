@@ -166,13 +166,15 @@ bool TfmReminder::GetRecord() {
 void TfmReminder::NoteLoadProblem(const scheduler::TEventStore& store) {
     const scheduler::TCommitError why = store.LastReadError;
     if (why == scheduler::TCommitError::None || why == scheduler::TCommitError::Missing) return;
-    FLogs.WriteSystemLog("Error Loading Event File: " + store.LastReadPath + ": " + scheduler::LoadFailureReason(why));
+    FLogs.WriteSystemLog("Error Loading Event File: " + store.LastReadPath + ": " +
+                         scheduler::LoadFailureReason(why));
     FLoadProblem = scheduler::LoadFailureText(store.LastReadPath, why);
 }
 
 bool TfmReminder::SayLoadProblem() {
     if (FLoadProblem.empty()) return false;
-    scheduler::ShowInfoMessage("The event was not loaded.\r\r" + FLoadProblem, "Information", MB_OK, Handle());
+    scheduler::ShowInfoMessage("The event was not loaded.\r\r" + FLoadProblem, "Information", MB_OK,
+                               Handle());
     if (!IsListWindow()) Close();
     return true;
 }
@@ -181,7 +183,8 @@ bool TfmReminder::SaveEvent(bool notify) {
     FSaveProblem.clear();
     if (!FLoadProblem.empty()) {
         // Nothing was loaded: a save would write the window's defaults over the event.
-        scheduler::ShowInfoMessage("The event was not saved.\r\r" + FLoadProblem, "Information", MB_OK, Handle());
+        scheduler::ShowInfoMessage("The event was not saved.\r\r" + FLoadProblem, "Information", MB_OK,
+                                   Handle());
         return false;
     }
     bool taken = false;

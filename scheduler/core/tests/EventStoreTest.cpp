@@ -1029,7 +1029,8 @@ TEST_F(EventStore, AChangeWaitsOnlyForAWriter) {
         CreateDirectoryA(copies.back().c_str(), nullptr);
     }
     EXPECT_EQ(store_.WriteEventEnabled(cronID, false, false).Error, TCommitError::Refused);
-    for (const std::string& copy : copies) RemoveDirectoryA(copy.c_str());
+    for (const std::string& copy : copies)
+        RemoveDirectoryA(copy.c_str());
 
     // The editor's save of the event it loaded meets the file emptied.
     WriteBytes(path, "[EventInfo]\r\nCronID=24/12/24 18:00:00\r\nCronType=1\r\nTaskName=Whole\r\n");
@@ -1062,8 +1063,8 @@ TEST_F(EventStore, AChangeWaitsOnlyForAWriter) {
 namespace {
 // Opens the file as the profile functions open it to write it in place.
 HANDLE OpenAsInPlaceWriter(const std::string& path) {
-    return CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                       OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    return CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                       nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
 }
 } // namespace
 

@@ -195,7 +195,8 @@ TEST(EditorWindow, BesideTheRunnersInPlaceWritesAnEditorLoadsTheWholeEventAndSav
         EXPECT_TRUE(editor.WaitExit(ProgramWait));
         ASSERT_TRUE(runner.Quiet());
         EXPECT_EQ(CountEventFiles(box.Path("Events")), 1) << "no new event";
-        std::map<std::string, std::string> now = {{"[Network] Drives", ProfileValue(event, "Network", "Drives")}};
+        std::map<std::string, std::string> now = {
+            {"[Network] Drives", ProfileValue(event, "Network", "Drives")}};
         for (const std::string& key : KeyNames(event, "EventInfo"))
             if (key != "TaskName") now[key] = ProfileValue(event, "EventInfo", key);
         if (r == 0) {
@@ -218,8 +219,8 @@ TEST(EditorWindow, AnEventThatCannotBeReadWholeIsSaidAndNothingIsSaved) {
     const std::string base = RealEventBase();
     const std::string event = SetUpRealEvent(box);
     // Open as the profile functions open a file they write in place.
-    HANDLE writer = CreateFileA(event.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                                nullptr, OPEN_EXISTING, 0, nullptr);
+    HANDLE writer = CreateFileA(event.c_str(), GENERIC_READ | GENERIC_WRITE,
+                                FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
     ASSERT_NE(writer, INVALID_HANDLE_VALUE);
 
     Program editor(box.Path("scheduler.exe"), {"T", base}, box.Dir());

@@ -522,10 +522,11 @@ TEST_F(EventListCommands, RefreshListShowsWhatEachFileHoldsEvenUnderAnUnchangedS
 constexpr char CommitEmptyText[] = "the event file is empty";
 
 TEST_F(EventListCommands, TheRunnersInPlaceWritesNeverCostTheEventAndEverySwitchIsMadeOrSaid) {
-    const std::string file = WriteEvent(1, "Alpha",
-                                        "Enabled=1\r\nPosition=004\r\nProgramName=\"C:\\Station\\run.exe\"\r\n"
-                                        "[Network]\r\nDrives=S:|\\\\archive\\spectra\r\n"
-                                        "[EventExecution]\r\nLastResult=0\r\nLastRun=0\r\n");
+    const std::string file =
+        WriteEvent(1, "Alpha",
+                   "Enabled=1\r\nPosition=004\r\nProgramName=\"C:\\Station\\run.exe\"\r\n"
+                   "[Network]\r\nDrives=S:|\\\\archive\\spectra\r\n"
+                   "[EventExecution]\r\nLastResult=0\r\nLastRun=0\r\n");
     const std::string path = box.Path("Events\\" + file);
     const std::map<std::string, std::string> kept = {{"CronID", "01/12/26 08:00:00"},
                                                      {"CronType", "1"},

@@ -323,23 +323,28 @@ TEST_F(ListPage, ListedFilesWithoutAnIdentityTakeTheResetAndADropAtOnce) {
     harness::WriteFile(box.Path("Events\\" + files[1]),
                        "[EventInfo]\r\nCronID=0\r\nTaskName=Beta\r\nCronType=1\r\nRepeatType=8\r\n"
                        "SectionRef=1007\r\n");
-    harness::WriteFile(box.Path("Sections.ini"), "[SectionInfo]\r\nNextSectionRef=1003\r\n[1002]\r\nCaption=Work\r\n");
+    harness::WriteFile(box.Path("Sections.ini"),
+                       "[SectionInfo]\r\nNextSectionRef=1003\r\n[1002]\r\nCaption=Work\r\n");
     ScriptedMessageBoxes boxes;
     auto form = MakeList();
     ASSERT_EQ(Titles(*form), (std::vector<std::string>{"Alpha", "Beta"}));
     form->RebuildSectionTree();
-    for (const std::string& file : files) EXPECT_EQ(SectionRefOf(file), "0") << file;
+    for (const std::string& file : files)
+        EXPECT_EQ(SectionRefOf(file), "0") << file;
 
     TTreeNode* work = Node(*form, "Work");
     ASSERT_TRUE(work);
     form->ListView1->ClearSelection();
-    for (int i : {0, 1}) form->ListView1->Items()[i]->SetSelected(true);
+    for (int i : {0, 1})
+        form->ListView1->Items()[i]->SetSelected(true);
     RECT place{};
     ASSERT_TRUE(TreeView_GetItemRect(form->TreeView1->Handle(), work->ItemId(), &place, TRUE));
     form->TreeView1DragDrop(form->TreeView1, form->ListView1, (place.left + place.right) / 2,
                             (place.top + place.bottom) / 2);
-    for (const std::string& file : files) EXPECT_EQ(SectionRefOf(file), "1002") << file;
-    for (const MessageBoxCall& call : boxes.Calls()) ADD_FAILURE() << call.Text;
+    for (const std::string& file : files)
+        EXPECT_EQ(SectionRefOf(file), "1002") << file;
+    for (const MessageBoxCall& call : boxes.Calls())
+        ADD_FAILURE() << call.Text;
 }
 
 // A row whose file cannot be changed keeps the section its file holds and is

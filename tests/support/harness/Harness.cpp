@@ -56,7 +56,8 @@ DWORD WINAPI RunnerInPlace::Run(void* arg) {
             Sleep(1);
             continue;
         }
-        if (WritePrivateProfileStringA("EventExecution", "LastRun", std::to_string(n).c_str(), runner->path_.c_str()))
+        if (WritePrivateProfileStringA("EventExecution", "LastRun", std::to_string(n).c_str(),
+                                       runner->path_.c_str()))
             ++runner->writes_;
         if (n % 4 == 3) Sleep(1);
     }
