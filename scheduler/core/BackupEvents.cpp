@@ -30,28 +30,18 @@ bool IsSettingsFile(const std::string& path) {
     return name == "PREFERENCES.INI" || name == "SECTIONS.INI";
 }
 
-bool IsReadOnly(const std::string& path) {
-    const DWORD attributes = GetFileAttributesA(path.c_str());
-    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY);
-}
-
 // Why a target was left as it was. The store's own words fit an event file of
 // the Events folder; a read-only file, a backup folder and the settings files
 // get plainer ones.
 std::string Reason(TCommitError error, const std::string& target, bool inEventsFolder) {
-    if (error != TCommitError::NoRoom && IsReadOnly(target))
+    if (error != TCommitError::NoRoom && IsMarkedReadOnly(target))
         return CommitErrorText(TCommitError::ReadOnly, TFileKind::Other);
     return CommitErrorText(error, inEventsFolder && !IsSettingsFile(target) ? TFileKind::Event : TFileKind::Other);
 }
 
 // A source that a writer holds for a moment is read once it lets go.
 TCommitError ReadSource(const std::string& path, std::string& bytes) {
-    const DWORD start = GetTickCount();
-    for (;;) {
-        const TCommitError error = ReadEventFileBytes(path, bytes);
-        if (error != TCommitError::Held || GetTickCount() - start >= CommitWaitMs) return error;
-        Sleep(10);
-    }
+    return RetryWhileHeld(GetTickCount(), CommitWaitMs, [&] { return ReadEventFileBytes(path, bytes); });
 }
 
 // The source's bytes in place of the target, whole or not at all.
@@ -69,7 +59,7 @@ void CopyOne(const std::string& source, const std::string& target, bool inEvents
         TEventFileTurn turn(target, EventTurnWaitMs);
         // The system's move would replace a file marked read-only; a copy never did.
         if (turn.Taken())
-            put = IsReadOnly(target) ? TCommitResult{TCommitError::Refused} : CommitEventBytes(target, bytes);
+            put = IsMarkedReadOnly(target) ? TCommitResult{TCommitError::Refused} : CommitEventBytes(target, bytes);
     }
     if (put)
         ++report.Copied;

@@ -39,14 +39,6 @@ bool ReadRest(HANDLE file, std::string& bytes) {
     }
 }
 
-// The whole file, or false when it cannot be read; a missing file reads empty
-// and sets missing.
-bool ReadAll(const std::string& path, std::string& bytes, bool& missing) {
-    TCommitError error = ReadEventFileBytes(path, bytes);
-    missing = error == TCommitError::Missing;
-    return error == TCommitError::None || missing;
-}
-
 bool IsFullDiskError(DWORD error) {
     return error == ERROR_DISK_FULL || error == ERROR_HANDLE_DISK_FULL;
 }
@@ -55,12 +47,7 @@ bool IsFullDiskError(DWORD error) {
 // refuses the move (on Windows as "access denied" too), a read-only one is refused.
 TCommitError MoveError(DWORD error, const std::string& path) {
     if (IsFullDiskError(error)) return TCommitError::NoRoom;
-    if (error == ERROR_ACCESS_DENIED) {
-        DWORD attributes = GetFileAttributesA(path.c_str());
-        if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY))
-            return TCommitError::ReadOnly;
-        return TCommitError::Held;
-    }
+    if (error == ERROR_ACCESS_DENIED && IsMarkedReadOnly(path)) return TCommitError::ReadOnly;
     return IsHeldError(error) ? TCommitError::Held : TCommitError::Refused;
 }
 
@@ -80,14 +67,12 @@ void CutToTestRoom(HANDLE file) {
         SetEndOfFile(file);
 }
 
-bool MoveInPlace(const std::string& temp, const std::string& path) {
-    const DWORD start = GetTickCount();
-    for (;;) {
+TCommitError MoveInPlace(const std::string& temp, const std::string& path) {
+    return RetryWhileHeld(GetTickCount(), CommitWaitMs, [&] {
         if (MoveFileExA(temp.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
-            return true;
-        if (!IsHeldError(GetLastError()) || GetTickCount() - start >= CommitWaitMs) return false;
-        Sleep(10);
-    }
+            return TCommitError::None;
+        return MoveError(GetLastError(), path);
+    });
 }
 
 // How the profile functions read a value back: blanks around it and one pair of
@@ -168,12 +153,6 @@ class StagedIni : public TEventIni {
     std::map<std::pair<std::string, std::string>, Written> written_;
 };
 
-// A code page of more than one byte per character is not read and written back byte for byte.
-bool SingleByteCodePage() {
-    CPINFO info;
-    return GetCPInfo(CP_ACP, &info) && info.MaxCharSize == 1;
-}
-
 // A new temporary beside the event file holding the bytes. Raises
 // vcl::EFCreateError.
 std::string StageBytes(const std::string& path, const std::string& bytes) {
@@ -192,24 +171,6 @@ std::string StageBytes(const std::string& path, const std::string& bytes) {
         throw vcl::EFCreateError("Cannot write file \"" + temp + "\"");
     }
     return temp;
-}
-
-// The event's identity as the store checks it: a CronID other than "0".
-bool BytesHoldIdentity(const std::string& path, const std::string& bytes) {
-    if (bytes.empty()) return false;
-    if (TProfileText::CanEdit(bytes) && SingleByteCodePage())
-        return TProfileText(bytes).ReadWholeString(EventInfoSection, "CronID", "0") != "0";
-    // A file the profile functions decode themselves: they read a copy.
-    std::string temp;
-    try {
-        temp = StageBytes(path, bytes);
-        const bool holds = ReadWholeProfileString(temp, EventInfoSection, "CronID", "0") != "0";
-        RemoveEventTemp(temp);
-        return holds;
-    } catch (const std::exception&) {
-        RemoveEventTemp(temp);
-        return false;
-    }
 }
 
 // FNV-1a: a lock name of fixed length for a path of any length.
@@ -335,17 +296,26 @@ TCommitError ReadEventFileBytes(const std::string& path, std::string& bytes, boo
     return read ? TCommitError::None : TCommitError::Refused;
 }
 
-TCommitError ReadEventFileWhole(const std::string& path, std::string& bytes, bool& readOnly,
-                                bool requireIdentity, unsigned long start, unsigned waitMs) {
+TCommitError RetryWhileHeld(unsigned long start, unsigned waitMs,
+                            const std::function<TCommitError()>& attempt) {
     for (;;) {
-        const TCommitError read = ReadEventFileBytes(path, bytes, &readOnly);
-        if (read == TCommitError::Missing || read == TCommitError::Refused) return read;
-        // A read-only file is refused as it is, whatever it holds.
-        if (read == TCommitError::None && (readOnly || !requireIdentity || BytesHoldIdentity(path, bytes)))
-            return read;
-        if (GetTickCount() - start >= waitMs) return TCommitError::Held;
-        Sleep(1);
+        const TCommitError error = attempt();
+        if (error != TCommitError::Held || GetTickCount() - start >= waitMs) return error;
+        Sleep(HeldRetryMs);
     }
+}
+
+TCommitError ReadEventFileWhole(const std::string& path, std::string& bytes, bool& readOnly,
+                                unsigned long start, unsigned waitMs) {
+    const TCommitError read =
+        RetryWhileHeld(start, waitMs, [&] { return ReadEventFileBytes(path, bytes, &readOnly); });
+    return read == TCommitError::Held ? TCommitError::Writing : read;
+}
+
+bool ProfileReadsBytesAsTheyStand(const std::string& bytes) {
+    // A code page of more than one byte per character is not read and written back byte for byte.
+    CPINFO info;
+    return TProfileText::CanEdit(bytes) && GetCPInfo(CP_ACP, &info) && info.MaxCharSize == 1;
 }
 
 TCommitResult CommitEventBytes(const std::string& path, const std::string& bytes) {
@@ -370,7 +340,7 @@ TCommitResult CommitEventBytes(const std::string& path, const std::string& bytes
             error = TCommitError::NoRoom;
     }
     CloseHandle(file);
-    if (error == TCommitError::None && !MoveInPlace(temp, path)) error = MoveError(GetLastError(), path);
+    if (error == TCommitError::None) error = MoveInPlace(temp, path);
     if (error != TCommitError::None) RemoveEventTemp(temp);
     return {error};
 }
@@ -382,13 +352,13 @@ TCommitResult ChangeEventFile(const std::string& path, const TEventChange& chang
     if (!turn.Taken()) return {TCommitError::Held};
     std::string bytes;
     bool readOnly = false;
-    TCommitError read =
-        ReadEventFileWhole(path, bytes, readOnly, change.RequireIdentity, start, change.WaitMs);
+    const TCommitError read = ReadEventFileWhole(path, bytes, readOnly, start, change.WaitMs);
     if (read == TCommitError::Missing && change.MustExist) return {read};
     if (read != TCommitError::None && read != TCommitError::Missing) return {read};
     if (readOnly) return {TCommitError::ReadOnly};
+    if (read == TCommitError::None && bytes.empty() && change.RefuseEmpty) return {TCommitError::Empty};
 
-    if (TProfileText::CanEdit(bytes) && SingleByteCodePage()) {
+    if (ProfileReadsBytesAsTheyStand(bytes)) {
         TextIni ini(std::move(bytes));
         try {
             change.Write(ini);
@@ -430,12 +400,16 @@ TCommitResult ChangeEventFile(const std::string& path, const TEventChange& chang
         RemoveEventTemp(temp);
         return {TCommitError::Refused};
     }
-    if (CommitEventFile(temp, path)) return {};
-    return {MoveError(GetLastError(), path)};
+    return CommitEventFile(temp, path);
 }
 
 bool IsHeldError(unsigned long error) {
     return error == ERROR_ACCESS_DENIED || error == ERROR_SHARING_VIOLATION || error == ERROR_LOCK_VIOLATION;
+}
+
+bool IsMarkedReadOnly(const std::string& path) {
+    const DWORD attributes = GetFileAttributesA(path.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY);
 }
 
 std::string CommitErrorText(TCommitError error, TFileKind kind) {
@@ -451,6 +425,10 @@ std::string CommitErrorText(TCommitError error, TFileKind kind) {
         return "there is not enough room on the disk";
     case TCommitError::ReadOnly:
         return file + " is marked read-only";
+    case TCommitError::Writing:
+        return "another program kept " + file + " open for writing";
+    case TCommitError::Empty: // no settings change refuses an empty file
+        return file + " is empty";
     case TCommitError::Refused:
         break;
     }
@@ -463,24 +441,16 @@ std::string EventTempPath(const std::string& path) {
     return path + "." + std::to_string(GetCurrentProcessId()) + "." + std::to_string(count++) + TempSuffix;
 }
 
-std::string StageEventFile(const std::string& path, bool mustExist) {
-    std::string bytes;
-    bool missing = false;
-    if (!ReadAll(path, bytes, missing) || (missing && mustExist))
-        throw vcl::EFOpenError("Cannot open file \"" + path + "\"");
-    return StageBytes(path, bytes);
-}
-
-bool CommitEventFile(const std::string& temp, const std::string& path) {
+TCommitResult CommitEventFile(const std::string& temp, const std::string& path) {
     HANDLE file =
         CreateFileA(temp.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     bool flushed = file != INVALID_HANDLE_VALUE && FlushFileBuffers(file);
+    TCommitError error = TCommitError::None;
+    if (!flushed) error = IsFullDiskError(GetLastError()) ? TCommitError::NoRoom : TCommitError::Refused;
     if (file != INVALID_HANDLE_VALUE) CloseHandle(file);
-    if (flushed && MoveInPlace(temp, path)) return true;
-    const DWORD error = GetLastError(); // the caller tells a held file from a refused one
-    RemoveEventTemp(temp);
-    SetLastError(error);
-    return false;
+    if (flushed) error = MoveInPlace(temp, path);
+    if (error != TCommitError::None) RemoveEventTemp(temp);
+    return {error};
 }
 
 void RemoveEventTemp(const std::string& temp) {
@@ -491,7 +461,7 @@ TCommitResult WriteEventFileKeys(const std::string& path,
                                  const std::vector<std::pair<std::string, std::string>>& values) {
     TEventChange change;
     change.MustExist = true;
-    change.RequireIdentity = true;
+    change.RefuseEmpty = true;
     change.Write = [&values](TEventIni& ini) {
         for (const auto& [key, value] : values)
             ini.WriteString(EventInfoSection, key, value);

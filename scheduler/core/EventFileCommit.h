@@ -20,10 +20,12 @@ class TEventIni;
 enum class TCommitError {
     None,     // it was made
     Missing,  // the event file is not there
-    Held,     // another program holds the file (or one of ours kept it past the wait)
+    Held,     // another program holds the file open (or one of ours kept its turn past the wait)
     NoRoom,   // the disk is full: what was written did not read back whole
     Refused,  // the folder or the file cannot be written
     ReadOnly, // the file is marked read-only
+    Writing,  // another program kept the file open for writing through the whole wait
+    Empty,    // an event's file holds nothing: nobody writes it, a wait brings nothing
 };
 
 // What a change came to; true when it was made.
@@ -42,8 +44,21 @@ std::string CommitErrorText(TCommitError error, TFileKind kind = TFileKind::Even
 // A system error that says another program holds the file: a wait may pass it.
 bool IsHeldError(unsigned long error);
 
+// The file is marked read-only (false when it is not there): the system's move
+// would replace it all the same, which no change may.
+bool IsMarkedReadOnly(const std::string& path);
+
 // How long a move waits for a reader that holds the event file open.
 inline constexpr unsigned CommitWaitMs = 1000;
+// The pause between two tries on a file that another program holds: a failed
+// open costs its holder nothing, a read that gets in shuts its next write out.
+inline constexpr unsigned HeldRetryMs = 10;
+
+// Tries again, HeldRetryMs apart, while the try comes back Held, until waitMs
+// have passed since start (a GetTickCount value); what the last try gave.
+TCommitError RetryWhileHeld(unsigned long start, unsigned waitMs,
+                            const std::function<TCommitError()>& attempt);
+
 // How long a change waits for another of this program's processes to finish
 // its change of the same event file.
 inline constexpr unsigned EventTurnWaitMs = 5000;
@@ -73,12 +88,18 @@ std::string EventFileTurnName(const std::string& path);
 // and a reader meanwhile would see it empty or cut.
 TCommitError ReadEventFileBytes(const std::string& path, std::string& bytes, bool* readOnly = nullptr);
 
-// The event file's bytes as a change builds on them: read again while another
-// program writes it (or, with requireIdentity, while what was read holds no
-// [EventInfo] CronID other than "0"), for waitMs from start (a GetTickCount
-// value), then Held. A missing file is Missing, one marked read-only is read.
+// The event file's bytes as a change or a load builds on them: read again while
+// another program has it open for writing, for waitMs from start (a
+// GetTickCount value), then Writing. What a read gets is what the last writer
+// left: no writer has the file open meanwhile, so it is never cut, and an empty
+// one is empty for good. A missing file is Missing, one marked read-only is read.
 TCommitError ReadEventFileWhole(const std::string& path, std::string& bytes, bool& readOnly,
-                                bool requireIdentity, unsigned long start, unsigned waitMs);
+                                unsigned long start, unsigned waitMs);
+
+// The profile functions read these bytes as they stand (no byte-order mark, no
+// NUL, a code page of one byte per character): they can be read and changed in
+// memory. Other content is left to the profile functions, on a copy.
+bool ProfileReadsBytesAsTheyStand(const std::string& bytes);
 
 // Puts the bytes in place of the event file: written to a new temporary beside
 // it in one write, read back and held against the bytes (NoRoom when they
@@ -95,12 +116,10 @@ struct TEventChange {
     // change is dropped (Refused, and *rejected set).
     std::function<bool(TEventIni&)> Accept;
     bool MustExist = false; // Missing for a file that is not there
-    // What is read must hold the event's identity: a file being rewritten by
-    // another program reads empty or cut, and a change built on that would
-    // write only its own keys. Held when it does not within the wait (a
-    // missing file is not waited for). A new event's file, reserved empty, is
-    // changed without it.
-    bool RequireIdentity = false;
+    // An event's file read empty is refused at once (Empty): a change on it
+    // would leave a file of its own keys only. A new event's file, reserved
+    // empty, and a settings file are changed as they are.
+    bool RefuseEmpty = false;
     unsigned WaitMs = EventTurnWaitMs; // for the turn, and for a file that is being written
 };
 // The content is changed in memory with exactly the bytes of the profile
@@ -114,20 +133,16 @@ TCommitResult ChangeEventFile(const std::string& path, const TEventChange& chang
 // ".tmp", which neither the list nor the runner takes for an event ("*.INI").
 std::string EventTempPath(const std::string& path);
 
-// A new temporary holding the event file's bytes (empty when the file is
-// missing, unless mustExist). Raises vcl::EFOpenError or vcl::EFCreateError.
-std::string StageEventFile(const std::string& path, bool mustExist = false);
-
 // Flushes the temporary to disk and moves it over the event file in one step,
 // retrying for CommitWaitMs while the file is held open. On failure the
-// temporary is removed and false returned, GetLastError telling why.
-bool CommitEventFile(const std::string& temp, const std::string& path);
+// temporary is removed and the result says why.
+TCommitResult CommitEventFile(const std::string& temp, const std::string& path);
 
 // Removes a temporary quietly (nothing for an empty path).
 void RemoveEventTemp(const std::string& temp);
 
-// Writes [EventInfo] keys into an existing event file, whole as above, onto
-// content that holds the event's identity. Missing when the file is missing.
+// Writes [EventInfo] keys into an existing event file, whole as above; Missing
+// when the file is missing, Empty when it holds nothing.
 TCommitResult WriteEventFileKeys(const std::string& path,
                                  const std::vector<std::pair<std::string, std::string>>& values);
 

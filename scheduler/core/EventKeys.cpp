@@ -272,6 +272,10 @@ void ReadTypeKeys(KeyReader& r, TScheduleRec& s, TEventKeys& k) {
 
 } // namespace
 
+bool HoldsEventIdentity(TEventIni& ini) {
+    return ini.ReadString(EventInfoSection, "CronID", "0") != "0";
+}
+
 bool RefersToEvent(int cronType) {
     return cronType == ctWindowWatcher || cronType == ctFileWatcher || cronType == ctEnableDisable ||
            cronType == ctProcessWatcher || cronType == ctServiceWatcher;

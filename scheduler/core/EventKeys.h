@@ -145,6 +145,9 @@ struct TEventKeys {
     bool operator==(const TEventKeys&) const = default;
 };
 
+// The content holds an event's identity: an [EventInfo] CronID other than "0".
+bool HoldsEventIdentity(TEventIni& ini);
+
 // The event types that run or switch another event (RunTask1, RunTaskFileName).
 bool RefersToEvent(int cronType);
 

@@ -19,30 +19,73 @@ namespace scheduler {
 
 namespace {
 
-// The profile functions return at most 2047 characters of a value, and one
-// character less of a quoted value they had to cut: a value this long may be cut.
-constexpr size_t MayBeCut = 2046;
-
-// The system's profile functions; a value as long as they return is read from the file whole.
-class ProfileIni : public TEventIni {
+// An event file's content, read whole once, answering as the profile functions
+// answer on the file: in memory, or, for content they decode themselves, by
+// them on a copy in the temporary folder (never beside the event, where the
+// list and the runner look). Only read.
+class LoadedIni : public TEventIni {
   public:
-    explicit ProfileIni(const std::string& path) : ini_(path) {}
+    // Raises vcl::EFCreateError when the copy cannot be made.
+    explicit LoadedIni(std::string bytes) {
+        if (ProfileReadsBytesAsTheyStand(bytes)) {
+            text_.SetText(std::move(bytes));
+            return;
+        }
+        char folder[MAX_PATH], name[MAX_PATH];
+        DWORD length = GetTempPathA(sizeof folder, folder);
+        if (length == 0 || length >= sizeof folder || !GetTempFileNameA(folder, "evt", 0, name))
+            throw vcl::EFCreateError("Cannot create a copy of the event file");
+        copy_ = name;
+        HANDLE file =
+            CreateFileA(name, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_TEMPORARY, nullptr);
+        DWORD written = 0;
+        const bool whole = file != INVALID_HANDLE_VALUE &&
+                           (bytes.empty() || (WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()),
+                                                        &written, nullptr) &&
+                                              written == bytes.size()));
+        if (file != INVALID_HANDLE_VALUE) CloseHandle(file);
+        if (!whole) {
+            DeleteFileA(copy_.c_str());
+            throw vcl::EFCreateError("Cannot write a copy of the event file");
+        }
+    }
+    ~LoadedIni() override {
+        if (!copy_.empty()) DeleteFileA(copy_.c_str());
+    }
+    LoadedIni(const LoadedIni&) = delete;
+    LoadedIni& operator=(const LoadedIni&) = delete;
 
     std::string ReadString(const std::string& section, const std::string& key,
                            const std::string& def) override {
-        std::string value = ini_.ReadString(section, key, def);
-        if (value.size() >= MayBeCut) value = ReadWholeProfileString(ini_.FileName(), section, key, value);
-        return value;
+        return copy_.empty() ? text_.ReadWholeString(section, key, def)
+                             : ReadWholeProfileString(copy_, section, key, def);
     }
-    void WriteString(const std::string& section, const std::string& key, const std::string& value) override {
-        ini_.WriteString(section, key, value);
+    void WriteString(const std::string&, const std::string&, const std::string&) override {
+        throw vcl::EFCreateError("A loaded event is not written");
     }
-    void EraseSection(const std::string& section) override { ini_.EraseSection(section); }
-    void UpdateFile() override { ini_.UpdateFile(); }
+    void EraseSection(const std::string&) override {
+        throw vcl::EFCreateError("A loaded event is not written");
+    }
+    void UpdateFile() override {}
 
   private:
-    vcl::TIniFile ini_;
+    TIniSnapshot text_;
+    std::string copy_;
 };
+
+// The event file read whole, or none and why not (Missing, Writing, Refused).
+std::unique_ptr<TEventIni> LoadWhole(const std::string& path, unsigned waitMs, TCommitError& error) {
+    std::string bytes;
+    bool readOnly = false;
+    error = ReadEventFileWhole(path, bytes, readOnly, GetTickCount(), waitMs);
+    if (error != TCommitError::None) return nullptr;
+    try {
+        return std::make_unique<LoadedIni>(std::move(bytes));
+    } catch (const std::exception&) {
+        error = TCommitError::Refused;
+        return nullptr;
+    }
+}
 
 // The whole-file writer of the fallback save on content held in memory; it
 // never erases a section.
@@ -64,11 +107,6 @@ class WholeFileIni : public TEventIni {
   private:
     TMKIniFile ini_;
 };
-
-// A file without its identity reads "0" for it, as HasCronID reads it.
-bool HoldsIdentity(TEventIni& ini) {
-    return ini.ReadString(EventInfoSection, "CronID", "0") != "0";
-}
 
 std::string CronIDLogText(vcl::TDateTime cronID) {
     try {
@@ -123,16 +161,21 @@ void TEventStore::DropEmptyReservation(const std::string& path) const {
         DeleteFileA(path.c_str());
 }
 
+std::unique_ptr<TEventIni> TEventStore::LoadEvent(const std::string& path) const {
+    LastReadPath = path;
+    return LoadWhole(path, ReadWaitMs, LastReadError);
+}
+
 bool TEventStore::ReadSchedule(vcl::TDateTime cronID, TScheduleRec& schedule) const {
     std::string path = EventFilePath(cronID);
-    if (!vcl::FileExists(path)) {
-        schedule.CronID = 0;
+    std::unique_ptr<TEventIni> ini = LoadEvent(path);
+    if (!ini) {
+        if (LastReadError == TCommitError::Missing) schedule.CronID = 0;
         return false;
     }
     try {
-        ProfileIni ini(path);
         schedule.FileName = vcl::ExtractFileName(path);
-        ReadScheduleKeys(ini, schedule);
+        ReadScheduleKeys(*ini, schedule);
     } catch (const std::exception&) {
     }
     return true;
@@ -140,15 +183,15 @@ bool TEventStore::ReadSchedule(vcl::TDateTime cronID, TScheduleRec& schedule) co
 
 bool TEventStore::ReadEventFile(vcl::TDateTime cronID, TScheduleRec& schedule, TEventKeys& keys) const {
     std::string path = EventFilePath(cronID);
-    if (!vcl::FileExists(path)) {
-        schedule.CronID = 0;
+    std::unique_ptr<TEventIni> ini = LoadEvent(path);
+    if (!ini) {
+        if (LastReadError == TCommitError::Missing) schedule.CronID = 0;
         return false;
     }
     try {
-        ProfileIni ini(path);
         schedule.FileName = vcl::ExtractFileName(path);
-        if (!ReadScheduleKeys(ini, schedule)) return true;
-        ReadOtherKeys(ini, schedule, keys);
+        if (!ReadScheduleKeys(*ini, schedule)) return true;
+        ReadOtherKeys(*ini, schedule, keys);
     } catch (const std::exception&) {
         return true;
     }
@@ -208,17 +251,17 @@ TEventStore::TWriteOutcome TEventStore::WriteWhole(TScheduleRec& schedule, const
             std::unique_ptr<TEventIni> wrapped = WrapIni ? WrapIni(ini) : nullptr;
             WriteWith(wrapped ? *wrapped : ini, schedule, keys, true);
         };
-        change.Accept = HoldsIdentity;
-        // An event saved before is changed only on what holds it: a save on a
-        // file read empty would lose the keys it does not write (its section,
-        // its place in the list).
-        change.RequireIdentity = schedule.CronID != givenIdentity_;
+        change.Accept = HoldsEventIdentity;
+        // An event saved before is never saved onto an empty file: that would
+        // lose the keys the save does not write (its section, its place in
+        // the list) without a word.
+        change.RefuseEmpty = schedule.CronID != givenIdentity_;
         result = ChangeEventFile(path, change, &rejected);
     } else {
         result = WriteWholeFile(path, schedule, keys, wait, rejected);
     }
     if (result) return TWriteOutcome::Written;
-    if (result.Error == TCommitError::Held) turnMissed_ = true;
+    if (result.Error == TCommitError::Held || result.Error == TCommitError::Writing) turnMissed_ = true;
     if (rejected) {
         // The copy without its identity never reached the disk.
         AdvancedLog("Error - Delete Corrupt Event File");
@@ -239,19 +282,19 @@ TCommitResult TEventStore::WriteWholeFile(const std::string& path, TScheduleRec&
     if (!turn.Taken()) return {TCommitError::Held};
     std::string bytes;
     bool readOnly = false;
-    const bool existing = schedule.CronID != givenIdentity_;
-    TCommitError read = ReadEventFileWhole(path, bytes, readOnly, existing, start, waitMs);
+    const TCommitError read = ReadEventFileWhole(path, bytes, readOnly, start, waitMs);
     if (read != TCommitError::None && read != TCommitError::Missing) return {read};
     if (readOnly) return {TCommitError::ReadOnly};
+    if (read == TCommitError::None && bytes.empty() && schedule.CronID != givenIdentity_)
+        return {TCommitError::Empty};
     WholeFileIni ini(bytes);
     try {
         WriteWith(ini, schedule, keys, false);
     } catch (const std::exception&) {
         return {TCommitError::Refused};
     }
-    TIniSnapshot written;
-    written.SetText(ini.File().Text());
-    if (written.ReadString(EventInfoSection, "CronID", "0") == "0") {
+    LoadedIni written(ini.File().Text());
+    if (!HoldsEventIdentity(written)) {
         rejected = true;
         return {TCommitError::Refused};
     }
@@ -297,12 +340,9 @@ std::string TEventStore::WriteAlternate(TScheduleRec& schedule, const TEventKeys
 }
 
 bool TEventStore::HasCronID(const std::string& path) {
-    try {
-        return !path.empty() && vcl::FileExists(path) &&
-               vcl::TIniFile(path).ReadString(EventInfoSection, "CronID", "0") != "0";
-    } catch (const std::exception&) {
-        return false;
-    }
+    TCommitError error;
+    std::unique_ptr<TEventIni> ini = path.empty() ? nullptr : LoadWhole(path, EventTurnWaitMs, error);
+    return ini && HoldsEventIdentity(*ini);
 }
 
 void TEventStore::DeleteCorruptEventFile(const std::string& path) const {
@@ -398,39 +438,25 @@ TCommitResult TEventStore::WriteKeepRunNow(uint8_t value, vcl::TDateTime cronID,
 
 void TEventStore::ReadEventNameAndType(const std::string& fileName, std::string& title,
                                        std::string& cronType) const {
-    try {
-        std::string path = EventFileNamePath(fileName);
-        if (vcl::FileExists(path)) {
-            ProfileIni ini(path);
-            title = ini.ReadString(EventInfoSection, "TaskName", "");
-            cronType = ini.ReadString(EventInfoSection, "CronType", "");
-        }
-    } catch (const std::exception&) {
+    if (std::unique_ptr<TEventIni> ini = LoadEvent(EventFileNamePath(fileName))) {
+        title = ini->ReadString(EventInfoSection, "TaskName", "");
+        cronType = ini->ReadString(EventInfoSection, "CronType", "");
     }
 }
 
 bool TEventStore::ReadEventKeys(const std::string& fileName, std::vector<std::string>& texts) const {
-    try {
-        std::string path = EventFileNamePath(fileName);
-        if (!vcl::FileExists(path)) return false;
-        ProfileIni ini(path);
-        for (auto& text : texts)
-            if (!text.empty()) text = ini.ReadString(EventInfoSection, text, "");
-        return true;
-    } catch (const std::exception&) {
-        return false;
-    }
+    std::unique_ptr<TEventIni> ini = LoadEvent(EventFileNamePath(fileName));
+    if (!ini) return false;
+    for (auto& text : texts)
+        if (!text.empty()) text = ini->ReadString(EventInfoSection, text, "");
+    return true;
 }
 
 std::string TEventStore::ReadCronID(const std::string& fileName) const {
-    try {
-        std::string name = fileName;
-        if (name.size() < 4 || name[name.size() - 4] != '.') name += ".INI";
-        std::string path = EventFileNamePath(name);
-        if (vcl::FileExists(path)) return ProfileIni(path).ReadString(EventInfoSection, "CronID", "");
-    } catch (const std::exception&) {
-    }
-    return "";
+    std::string name = fileName;
+    if (name.size() < 4 || name[name.size() - 4] != '.') name += ".INI";
+    std::unique_ptr<TEventIni> ini = LoadEvent(EventFileNamePath(name));
+    return ini ? ini->ReadString(EventInfoSection, "CronID", "") : "";
 }
 
 std::string TEventStore::ResolveEventFileName(const std::string& reference) const {
@@ -460,13 +486,9 @@ void TEventStore::DeleteEventAndLog(const std::string& fileName) const {
 }
 
 void TEventStore::DeleteUnlessRunNow(vcl::TDateTime cronID) const {
-    try {
-        std::string path = EventFilePath(cronID);
-        if (vcl::FileExists(path) &&
-            vcl::TIniFile(path).ReadString(EventInfoSection, "RunNowFlag", "0") != "1")
-            DeleteEvent(cronID);
-    } catch (const std::exception&) {
-    }
+    // A file that cannot be read whole is kept: it may be marked.
+    std::unique_ptr<TEventIni> ini = LoadEvent(EventFilePath(cronID));
+    if (ini && ini->ReadString(EventInfoSection, "RunNowFlag", "0") != "1") DeleteEvent(cronID);
 }
 
 void TEventStore::Notify() const {

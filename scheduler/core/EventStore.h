@@ -1,5 +1,6 @@
 // The event file store: one INI file per event in the Events folder, named
-// from its CronID. It reads an event into its records, writes it with the bytes
+// from its CronID. It reads an event into its records from one whole read of
+// its file (never while another program writes it), writes it with the bytes
 // of the system's profile functions with the whole-file writer as fallback,
 // each a new content that replaces the file only once it holds its identity and
 // reads back whole (content without the identity is dropped and written once
@@ -48,16 +49,26 @@ class TEventStore {
     // same second never take one name.
     vcl::TDateTime FreeCronID(vcl::TDateTime wanted) const;
 
+    // Every read of an event file below is one whole read of it, made while no
+    // other program has it open for writing (waiting up to ReadWaitMs for one
+    // that has); a file that cannot be read so is read as none at all, so
+    // that nothing is built on a part of it. Why the last read did not load:
+    // None after a load, else Missing, Writing or Refused, with the file's path.
+    unsigned ReadWaitMs = EventTurnWaitMs;
+    mutable TCommitError LastReadError = TCommitError::None;
+    mutable std::string LastReadPath;
+
     // The schedule keys into the record: CronID only into a record whose CronID
     // is 0, FileName from the path. False when the file does not exist (the
-    // record's CronID is then 0); a file without an event reads true with CronID 0.
+    // record's CronID is then 0) or cannot be read whole (the record is left
+    // as it was); a file without an event reads true with CronID 0.
     bool ReadSchedule(vcl::TDateTime cronID, TScheduleRec& schedule) const;
     // The same, then every other key into keys; references to other events are
     // resolved (both emptied when the event is gone) and an empty drive list
     // takes the preferences' one on Vista and later (the process's OsVersionCode).
     bool ReadEventFile(vcl::TDateTime cronID, TScheduleRec& schedule, TEventKeys& keys) const;
     // ReadEventFile, and "GetRecord Failed=" with the path in the advanced log
-    // when the file is missing.
+    // when it gives false.
     bool GetRecord(vcl::TDateTime cronID, TScheduleRec& schedule, TEventKeys& keys) const;
 
     // Writes the event; a cronID that differs from the record's becomes its
@@ -71,7 +82,7 @@ class TEventStore {
     // The same keys through the whole-file writer; it leaves [EventExecution].
     std::string WriteEventFileAlternate(vcl::TDateTime cronID, TScheduleRec& schedule,
                                         const TEventKeys& keys) const;
-    // True when the file exists and its CronID is not "0".
+    // True when the file exists and holds the event's identity.
     static bool HasCronID(const std::string& path);
     // Deletes a file that failed the check; the advanced log records a deletion.
     void DeleteCorruptEventFile(const std::string& path) const;
@@ -102,13 +113,13 @@ class TEventStore {
     // The value is kept in the record only when it was written.
     TCommitResult WriteRepeatType(uint8_t value, vcl::TDateTime cronID, TScheduleRec& schedule) const;
     TCommitResult WriteKeepRunNow(uint8_t value, vcl::TDateTime cronID, TScheduleRec& schedule) const;
-    // TaskName and CronType texts of an event file; left as they were for a missing file.
+    // TaskName and CronType texts of an event file; left as they were for a file not read.
     void ReadEventNameAndType(const std::string& fileName, std::string& title, std::string& cronType) const;
     // Every text that is not empty names an [EventInfo] key and is replaced by its
-    // value (default empty). False for a missing file.
+    // value (default empty). False for a file not read.
     bool ReadEventKeys(const std::string& fileName, std::vector<std::string>& texts) const;
     // The CronID text of an event file (".INI" added to a name without an
-    // extension); empty when there is none.
+    // extension); empty when there is none (LastReadError tells a file not read).
     std::string ReadCronID(const std::string& fileName) const;
     // A stored reference to another event, as a file name: the reference when
     // such a file exists, else the file of the reference read as a CronID text;
@@ -122,10 +133,11 @@ class TEventStore {
     // Deletes the event file and then its log (the file name + "_LOG.txt"); a
     // failed deletion of the event keeps the log.
     void DeleteEventAndLog(const std::string& fileName) const;
-    // Deletes an internal event's file unless its RunNowFlag is "1".
+    // Deletes an internal event's file unless its RunNowFlag is "1" (or it cannot be read whole).
     void DeleteUnlessRunNow(vcl::TDateTime cronID) const;
 
   private:
+    std::unique_ptr<TEventIni> LoadEvent(const std::string& path) const;
     enum class TWriteOutcome { Written, NoIdentity, Failed };
     TWriteOutcome WriteWhole(TScheduleRec& schedule, const TEventKeys& keys, bool mainWriter) const;
     std::string WriteWith(TEventIni& ini, TScheduleRec& schedule, const TEventKeys& keys,

@@ -4,18 +4,19 @@
 #include "core/EventKeys.h"
 #include "core/ProfileFile.h"
 
+#include <cctype>
+
 namespace scheduler {
 
 TCommitError JudgeFailedChange(const std::string& path, TCommitError error) {
     if (error == TCommitError::None || error == TCommitError::NoRoom || error == TCommitError::ReadOnly)
         return error;
-    const DWORD attributes = GetFileAttributesA(path.c_str());
-    if (attributes == INVALID_FILE_ATTRIBUTES) {
+    if (GetFileAttributesA(path.c_str()) == INVALID_FILE_ATTRIBUTES) {
         const DWORD why = GetLastError();
         return why == ERROR_FILE_NOT_FOUND || why == ERROR_PATH_NOT_FOUND ? TCommitError::Missing : error;
     }
     // Replacing a read-only file is denied as a held one is; no wait passes it.
-    if (attributes & FILE_ATTRIBUTE_READONLY) return TCommitError::ReadOnly;
+    if (IsMarkedReadOnly(path)) return TCommitError::ReadOnly;
     HANDLE file = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                               nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE) {
@@ -31,6 +32,16 @@ bool ReadStoredKey(const std::string& path, const std::string& key, std::string&
     if (!file.Load(path) || file.Missing()) return false;
     value = file.ReadString(EventInfoSection, key, "");
     return true;
+}
+
+std::string LoadFailureReason(TCommitError error) {
+    return error == TCommitError::Refused ? "the event file cannot be read" : CommitErrorText(error);
+}
+
+std::string LoadFailureText(const std::string& path, TCommitError error) {
+    std::string reason = LoadFailureReason(error);
+    if (!reason.empty()) reason[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(reason[0])));
+    return "Vantick could not read the event file " + path + ".\r" + reason + ".";
 }
 
 void TFailedChanges::Add(const std::string& path, const std::string& title, TCommitError error) {

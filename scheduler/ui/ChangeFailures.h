@@ -22,6 +22,13 @@ TCommitError JudgeFailedChange(const std::string& path, TCommitError error);
 // is missing or cannot be read (held), and value is left alone.
 bool ReadStoredKey(const std::string& path, const std::string& key, std::string& value);
 
+// Why an event file was not loaded (a read whole failed with error), for the
+// system log: "another program kept the event file open for writing", ...
+std::string LoadFailureReason(TCommitError error);
+// The same for a message: "Vantick could not read the event file <path>." and
+// the reason on a line of its own.
+std::string LoadFailureText(const std::string& path, TCommitError error);
+
 // The events one command could not change.
 class TFailedChanges {
   public:

@@ -91,9 +91,8 @@ void TfmOverdue::AddOverdueItem(const std::string& cronID, const std::string& ti
 
 // Why the runner's file took no change, judged from the file as it is now.
 static TCommitError JudgeFlagFile(const std::string& path) {
-    const DWORD attributes = GetFileAttributesA(path.c_str());
-    if (attributes == INVALID_FILE_ATTRIBUTES) return TCommitError::Missing;
-    if (attributes & FILE_ATTRIBUTE_READONLY) return TCommitError::ReadOnly;
+    if (GetFileAttributesA(path.c_str()) == INVALID_FILE_ATTRIBUTES) return TCommitError::Missing;
+    if (IsMarkedReadOnly(path)) return TCommitError::ReadOnly;
     HANDLE file = CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                               nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE) return IsHeldError(GetLastError()) ? TCommitError::Held : TCommitError::Refused;

@@ -20,7 +20,16 @@ int RunReminderFlow(const TReminderFlow& flow) {
     const TEventStore& store = *flow.Store;
     TScheduleRec schedule;
     TEventKeys keys;
-    store.ReadEventFile(flow.CronID, schedule, keys);
+    if (!store.ReadEventFile(flow.CronID, schedule, keys) && store.LastReadError != TCommitError::Missing) {
+        // Not read whole: nothing of it is shown, deleted or copied.
+        if (flow.Logs)
+            flow.Logs->WriteSystemLog("Error Loading Event File: " + store.LastReadPath + ": " +
+                                      LoadFailureReason(store.LastReadError));
+        ShowInfoMessage("The reminder was not shown.\r\r" +
+                            LoadFailureText(store.LastReadPath, store.LastReadError),
+                        "Information", MB_OK, nullptr);
+        return mrReminderOk;
+    }
 
     vcl::FormPtr<TfmReminderBox> own;
     if (!flow.Box) own = vcl::MakeForm<TfmReminderBox>(nullptr);

@@ -161,11 +161,15 @@ void TfmReminder::FormCreate(TObject*) {
     // 12. The role, and the event named on the command line.
     FSchedule.CronID = 0;
     FEventFileName.clear();
+    FLoadProblem.clear();
     if (request_.LoadEvent) {
         TDateTime cronID = 0;
-        if (TryStrToDateTime(EventStore().ReadCronID(request_.EventArgument), cronID) && cronID != 0) {
+        const scheduler::TEventStore store = EventStore();
+        if (TryStrToDateTime(store.ReadCronID(request_.EventArgument), cronID) && cronID != 0) {
             FSchedule.CronID = cronID;
             FEventFileName = scheduler::CronIDToFileName(cronID) + ".INI";
+        } else {
+            NoteLoadProblem(store);
         }
     }
     ApplyRole();
@@ -285,6 +289,7 @@ void TfmReminder::Timer2Timer(TObject*) {
 
 void TfmReminder::Timer3Timer(TObject*) {
     Timer3->SetEnabled(false);
+    if (SayLoadProblem()) return;
     OfferSnoozedSourceEdit();
 }
 

@@ -234,7 +234,15 @@ class TfmReminder : public TfmMainNew {
     void RecordToControls();
     bool ControlsToRecord();
     // Loads the event FSchedule.CronID into the controls; false when it cannot.
+    // A file that is there but cannot be read whole loads nothing and leaves
+    // FLoadProblem: the window then saves nothing (no defaults over the
+    // event, no new event in its place), says so once shown and closes.
     bool GetRecord();
+    // After a load through the store failed: FLoadProblem from its reason (a
+    // missing file is no problem: the event is gone).
+    void NoteLoadProblem(const scheduler::TEventStore& store);
+    // Says FLoadProblem and closes the window (a list window stays); false when there is none.
+    bool SayLoadProblem();
     // Saves the controls as the event FSchedule.CronID (with runner notice when
     // notify); false when the save failed.
     bool SaveEvent(bool notify);
@@ -653,6 +661,8 @@ class TfmReminder : public TfmMainNew {
     vcl::TPanel* Panel19 = nullptr; // Enable/Disable Event
     // Why the last save did not happen, for its message.
     std::string FSaveProblem;
+    // Why the event named on the command line was not loaded; empty when it was.
+    std::string FLoadProblem;
     // (the editor's controls follow here)
 
     // ==== event-type pages (unmainTypes.cpp) ====

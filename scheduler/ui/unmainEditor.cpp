@@ -151,8 +151,11 @@ void TfmReminder::ComboBox8Change(TObject*) {
 }
 
 bool TfmReminder::GetRecord() {
-    const bool found = EventStore().GetRecord(FSchedule.CronID, FSchedule, FEventKeys);
-    if (FSchedule.CronID != 0) {
+    const scheduler::TEventStore store = EventStore();
+    const bool found = store.GetRecord(FSchedule.CronID, FSchedule, FEventKeys);
+    if (!found && store.LastReadError != scheduler::TCommitError::Missing) {
+        NoteLoadProblem(store);
+    } else if (FSchedule.CronID != 0) {
         RecordToControls();
         if (FSchedule.CronType == scheduler::ctPopupReminder) LoadMessageText(scheduler::LinesToText(FEventKeys.Text));
     }
@@ -160,8 +163,30 @@ bool TfmReminder::GetRecord() {
     return found;
 }
 
+void TfmReminder::NoteLoadProblem(const scheduler::TEventStore& store) {
+    const scheduler::TCommitError why = store.LastReadError;
+    if (why == scheduler::TCommitError::None || why == scheduler::TCommitError::Missing) return;
+    FLogs.WriteSystemLog("Error Loading Event File: " + store.LastReadPath + ": " +
+                         scheduler::LoadFailureReason(why));
+    FLoadProblem = scheduler::LoadFailureText(store.LastReadPath, why);
+}
+
+bool TfmReminder::SayLoadProblem() {
+    if (FLoadProblem.empty()) return false;
+    scheduler::ShowInfoMessage("The event was not loaded.\r\r" + FLoadProblem, "Information", MB_OK,
+                               Handle());
+    if (!IsListWindow()) Close();
+    return true;
+}
+
 bool TfmReminder::SaveEvent(bool notify) {
     FSaveProblem.clear();
+    if (!FLoadProblem.empty()) {
+        // Nothing was loaded: a save would write the window's defaults over the event.
+        scheduler::ShowInfoMessage("The event was not saved.\r\r" + FLoadProblem, "Information", MB_OK,
+                                   Handle());
+        return false;
+    }
     bool taken = false;
     try {
         taken = ControlsToRecord();
@@ -188,8 +213,7 @@ bool TfmReminder::SaveEvent(bool notify) {
         // Held open by another program or marked read-only, the folder is not the one to check.
         const scheduler::TCommitError why = scheduler::JudgeFailedChange(path, store.LastSaveError);
         std::string advice = "Please check that the Events folder can be written to.";
-        if (why == scheduler::TCommitError::Held || why == scheduler::TCommitError::NoRoom ||
-            why == scheduler::TCommitError::ReadOnly) {
+        if (why != scheduler::TCommitError::Refused && why != scheduler::TCommitError::Missing) {
             advice = scheduler::CommitErrorText(why) + ".";
             advice[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(advice[0])));
         }

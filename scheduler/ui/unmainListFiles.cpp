@@ -100,8 +100,7 @@ bool TfmReminder::ExportListToCsv(const std::string& path) {
     // disk, whose loss a stream's close does not always report, leaves an older
     // file of that name as it was.
     // The move would replace a file marked read-only, which the dialog refuses.
-    const DWORD attributes = GetFileAttributesA(path.c_str());
-    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY)) return false;
+    if (scheduler::IsMarkedReadOnly(path)) return false;
     return static_cast<bool>(scheduler::CommitEventBytes(path, text));
 }
 

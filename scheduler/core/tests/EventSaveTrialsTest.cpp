@@ -216,44 +216,32 @@ TEST_F(EventSaveKills, ASaveEndedHalfWayLeavesTheOldOrTheNewFile) {
 
 // The tray runner writes its keys in place with the profile functions, which
 // empty the file and write it again while they hold it open; a thread of the
-// test stands in for it, writing one key of the event over and over. Every
-// change the program makes meanwhile (each single-key writer, and the editor's
-// whole save) is made on the whole event or fails as held: the event file
-// always holds every key. (The runner's own write spans two opens of the file:
-// one that began before a change and ends after it puts back what it read, as
-// any writer that takes no turn may; that is the runner's, and rare.)
+// test stands in for it, writing its section of the event over and over. The
+// event has the layout of a real one: [Network] and the runner's
+// [EventExecution] after [EventInfo], so that a change built on a read that
+// met the rewrite half-way would drop what follows. Every change the program
+// makes meanwhile (each single-key writer, and the editor's whole save) is
+// made on the whole event or fails as kept open for writing: the event file
+// always holds every key of every section. (The runner's own write spans two
+// opens of the file: one that began before a change and ends after it puts
+// back what it read, as any writer that takes no turn may; that is the
+// runner's, and rare.)
 class RunnerWritesInPlace : public EventSaveTrials {};
-
-struct InPlaceWriter {
-    std::string path;
-    std::atomic<bool> stop{false};
-    std::atomic<int> writes{0};
-};
-
-DWORD WINAPI WriteInPlace(void* arg) {
-    auto* writer = static_cast<InPlaceWriter*>(arg);
-    for (int n = 0; !writer->stop; ++n) {
-        if (WritePrivateProfileStringA("EventExecution", "LastRun", std::to_string(n).c_str(),
-                                       writer->path.c_str()))
-            ++writer->writes;
-        // Now and then a breath, as a runner between its events.
-        if (n % 4 == 3) Sleep(1);
-    }
-    return 0;
-}
 
 // Read as the runner reads it: through the profile functions, which this
 // process's writer thread shares, so never half-way through its write.
-std::string ProfileKey(const std::string& path, const std::string& key) {
+std::string ProfileKey(const std::string& path, const std::string& key, const char* section = "EventInfo") {
     char value[256] = {};
-    GetPrivateProfileStringA("EventInfo", key.c_str(), "<none>", value, sizeof value, path.c_str());
+    GetPrivateProfileStringA(section, key.c_str(), "<none>", value, sizeof value, path.c_str());
     return value;
 }
 
-TEST_F(RunnerWritesInPlace, EveryChangeIsMadeOnTheWholeEventOrFailsAsHeld) {
+TEST_F(RunnerWritesInPlace, EveryChangeIsMadeOnTheWholeEventOrFailsAsKeptOpen) {
     WriteBytes(eventFile_, "[EventInfo]\r\nCronID=05/03/25 11:05:30\r\nCronType=1\r\nRepeatType=8\r\n"
                            "TaskName=Base\r\nEnabled=1\r\nProgramName=\"C:\\Station\\Base.exe\"\r\n"
-                           "Position=004\r\nSectionRef=1001\r\nRunNowFlag=0\r\n");
+                           "Position=004\r\nSectionRef=1001\r\nRunNowFlag=0\r\n"
+                           "[Network]\r\nDrives=S:|\\\\archive\\spectra\r\n"
+                           "[EventExecution]\r\nLastResult=0\r\nLastRun=0\r\n");
     std::map<std::string, std::string> wanted = {{"CronID", "05/03/25 11:05:30"},
                                                  {"CronType", "1"},
                                                  {"RepeatType", "8"},
@@ -269,10 +257,7 @@ TEST_F(RunnerWritesInPlace, EveryChangeIsMadeOnTheWholeEventOrFailsAsHeld) {
     sections.EventsDir = events_;
     const std::string file = "20253511530.INI";
 
-    InPlaceWriter writer;
-    writer.path = eventFile_;
-    HANDLE thread = CreateThread(nullptr, 0, WriteInPlace, &writer, 0, nullptr);
-    ASSERT_TRUE(thread);
+    harness::RunnerInPlace writer(eventFile_);
     constexpr int Changes = 120;
     int held = 0, undone = 0;
     for (int n = 0; n < Changes; ++n) {
@@ -321,6 +306,8 @@ TEST_F(RunnerWritesInPlace, EveryChangeIsMadeOnTheWholeEventOrFailsAsHeld) {
             s.TaskName = "Saved " + std::to_string(n);
             result = {store.SaveEvent(s.CronID, s, k, false) ? TCommitError::None : store.LastSaveError};
             made = {{"TaskName", s.TaskName}};
+            // The save hands the event back to the runner afresh; it records its result again.
+            if (result) WritePrivateProfileStringA("EventExecution", "LastResult", "0", eventFile_.c_str());
             break;
         }
         }
@@ -328,9 +315,11 @@ TEST_F(RunnerWritesInPlace, EveryChangeIsMadeOnTheWholeEventOrFailsAsHeld) {
             for (const auto& [key, value] : made)
                 wanted[key] = value;
         } else {
-            EXPECT_EQ(result.Error, TCommitError::Held) << CommitErrorText(result.Error);
+            EXPECT_EQ(result.Error, TCommitError::Writing) << CommitErrorText(result.Error);
             ++held;
         }
+        EXPECT_EQ(ProfileKey(eventFile_, "Drives", "Network"), "S:|\\\\archive\\spectra") << "[Network] lost";
+        EXPECT_EQ(ProfileKey(eventFile_, "LastResult", "EventExecution"), "0") << "[EventExecution] lost";
         for (const auto& [key, value] : wanted) {
             const std::string stored = ProfileKey(eventFile_, key);
             ASSERT_NE(stored, "<none>") << key << " lost: the event was written without it";
@@ -341,10 +330,7 @@ TEST_F(RunnerWritesInPlace, EveryChangeIsMadeOnTheWholeEventOrFailsAsHeld) {
             wanted[key] = stored;
         }
     }
-    writer.stop = true;
-    WaitForSingleObject(thread, INFINITE);
-    CloseHandle(thread);
-    EXPECT_GT(writer.writes, Changes) << "the runner wrote throughout";
+    EXPECT_GT(writer.Writes(), Changes) << "the runner wrote throughout";
     // Held only while the runner kept the file through a whole wait; undone by
     // a write of the runner's that began before the change.
     EXPECT_LT(held, Changes / 4);

@@ -4,6 +4,7 @@
 #include "core/AppGlobal.h"
 #include "core/EventStore.h"
 #include "core/RunNow.h"
+#include "core/Sections.h"
 #include "core/ScheduleTypes.h"
 #include "core/StoredForms.h"
 
@@ -977,53 +978,136 @@ TEST_F(EventStore, AFailedChangeSaysWhy) {
     EXPECT_TRUE(store_.WriteEventEnabled(cronID, false, false));
 }
 
-// A file read without the event's identity (being rewritten in place by the
-// runner, which empties it first) is never built on: a change waits for the
-// identity within its wait, then fails as held and writes nothing. The whole
-// save of an event saved before does the same (it would lose the keys it does
-// not write) and leaves the file; a new event's reservation is written as ever.
-TEST_F(EventStore, AChangeBuildsOnlyOnTheEventsIdentity) {
+// A change waits only for what waiting can bring: another program that has the
+// file open for writing. A file that the list shows, whole but without an
+// identity (none, "0", or in a file the profile functions decode themselves),
+// takes every single-key change at once; an event's file that holds nothing is
+// refused at once and left as it is, the editor's save of an event saved before
+// included; only a new event's reservation is written from nothing. The waits
+// here are far longer than any of these may take: a change that waited would
+// run out and fail.
+TEST_F(EventStore, AChangeWaitsOnlyForAWriter) {
     const vcl::TDateTime cronID = EncodeDateTime(2024, 12, 24, 18, 0, 0, 0);
-    const std::string path = EventPath(CronIDToFileName(cronID) + ".INI");
-    TEventChange change;
-    change.RequireIdentity = true;
-    change.WaitMs = 300;
-    change.Write = [](TEventIni& ini) { ini.WriteString("EventInfo", "Enabled", "0"); };
-    for (const std::string& held :
-         {std::string(), std::string("[EventInfo]\r\nCronType=1\r\nTaskName=Cut\r\n"),
-          std::string("[EventInfo]\r\nCronID=0\r\nCronType=1\r\n")}) {
-        SCOPED_TRACE(held);
-        WriteBytes(path, held);
-        EXPECT_EQ(ChangeEventFile(path, change).Error, TCommitError::Held);
-        EXPECT_EQ(ReadBytes(path), held);
-    }
-    // Once the whole event is back, the change is made on it.
-    const std::string whole = "[EventInfo]\r\nCronID=24/12/24 18:00:00\r\nCronType=1\r\nTaskName=Whole\r\n";
-    WriteBytes(path, whole);
-    EXPECT_TRUE(ChangeEventFile(path, change));
-    EXPECT_EQ(ReadBytes(path), whole + "Enabled=0\r\n");
-
-    // The editor's save of the loaded event meets the file emptied.
+    const std::string file = CronIDToFileName(cronID) + ".INI";
+    const std::string path = EventPath(file);
+    TSections sections;
+    sections.EventsDir = store_.EventsDir;
     TScheduleRec s;
+    auto changes = [&]() -> std::vector<std::pair<std::string, TCommitResult>> {
+        return {{"Enabled", store_.WriteEventEnabled(cronID, false, false)},
+                {"RunNowFlag", MarkRunNow(store_.EventsDir, file, rnRunNow)},
+                {"RepeatType", store_.WriteRepeatType(rtOnce, cronID, s)},
+                {"SectionRef", sections.WriteSectionRef("1002", file)},
+                {"Position", WriteEventFileKeys(path, {{"Position", "007"}})}};
+    };
+    for (const std::string& listed :
+         {std::string("[EventInfo]\r\nCronType=1\r\nTaskName=By hand\r\n"),
+          std::string("[EventInfo]\r\nCronID=0\r\nCronType=1\r\nTaskName=By hand\r\n"),
+          std::string("\xEF\xBB\xBF[EventInfo]\r\nCronType=1\r\nTaskName=By hand\r\n")}) {
+        SCOPED_TRACE(listed);
+        WriteBytes(path, listed);
+        for (const auto& [key, result] : changes())
+            EXPECT_TRUE(result) << key << ": " << CommitErrorText(result.Error);
+        vcl::TIniFile ini(path);
+        EXPECT_EQ(ini.ReadString("EventInfo", "Enabled", ""), "0");
+        EXPECT_EQ(ini.ReadString("EventInfo", "RunNowFlag", ""), "1");
+        EXPECT_EQ(ini.ReadString("EventInfo", "RepeatType", ""), std::to_string(rtOnce));
+        EXPECT_EQ(ini.ReadString("EventInfo", "SectionRef", ""), "1002");
+        EXPECT_EQ(ini.ReadString("EventInfo", "Position", ""), "007");
+        EXPECT_EQ(ini.ReadString("EventInfo", "TaskName", ""), "By hand");
+    }
+
+    // A byte-order-marked file is changed by the profile functions on a copy
+    // beside it: where no copy can be made, that is said at once.
+    WriteBytes(path, "\xEF\xBB\xBF[EventInfo]\r\nCronID=24/12/24 18:00:00\r\nCronType=1\r\n");
+    const std::string taken = EventTempPath(path); // the copies' names go on from its count
+    const std::string stem = path + "." + std::to_string(GetCurrentProcessId()) + ".";
+    const int count = std::stoi(taken.substr(stem.size()));
+    std::vector<std::string> copies;
+    for (int n = count + 1; n <= count + 64; ++n) {
+        copies.push_back(stem + std::to_string(n) + ".tmp");
+        CreateDirectoryA(copies.back().c_str(), nullptr);
+    }
+    EXPECT_EQ(store_.WriteEventEnabled(cronID, false, false).Error, TCommitError::Refused);
+    for (const std::string& copy : copies)
+        RemoveDirectoryA(copy.c_str());
+
+    // The editor's save of the event it loaded meets the file emptied.
+    WriteBytes(path, "[EventInfo]\r\nCronID=24/12/24 18:00:00\r\nCronType=1\r\nTaskName=Whole\r\n");
     TEventKeys k;
     ASSERT_TRUE(store_.ReadEventFile(cronID, s, k));
     WriteBytes(path, "");
+    for (const auto& [key, result] : changes())
+        EXPECT_EQ(result.Error, TCommitError::Empty) << key;
     s.TaskName = "Renamed";
     EXPECT_FALSE(store_.SaveEvent(cronID, s, k, false));
-    EXPECT_EQ(store_.LastSaveError, TCommitError::Held);
+    EXPECT_EQ(store_.LastSaveError, TCommitError::Empty);
+    EXPECT_EQ(CommitErrorText(TCommitError::Empty), "the event file is empty");
     EXPECT_TRUE(vcl::FileExists(path)) << "an event's file is no reservation to drop";
     EXPECT_EQ(ReadBytes(path), "");
 
-    // A new event's file is reserved empty and written whole.
+    // A new event's file is reserved empty and written whole; its next save
+    // needs what the first one wrote.
     TScheduleRec fresh;
     fresh.TaskName = "Fresh";
     ASSERT_TRUE(store_.SaveNewEvent(EncodeDateTime(2025, 1, 2, 3, 4, 5, 0), fresh, k, false));
     std::string title, type;
     store_.ReadEventNameAndType(fresh.FileName, title, type);
     EXPECT_EQ(title, "Fresh");
-    // Its next save, as the editor's, needs its identity like any other.
     fresh.TaskName = "Fresh again";
     EXPECT_TRUE(store_.SaveEvent(fresh.CronID, fresh, k, false));
     store_.ReadEventNameAndType(fresh.FileName, title, type);
     EXPECT_EQ(title, "Fresh again");
+}
+
+namespace {
+// Opens the file as the profile functions open it to write it in place.
+HANDLE OpenAsInPlaceWriter(const std::string& path) {
+    return CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                       nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+}
+} // namespace
+
+// While another program has the event file open for writing, nothing is built
+// on it: a change and a load wait for it to let go, and once the wait runs out
+// they say what they waited for and leave the file and the record as they were.
+TEST_F(EventStore, AWriterKeepsChangesAndLoadsWaitingAndIsNamedWhenItStays) {
+    const vcl::TDateTime cronID = EncodeDateTime(2024, 12, 24, 18, 0, 0, 0);
+    const std::string path = EventPath(CronIDToFileName(cronID) + ".INI");
+    const std::string whole = "[EventInfo]\r\nCronID=24/12/24 18:00:00\r\nCronType=1\r\nTaskName=Whole\r\n";
+    WriteBytes(path, whole);
+    TEventChange change;
+    change.MustExist = change.RefuseEmpty = true;
+    change.Write = [](TEventIni& ini) { ini.WriteString("EventInfo", "Enabled", "0"); };
+
+    HANDLE writer = OpenAsInPlaceWriter(path);
+    ASSERT_NE(writer, INVALID_HANDLE_VALUE);
+    change.WaitMs = store_.ReadWaitMs = 300;
+    EXPECT_EQ(ChangeEventFile(path, change).Error, TCommitError::Writing);
+    EXPECT_EQ(CommitErrorText(TCommitError::Writing), "another program kept the event file open for writing");
+    TScheduleRec s;
+    s.CronID = cronID;
+    s.TaskName = "As it was";
+    TEventKeys k;
+    EXPECT_FALSE(store_.GetRecord(cronID, s, k));
+    EXPECT_EQ(store_.LastReadError, TCommitError::Writing);
+    EXPECT_EQ(store_.LastReadPath, path);
+    EXPECT_EQ(s.CronID, cronID) << "no new event in its place";
+    EXPECT_EQ(s.TaskName, "As it was");
+    EXPECT_EQ(store_.ReadCronID(CronIDToFileName(cronID)), "");
+    EXPECT_EQ(store_.LastReadError, TCommitError::Writing);
+    EXPECT_NE(AdvancedLog().find("GetRecord Failed=" + path), std::string::npos);
+
+    // Let go during the wait: the change is made on the whole file.
+    HeldEventFile release{writer, 200};
+    HANDLE releaser = CreateThread(nullptr, 0, CloseHeldEventFileLater, &release, 0, nullptr);
+    ASSERT_TRUE(releaser);
+    change.WaitMs = 60000;
+    EXPECT_TRUE(ChangeEventFile(path, change));
+    WaitForSingleObject(releaser, INFINITE);
+    CloseHandle(releaser);
+    EXPECT_EQ(ReadBytes(path), whole + "Enabled=0\r\n");
+    ASSERT_TRUE(store_.GetRecord(cronID, s, k));
+    EXPECT_EQ(s.TaskName, "Whole");
+    EXPECT_EQ(store_.LastReadError, TCommitError::None);
 }

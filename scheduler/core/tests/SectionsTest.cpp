@@ -203,7 +203,7 @@ TEST_F(Sections, SectionReferenceOfAnEventFile) {
     EXPECT_FALSE(vcl::FileExists(temp_.Path("Events\\Missing.INI")));
 }
 
-// The station of the report: 140 sections, a full disk. Every change of the file
+// A station of 140 sections on a full disk. Every change of the file
 // is whole or not made: with no room, or room for part of the file, it fails as
 // NoRoom and the file stays byte for byte; with room it holds exactly what the
 // profile functions make of the same writes.

@@ -385,6 +385,33 @@ TEST_F(Editor, EveryWeekKeepsItsTypeAndShowsNoGroups) {
     EXPECT_EQ(TIniFile(path).ReadString("EventInfo", "RepeatType", ""), "3");
 }
 
+// An editor whose event could not be read whole (another program kept it open
+// for writing throughout the load) saves nothing: neither the window's
+// defaults over the event nor a new event of them; F3 says why.
+TEST_F(Editor, AnEventNotReadWholeIsNeverSaved) {
+    TScheduleRec s = NewSchedule(EncodeDate(2025, 3, 1) + EncodeTime(10, 0, 0, 0),
+                                 scheduler::ctRunApplication, scheduler::rtEveryWeek, "Weekly");
+    const std::string path = WriteEvent(s, {});
+    const std::string before = harness::ReadFile(path);
+    HANDLE writer = CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE,
+                                FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(writer, INVALID_HANDLE_VALUE);
+    auto form = Make({"T", scheduler::CronIDToFileName(s.CronID)});
+    CloseHandle(writer);
+    ScriptedMessageBoxes boxes({IDOK});
+    form->Edit1->SetText("Weekly backup");
+    PressF3(*form);
+    ASSERT_EQ(boxes.Calls().size(), 1u);
+    EXPECT_EQ(boxes.Calls()[0].Text, "The event was not saved.\r\rVantick could not read the event file " +
+                                         path + ".\rAnother program kept the event file open for writing.");
+    EXPECT_EQ(harness::ReadFile(path), before);
+    WIN32_FIND_DATAA found;
+    HANDLE find = FindFirstFileA(box.Path("Events\\*.INI").c_str(), &found);
+    ASSERT_NE(find, INVALID_HANDLE_VALUE);
+    EXPECT_FALSE(FindNextFileA(find, &found)) << "a new event: " << found.cFileName;
+    FindClose(find);
+}
+
 TEST_F(Editor, TimeFieldsAmPmAndTheListsFollowTheirRules) {
     auto form = Make({"N"});
     TfmReminder& f = *form;

@@ -516,32 +516,17 @@ TEST_F(EventListCommands, RefreshListShowsWhatEachFileHoldsEvenUnderAnUnchangedS
 // The tray runner writes its keys in place with the profile functions, which
 // empty the file and write it again, in the same milliseconds as the list's
 // switches and Run Now marks (a thread of the test stands in for it, writing
-// throughout each command): the event stays whole in its file and in the list,
-// and every switch is made or said.
-struct RunnerStandIn {
-    std::string path;
-    std::atomic<bool> writing{false}, stop{false};
-    std::atomic<int> writes{0}, passes{0};
-};
-
-DWORD WINAPI WriteWhileAsked(void* arg) {
-    auto* runner = static_cast<RunnerStandIn*>(arg);
-    for (int n = 0; !runner->stop; ++n, ++runner->passes) {
-        if (!runner->writing) {
-            Sleep(1);
-            continue;
-        }
-        if (WritePrivateProfileStringA("EventExecution", "LastRun", std::to_string(n).c_str(),
-                                       runner->path.c_str()))
-            ++runner->writes;
-        if (n % 4 == 3) Sleep(1);
-    }
-    return 0;
-}
+// throughout each command): the event, laid out as a real one with [Network]
+// and the runner's section after [EventInfo], stays whole in its file and in
+// the list, and every switch is made or said.
+constexpr char CommitEmptyText[] = "the event file is empty";
 
 TEST_F(EventListCommands, TheRunnersInPlaceWritesNeverCostTheEventAndEverySwitchIsMadeOrSaid) {
     const std::string file =
-        WriteEvent(1, "Alpha", "Enabled=1\r\nPosition=004\r\nProgramName=\"C:\\Station\\run.exe\"\r\n");
+        WriteEvent(1, "Alpha",
+                   "Enabled=1\r\nPosition=004\r\nProgramName=\"C:\\Station\\run.exe\"\r\n"
+                   "[Network]\r\nDrives=S:|\\\\archive\\spectra\r\n"
+                   "[EventExecution]\r\nLastResult=0\r\nLastRun=0\r\n");
     const std::string path = box.Path("Events\\" + file);
     const std::map<std::string, std::string> kept = {{"CronID", "01/12/26 08:00:00"},
                                                      {"CronType", "1"},
@@ -551,16 +536,7 @@ TEST_F(EventListCommands, TheRunnersInPlaceWritesNeverCostTheEventAndEverySwitch
                                                      {"ProgramName", "C:\\Station\\run.exe"}};
     Start();
     ASSERT_TRUE(ShowsTitles("Alpha*")) << Titles();
-    RunnerStandIn runner;
-    runner.path = path;
-    HANDLE thread = CreateThread(nullptr, 0, WriteWhileAsked, &runner, 0, nullptr);
-    ASSERT_TRUE(thread);
-    // Once it has looked at the switch twice, no write of its is under way.
-    auto quiet = [&] {
-        runner.writing = false;
-        const int passes = runner.passes;
-        return WaitUntil([&] { return runner.passes >= passes + 2; }, 5s);
-    };
+    RunnerInPlace runner(path, false);
 
     constexpr int Rounds = 18;
     int said = 0, undone = 0;
@@ -572,7 +548,7 @@ TEST_F(EventListCommands, TheRunnersInPlaceWritesNeverCostTheEventAndEverySwitch
         if (runNow) WritePrivateProfileStringA("EventInfo", "RunNowFlag", "0", path.c_str());
         const std::string wanted = runNow ? "1" : Key(path, "Enabled") == "0" ? "1" : "0";
         HWND message = nullptr;
-        runner.writing = true;
+        runner.Write();
         if (runNow)
             PressKeys(list, {'R'}, kCtrl, [&] { return Key(path, key) == wanted; });
         else
@@ -583,14 +559,18 @@ TEST_F(EventListCommands, TheRunnersInPlaceWritesNeverCostTheEventAndEverySwitch
                        (message = WaitForDialog(program->Pid(), "Information", 0ms));
             },
             3s);
-        ASSERT_TRUE(quiet());
+        ASSERT_TRUE(runner.Quiet());
         if (!message) message = WaitForDialog(program->Pid(), "Information", 0ms);
         for (const auto& [name, value] : kept)
             ASSERT_EQ(Key(path, name), value) << name << ": " << ReadFile(path);
+        ASSERT_EQ(Key(path, "Drives", "Network"), "S:|\\\\archive\\spectra") << ReadFile(path);
+        ASSERT_EQ(Key(path, "LastResult", "EventExecution"), "0") << ReadFile(path);
         if (message) {
             ++said;
             EXPECT_NE(DialogText(message).find("Alpha (" + file + "): "), std::string::npos)
                 << DialogText(message);
+            // The file is never empty: a read that found it so met the runner's write half-way.
+            EXPECT_EQ(DialogText(message).find(CommitEmptyText), std::string::npos) << DialogText(message);
             ASSERT_TRUE(PressButton(message, "OK"));
             ASSERT_TRUE(WaitWindowGone(message));
         } else if (Key(path, key) != wanted) {
@@ -604,10 +584,7 @@ TEST_F(EventListCommands, TheRunnersInPlaceWritesNeverCostTheEventAndEverySwitch
         ClickRow(0);
         ASSERT_TRUE(ShowsTitles("Alpha*")) << Titles();
     }
-    runner.stop = true;
-    WaitForSingleObject(thread, INFINITE);
-    CloseHandle(thread);
-    EXPECT_GT(runner.writes, Rounds) << "the runner wrote throughout";
+    EXPECT_GT(runner.Writes(), Rounds) << "the runner wrote throughout";
     // Most switches are made: the runner's stand-in writes far more often than a runner.
     EXPECT_LT(said + undone, Rounds / 2) << said << " said, " << undone << " undone";
 }

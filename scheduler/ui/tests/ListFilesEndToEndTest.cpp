@@ -232,7 +232,7 @@ TEST_F(ListWindowFiles, ANewSectionFromTheTreesMenuFiltersTheList) {
     }));
 }
 
-// The station of the report: 140 sections, one renamed with no room on the disk.
+// A station of 140 sections, one renamed with no room on the disk.
 // The box says the section was not renamed and why, Sections.ini stays byte for
 // byte and the tree keeps the old caption; with room the rename is made whole.
 TEST_F(ListWindowFiles, ARenameOnAFullDiskIsSaidAndLeavesSectionsIniWhole) {

@@ -188,4 +188,30 @@ TEST_F(ReminderFlow, EditKeepsTheEventUnlessItIsOneShot) {
     EXPECT_FALSE(FileExists(store.EventFilePath(once)));
 }
 
+// A reminder whose file another program keeps open for writing is not read
+// whole: nothing of it is shown, deleted or copied, and that is said.
+TEST_F(ReminderFlow, AReminderThatCannotBeReadWholeIsSaidAndLeftAlone) {
+    const TDateTime id = Save(rtOneShotReminder, KeepRunNowNone, false, "Antenna");
+    const std::string file = store.EventFilePath(id);
+    const std::string before = harness::ReadFile(file);
+    HANDLE writer = CreateFileA(file.c_str(), GENERIC_READ | GENERIC_WRITE,
+                                FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(writer, INVALID_HANDLE_VALUE);
+    store.ReadWaitMs = 200;
+    ScriptedMessageBoxes boxes({IDOK});
+    TReminderFlow flow;
+    flow.Store = &store;
+    flow.Logs = &logs;
+    flow.CronID = id;
+    flow.BeforeShow = [](TfmReminderBox&) { ADD_FAILURE() << "a reminder was shown"; };
+    EXPECT_EQ(RunReminderFlow(flow), mrReminderOk);
+    CloseHandle(writer);
+    ASSERT_EQ(boxes.Calls().size(), 1u);
+    EXPECT_EQ(boxes.Calls()[0].Text, "The reminder was not shown.\r\rVantick could not read the event file " +
+                                         file + ".\rAnother program kept the event file open for writing.");
+    EXPECT_EQ(harness::ReadFile(file), before);
+    EXPECT_EQ(EventFiles().size(), 1u);
+    EXPECT_NE(harness::ReadFile(logs.LogFile).find("Error Loading Event File: " + file), std::string::npos);
+}
+
 } // namespace

@@ -313,6 +313,40 @@ TEST_F(ListPage, RowsDroppedOnASectionCarryItsReference) {
     EXPECT_EQ(Titles(*form), (std::vector<std::string>{"Alpha", "Delta", "Gamma"}));
 }
 
+// Files the list shows without an identity (written by hand or by another
+// tool: no CronID, or "0") are whole, and nobody writes them: the reset of a
+// stale reference and a drop on a section change them at once, with no box.
+TEST_F(ListPage, ListedFilesWithoutAnIdentityTakeTheResetAndADropAtOnce) {
+    const std::vector<std::string> files = {"20261201.INI", "20261202.INI"};
+    harness::WriteFile(box.Path("Events\\" + files[0]),
+                       "[EventInfo]\r\nTaskName=Alpha\r\nCronType=1\r\nRepeatType=8\r\nSectionRef=1007\r\n");
+    harness::WriteFile(box.Path("Events\\" + files[1]),
+                       "[EventInfo]\r\nCronID=0\r\nTaskName=Beta\r\nCronType=1\r\nRepeatType=8\r\n"
+                       "SectionRef=1007\r\n");
+    harness::WriteFile(box.Path("Sections.ini"),
+                       "[SectionInfo]\r\nNextSectionRef=1003\r\n[1002]\r\nCaption=Work\r\n");
+    ScriptedMessageBoxes boxes;
+    auto form = MakeList();
+    ASSERT_EQ(Titles(*form), (std::vector<std::string>{"Alpha", "Beta"}));
+    form->RebuildSectionTree();
+    for (const std::string& file : files)
+        EXPECT_EQ(SectionRefOf(file), "0") << file;
+
+    TTreeNode* work = Node(*form, "Work");
+    ASSERT_TRUE(work);
+    form->ListView1->ClearSelection();
+    for (int i : {0, 1})
+        form->ListView1->Items()[i]->SetSelected(true);
+    RECT place{};
+    ASSERT_TRUE(TreeView_GetItemRect(form->TreeView1->Handle(), work->ItemId(), &place, TRUE));
+    form->TreeView1DragDrop(form->TreeView1, form->ListView1, (place.left + place.right) / 2,
+                            (place.top + place.bottom) / 2);
+    for (const std::string& file : files)
+        EXPECT_EQ(SectionRefOf(file), "1002") << file;
+    for (const MessageBoxCall& call : boxes.Calls())
+        ADD_FAILURE() << call.Text;
+}
+
 // A row whose file cannot be changed keeps the section its file holds and is
 // named with the reason, once for the drop; the other row moves.
 TEST_F(ListPage, ARowDroppedWhoseFileCannotBeChangedKeepsItsSectionAndIsNamed) {

@@ -31,6 +31,39 @@ bool WaitUntil(const std::function<bool()>& pred, Millis timeout, Millis step) {
     }
 }
 
+RunnerInPlace::RunnerInPlace(std::string path, bool writing) : path_(std::move(path)), writing_(writing) {
+    thread_ = CreateThread(nullptr, 0, Run, this, 0, nullptr);
+    if (!thread_) throw std::runtime_error("no thread for the runner's stand-in");
+}
+
+RunnerInPlace::~RunnerInPlace() {
+    stop_ = true;
+    WaitForSingleObject(thread_, INFINITE);
+    CloseHandle(thread_);
+}
+
+bool RunnerInPlace::Quiet(Millis timeout) {
+    writing_ = false;
+    // Once it has looked at the switch twice, no write of its is under way.
+    const int passes = passes_;
+    return WaitUntil([&] { return passes_ >= passes + 2; }, timeout, 1ms);
+}
+
+DWORD WINAPI RunnerInPlace::Run(void* arg) {
+    auto* runner = static_cast<RunnerInPlace*>(arg);
+    for (int n = 0; !runner->stop_; ++n, ++runner->passes_) {
+        if (!runner->writing_) {
+            Sleep(1);
+            continue;
+        }
+        if (WritePrivateProfileStringA("EventExecution", "LastRun", std::to_string(n).c_str(),
+                                       runner->path_.c_str()))
+            ++runner->writes_;
+        if (n % 4 == 3) Sleep(1);
+    }
+    return 0;
+}
+
 std::string ReadFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     if (!in) return "";

@@ -6,6 +6,7 @@
 
 #include "OtherProcess.h"
 
+#include <atomic>
 #include <chrono>
 #include <functional>
 #include <string>
@@ -54,6 +55,30 @@ bool WaitForFile(const std::string& path, Millis timeout = ReplyWait);
 // Waits until the file holds the text.
 bool WaitForFileText(const std::string& path, const std::string& text, Millis timeout = ReplyWait);
 void WriteFile(const std::string& path, const std::string& content);
+
+// Stands in for the tray runner, which writes its keys in place with the
+// profile functions: they empty the file and write it again while they hold it
+// open. A thread writes [EventExecution] LastRun of the file over and over
+// (a breath every fourth write, as a runner between its events) while asked to.
+class RunnerInPlace {
+  public:
+    explicit RunnerInPlace(std::string path, bool writing = true);
+    ~RunnerInPlace(); // stops the thread
+    RunnerInPlace(const RunnerInPlace&) = delete;
+    RunnerInPlace& operator=(const RunnerInPlace&) = delete;
+
+    void Write() { writing_ = true; }
+    // Stops writing and waits until no write of its is under way.
+    bool Quiet(Millis timeout = 5s);
+    int Writes() const { return writes_; }
+
+  private:
+    static DWORD WINAPI Run(void* self);
+    std::string path_;
+    std::atomic<bool> writing_, stop_{false};
+    std::atomic<int> writes_{0}, passes_{0};
+    HANDLE thread_ = nullptr;
+};
 
 // A fresh, uniquely named folder under the temporary folder, removed with its
 // contents when the sandbox goes.
