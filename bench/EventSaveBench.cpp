@@ -5,7 +5,7 @@
 #include "Bench.h"
 #include "EventFiles.h"
 
-#include "core/EventFileCommit.h"
+#include "core/WholeFiles.h"
 #include "core/EventStore.h"
 
 #include "rtl/DateUtils.h"
@@ -29,7 +29,7 @@ std::string FileBytes(const std::string& path) {
 
 // The floor: the bytes written to a new file beside the event file, flushed and moved over it.
 void WriteAndMove(const std::string& path, const std::string& bytes) {
-    const std::string temp = scheduler::EventTempPath(path);
+    const std::string temp = scheduler::TempPathBeside(path);
     HANDLE file =
         CreateFileA(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
     DWORD written = 0;

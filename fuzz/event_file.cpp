@@ -11,10 +11,11 @@
 
 namespace {
 
-class SnapshotIni : public scheduler::TEventIni {
+class SnapshotIni : public scheduler::TIniContent {
   public:
     explicit SnapshotIni(const scheduler::TIniSnapshot& snapshot) : snapshot_(snapshot) {}
-    std::string ReadString(const std::string& section, const std::string& key, const std::string& def) override {
+    std::string ReadString(const std::string& section, const std::string& key,
+                           const std::string& def) override {
         std::string value = snapshot_.ReadString(section, key, def);
         fuzz::Check(value.size() <= 2047, "a profile read gives at most 2047 characters");
         // Whole values are what the store reads again for long ones.
@@ -47,8 +48,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     auto read = [&](const std::string& key, const std::string& def) {
         return snapshot.ReadString(scheduler::EventInfoSection, key, def);
     };
-    for (vcl::TDateTime start : {vcl::EncodeDateTime(2025, 3, 12, 12, 0, 0, 0),
-                                 vcl::EncodeDateTime(9999, 12, 31, 23, 59, 0, 0)})
+    for (vcl::TDateTime start :
+         {vcl::EncodeDateTime(2025, 3, 12, 12, 0, 0, 0), vcl::EncodeDateTime(9999, 12, 31, 23, 59, 0, 0)})
         (void)scheduler::NextRunFromKeys(read, start, days);
     (void)scheduler::SearchNextRun(schedule, vcl::EncodeDateTime(2024, 2, 29, 23, 59, 30, 0), days);
     return 0;

@@ -1,6 +1,6 @@
 #include "core/BackupEvents.h"
 
-#include "core/EventFileCommit.h"
+#include "core/WholeFiles.h"
 
 #include "rtl/Paths.h"
 #include "rtl/Strings.h"
@@ -36,12 +36,13 @@ bool IsSettingsFile(const std::string& path) {
 std::string Reason(TCommitError error, const std::string& target, bool inEventsFolder) {
     if (error != TCommitError::NoRoom && IsMarkedReadOnly(target))
         return CommitErrorText(TCommitError::ReadOnly, TFileKind::Other);
-    return CommitErrorText(error, inEventsFolder && !IsSettingsFile(target) ? TFileKind::Event : TFileKind::Other);
+    return CommitErrorText(error,
+                           inEventsFolder && !IsSettingsFile(target) ? TFileKind::Event : TFileKind::Other);
 }
 
 // A source that a writer holds for a moment is read once it lets go.
 TCommitError ReadSource(const std::string& path, std::string& bytes) {
-    return RetryWhileHeld(GetTickCount(), CommitWaitMs, [&] { return ReadEventFileBytes(path, bytes); });
+    return RetryWhileHeld(GetTickCount(), CommitWaitMs, [&] { return ReadWholeFileBytes(path, bytes); });
 }
 
 // The source's bytes in place of the target, whole or not at all.
@@ -56,10 +57,11 @@ void CopyOne(const std::string& source, const std::string& target, bool inEvents
     TCommitResult put{TCommitError::Held};
     {
         // Other windows of this program change these files in the same turn.
-        TEventFileTurn turn(target, EventTurnWaitMs);
+        TFileTurn turn(target, FileTurnWaitMs);
         // The system's move would replace a file marked read-only; a copy never did.
         if (turn.Taken())
-            put = IsMarkedReadOnly(target) ? TCommitResult{TCommitError::Refused} : CommitEventBytes(target, bytes);
+            put = IsMarkedReadOnly(target) ? TCommitResult{TCommitError::Refused}
+                                           : CommitFileBytes(target, bytes);
     }
     if (put)
         ++report.Copied;

@@ -42,7 +42,7 @@ bool SaveHolidays(const std::string& settingsDir, const std::string& text, TDayT
                   TCommitError* why) {
     const TCommitResult result =
         ChangeSettingsFile(vcl::IncludeTrailingPathDelimiter(settingsDir) + "Preferences.ini",
-                           [&](TEventIni& ini) { ini.WriteString("Preferences", "Holidays", text); });
+                           [&](TIniContent& ini) { ini.WriteString("Preferences", "Holidays", text); });
     if (why) *why = result.Error;
     if (!result) return false;
     days.SetHolidayList(text);

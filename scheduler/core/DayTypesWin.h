@@ -3,7 +3,7 @@
 #pragma once
 
 #include "core/DayTypes.h"
-#include "core/EventFileCommit.h"
+#include "core/WholeFiles.h"
 
 #include <string>
 

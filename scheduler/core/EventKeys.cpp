@@ -14,7 +14,7 @@ namespace {
 
 class KeyWriter {
   public:
-    explicit KeyWriter(TEventIni& ini) : ini_(ini) {}
+    explicit KeyWriter(TIniContent& ini) : ini_(ini) {}
 
     // Readers get the value back as written: one the profile functions would trim
     // or unquote goes between quotes.
@@ -40,12 +40,12 @@ class KeyWriter {
     }
 
   private:
-    TEventIni& ini_;
+    TIniContent& ini_;
 };
 
 class KeyReader {
   public:
-    explicit KeyReader(TEventIni& ini) : ini_(ini) {}
+    explicit KeyReader(TIniContent& ini) : ini_(ini) {}
 
     std::string Text(const char* key, const char* def = "") {
         return ini_.ReadString(EventInfoSection, key, def);
@@ -81,7 +81,7 @@ class KeyReader {
     }
 
   private:
-    TEventIni& ini_;
+    TIniContent& ini_;
 };
 
 void WriteReference(KeyWriter& w, const TEventKeys& k) {
@@ -272,7 +272,7 @@ void ReadTypeKeys(KeyReader& r, TScheduleRec& s, TEventKeys& k) {
 
 } // namespace
 
-bool HoldsEventIdentity(TEventIni& ini) {
+bool HoldsEventIdentity(TIniContent& ini) {
     return ini.ReadString(EventInfoSection, "CronID", "0") != "0";
 }
 
@@ -281,7 +281,7 @@ bool RefersToEvent(int cronType) {
            cronType == ctProcessWatcher || cronType == ctServiceWatcher;
 }
 
-void WriteEventKeys(TEventIni& ini, const TScheduleRec& s, const TEventKeys& k,
+void WriteEventKeys(TIniContent& ini, const TScheduleRec& s, const TEventKeys& k,
                     const TEventWriteSettings& settings) {
     KeyWriter w(ini);
     w.Text("CronID", DateTimeToStoredText(s.CronID));
@@ -372,7 +372,7 @@ void WriteEventKeys(TEventIni& ini, const TScheduleRec& s, const TEventKeys& k,
     ini.UpdateFile();
 }
 
-bool ReadScheduleKeys(TEventIni& ini, TScheduleRec& s) {
+bool ReadScheduleKeys(TIniContent& ini, TScheduleRec& s) {
     KeyReader r(ini);
     if (s.CronID == 0 && !TryStoredTextToDateTime(r.Text("CronID", DefaultCronIDText), s.CronID)) {
         s.CronID = 0;
@@ -417,7 +417,7 @@ bool ReadScheduleKeys(TEventIni& ini, TScheduleRec& s) {
     return true;
 }
 
-void ReadOtherKeys(TEventIni& ini, TScheduleRec& s, TEventKeys& k) {
+void ReadOtherKeys(TIniContent& ini, TScheduleRec& s, TEventKeys& k) {
     KeyReader r(ini);
     k = TEventKeys();
     k.AutoDelete = r.IntIs1("AutoDelete", false);

@@ -7,6 +7,7 @@
 
 #include "core/EventTexts.h"
 #include "core/ScheduleRec.h"
+#include "core/WholeFiles.h"
 
 #include <string>
 #include <vector>
@@ -19,20 +20,6 @@ inline constexpr char EventExecutionSection[] = "EventExecution";
 inline constexpr char DrivesKey[] = "Drives";
 // Default of the CronID key, and the stored form of an event that never ran.
 inline constexpr char DefaultCronIDText[] = "01/01/2001 12:00:00";
-
-// An event file opened for one operation. Reads follow the system's INI rules
-// (missing key: the default; blanks and one pair of enclosing quotes dropped);
-// a write that cannot be made raises.
-class TEventIni {
-  public:
-    virtual ~TEventIni() = default;
-    virtual std::string ReadString(const std::string& section, const std::string& key,
-                                   const std::string& def) = 0;
-    virtual void WriteString(const std::string& section, const std::string& key,
-                             const std::string& value) = 0;
-    virtual void EraseSection(const std::string& section) = 0;
-    virtual void UpdateFile() = 0;
-};
 
 // Every key of an event besides its schedule; the initial values are the
 // readers' defaults, so a default record is what an empty file reads as.
@@ -146,7 +133,7 @@ struct TEventKeys {
 };
 
 // The content holds an event's identity: an [EventInfo] CronID other than "0".
-bool HoldsEventIdentity(TEventIni& ini);
+bool HoldsEventIdentity(TIniContent& ini);
 
 // The event types that run or switch another event (RunTask1, RunTaskFileName).
 bool RefersToEvent(int cronType);
@@ -162,7 +149,7 @@ struct TEventWriteSettings {
 // key of the event's type in the stored order, and flushes again. A failure to
 // format or write Date, ExTime or StartDate leaves that key out; any other
 // failure raises.
-void WriteEventKeys(TEventIni& ini, const TScheduleRec& schedule, const TEventKeys& keys,
+void WriteEventKeys(TIniContent& ini, const TScheduleRec& schedule, const TEventKeys& keys,
                     const TEventWriteSettings& settings);
 
 // Reads the schedule keys into the record: CronID only into a record whose CronID
@@ -171,11 +158,11 @@ void WriteEventKeys(TEventIni& ini, const TScheduleRec& schedule, const TEventKe
 // number and does not reads as its default, and the reading goes on, so that no
 // later save writes defaults over the keys after it; a Date, ExTime or StartDate
 // that does not read leaves its field as it was.
-bool ReadScheduleKeys(TEventIni& ini, TScheduleRec& schedule);
+bool ReadScheduleKeys(TIniContent& ini, TScheduleRec& schedule);
 
 // Reads every other key of the event into keys (reset first), and the day-type
 // and range keys into the schedule, for the schedule's CronType. References to
 // other events are read as stored.
-void ReadOtherKeys(TEventIni& ini, TScheduleRec& schedule, TEventKeys& keys);
+void ReadOtherKeys(TIniContent& ini, TScheduleRec& schedule, TEventKeys& keys);
 
 } // namespace scheduler

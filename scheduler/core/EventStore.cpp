@@ -1,7 +1,7 @@
 #include "core/EventStore.h"
 
 #include "core/AppGlobal.h"
-#include "core/EventFileCommit.h"
+#include "core/WholeFiles.h"
 #include "core/ScheduleTypes.h"
 #include "core/StoredForms.h"
 #include "core/mkinifiles.h"
@@ -23,7 +23,7 @@ namespace {
 // answer on the file: in memory, or, for content they decode themselves, by
 // them on a copy in the temporary folder (never beside the event, where the
 // list and the runner look). Only read.
-class LoadedIni : public TEventIni {
+class LoadedIni : public TIniContent {
   public:
     // Raises vcl::EFCreateError when the copy cannot be made.
     explicit LoadedIni(std::string bytes) {
@@ -74,10 +74,10 @@ class LoadedIni : public TEventIni {
 };
 
 // The event file read whole, or none and why not (Missing, Writing, Refused).
-std::unique_ptr<TEventIni> LoadWhole(const std::string& path, unsigned waitMs, TCommitError& error) {
+std::unique_ptr<TIniContent> LoadWhole(const std::string& path, unsigned waitMs, TCommitError& error) {
     std::string bytes;
     bool readOnly = false;
-    error = ReadEventFileWhole(path, bytes, readOnly, GetTickCount(), waitMs);
+    error = ReadFileWhole(path, bytes, readOnly, GetTickCount(), waitMs);
     if (error != TCommitError::None) return nullptr;
     try {
         return std::make_unique<LoadedIni>(std::move(bytes));
@@ -89,7 +89,7 @@ std::unique_ptr<TEventIni> LoadWhole(const std::string& path, unsigned waitMs, T
 
 // The whole-file writer of the fallback save on content held in memory; it
 // never erases a section.
-class WholeFileIni : public TEventIni {
+class WholeFileIni : public TIniContent {
   public:
     explicit WholeFileIni(const std::string& bytes) : ini_("") { ini_.SetText(bytes); }
     const TMKIniFile& File() const { return ini_; }
@@ -161,14 +161,14 @@ void TEventStore::DropEmptyReservation(const std::string& path) const {
         DeleteFileA(path.c_str());
 }
 
-std::unique_ptr<TEventIni> TEventStore::LoadEvent(const std::string& path) const {
+std::unique_ptr<TIniContent> TEventStore::LoadEvent(const std::string& path) const {
     LastReadPath = path;
     return LoadWhole(path, ReadWaitMs, LastReadError);
 }
 
 bool TEventStore::ReadSchedule(vcl::TDateTime cronID, TScheduleRec& schedule) const {
     std::string path = EventFilePath(cronID);
-    std::unique_ptr<TEventIni> ini = LoadEvent(path);
+    std::unique_ptr<TIniContent> ini = LoadEvent(path);
     if (!ini) {
         if (LastReadError == TCommitError::Missing) schedule.CronID = 0;
         return false;
@@ -183,7 +183,7 @@ bool TEventStore::ReadSchedule(vcl::TDateTime cronID, TScheduleRec& schedule) co
 
 bool TEventStore::ReadEventFile(vcl::TDateTime cronID, TScheduleRec& schedule, TEventKeys& keys) const {
     std::string path = EventFilePath(cronID);
-    std::unique_ptr<TEventIni> ini = LoadEvent(path);
+    std::unique_ptr<TIniContent> ini = LoadEvent(path);
     if (!ini) {
         if (LastReadError == TCommitError::Missing) schedule.CronID = 0;
         return false;
@@ -220,7 +220,7 @@ void TEventStore::PrepareIdentity(vcl::TDateTime cronID, TScheduleRec& schedule)
     if (schedule.FileName.empty()) schedule.FileName = CronIDToFileName(schedule.CronID) + ".INI";
 }
 
-std::string TEventStore::WriteWith(TEventIni& ini, TScheduleRec& schedule, const TEventKeys& keys,
+std::string TEventStore::WriteWith(TIniContent& ini, TScheduleRec& schedule, const TEventKeys& keys,
                                    bool mainWriter) const {
     TEventWriteSettings settings;
     settings.OwnerName = UserName;
@@ -241,14 +241,14 @@ TEventStore::TWriteOutcome TEventStore::WriteWhole(TScheduleRec& schedule, const
                                                    bool mainWriter) const {
     const std::string path = EventFilePath(schedule.CronID);
     // A writer that kept the file past one wait is not waited for again in this save.
-    const unsigned wait = turnMissed_ ? 0 : EventTurnWaitMs;
+    const unsigned wait = turnMissed_ ? 0 : FileTurnWaitMs;
     bool rejected = false;
     TCommitResult result;
     if (mainWriter) {
-        TEventChange change;
+        TWholeFileChange change;
         change.WaitMs = wait;
-        change.Write = [&](TEventIni& ini) {
-            std::unique_ptr<TEventIni> wrapped = WrapIni ? WrapIni(ini) : nullptr;
+        change.Write = [&](TIniContent& ini) {
+            std::unique_ptr<TIniContent> wrapped = WrapIni ? WrapIni(ini) : nullptr;
             WriteWith(wrapped ? *wrapped : ini, schedule, keys, true);
         };
         change.Accept = HoldsEventIdentity;
@@ -256,7 +256,7 @@ TEventStore::TWriteOutcome TEventStore::WriteWhole(TScheduleRec& schedule, const
         // lose the keys the save does not write (its section, its place in
         // the list) without a word.
         change.RefuseEmpty = schedule.CronID != givenIdentity_;
-        result = ChangeEventFile(path, change, &rejected);
+        result = ChangeFileWhole(path, change, &rejected);
     } else {
         result = WriteWholeFile(path, schedule, keys, wait, rejected);
     }
@@ -278,11 +278,11 @@ TCommitResult TEventStore::WriteWholeFile(const std::string& path, TScheduleRec&
                                           const TEventKeys& keys, unsigned waitMs, bool& rejected) const {
     rejected = false;
     const DWORD start = GetTickCount();
-    TEventFileTurn turn(path, waitMs);
+    TFileTurn turn(path, waitMs);
     if (!turn.Taken()) return {TCommitError::Held};
     std::string bytes;
     bool readOnly = false;
-    const TCommitError read = ReadEventFileWhole(path, bytes, readOnly, start, waitMs);
+    const TCommitError read = ReadFileWhole(path, bytes, readOnly, start, waitMs);
     if (read != TCommitError::None && read != TCommitError::Missing) return {read};
     if (readOnly) return {TCommitError::ReadOnly};
     if (read == TCommitError::None && bytes.empty() && schedule.CronID != givenIdentity_)
@@ -299,7 +299,7 @@ TCommitResult TEventStore::WriteWholeFile(const std::string& path, TScheduleRec&
         return {TCommitError::Refused};
     }
     if (!ini.File().Modified()) return {};
-    return CommitEventBytes(path, ini.File().Text());
+    return CommitFileBytes(path, ini.File().Text());
 }
 
 std::string TEventStore::WriteEventFile(vcl::TDateTime cronID, TScheduleRec& schedule,
@@ -341,7 +341,7 @@ std::string TEventStore::WriteAlternate(TScheduleRec& schedule, const TEventKeys
 
 bool TEventStore::HasCronID(const std::string& path) {
     TCommitError error;
-    std::unique_ptr<TEventIni> ini = path.empty() ? nullptr : LoadWhole(path, EventTurnWaitMs, error);
+    std::unique_ptr<TIniContent> ini = path.empty() ? nullptr : LoadWhole(path, FileTurnWaitMs, error);
     return ini && HoldsEventIdentity(*ini);
 }
 
@@ -438,14 +438,14 @@ TCommitResult TEventStore::WriteKeepRunNow(uint8_t value, vcl::TDateTime cronID,
 
 void TEventStore::ReadEventNameAndType(const std::string& fileName, std::string& title,
                                        std::string& cronType) const {
-    if (std::unique_ptr<TEventIni> ini = LoadEvent(EventFileNamePath(fileName))) {
+    if (std::unique_ptr<TIniContent> ini = LoadEvent(EventFileNamePath(fileName))) {
         title = ini->ReadString(EventInfoSection, "TaskName", "");
         cronType = ini->ReadString(EventInfoSection, "CronType", "");
     }
 }
 
 bool TEventStore::ReadEventKeys(const std::string& fileName, std::vector<std::string>& texts) const {
-    std::unique_ptr<TEventIni> ini = LoadEvent(EventFileNamePath(fileName));
+    std::unique_ptr<TIniContent> ini = LoadEvent(EventFileNamePath(fileName));
     if (!ini) return false;
     for (auto& text : texts)
         if (!text.empty()) text = ini->ReadString(EventInfoSection, text, "");
@@ -455,7 +455,7 @@ bool TEventStore::ReadEventKeys(const std::string& fileName, std::vector<std::st
 std::string TEventStore::ReadCronID(const std::string& fileName) const {
     std::string name = fileName;
     if (name.size() < 4 || name[name.size() - 4] != '.') name += ".INI";
-    std::unique_ptr<TEventIni> ini = LoadEvent(EventFileNamePath(name));
+    std::unique_ptr<TIniContent> ini = LoadEvent(EventFileNamePath(name));
     return ini ? ini->ReadString(EventInfoSection, "CronID", "") : "";
 }
 
@@ -487,7 +487,7 @@ void TEventStore::DeleteEventAndLog(const std::string& fileName) const {
 
 void TEventStore::DeleteUnlessRunNow(vcl::TDateTime cronID) const {
     // A file that cannot be read whole is kept: it may be marked.
-    std::unique_ptr<TEventIni> ini = LoadEvent(EventFilePath(cronID));
+    std::unique_ptr<TIniContent> ini = LoadEvent(EventFilePath(cronID));
     if (ini && ini->ReadString(EventInfoSection, "RunNowFlag", "0") != "1") DeleteEvent(cronID);
 }
 

@@ -9,7 +9,7 @@
 // copies the records to and from its controls.
 #pragma once
 
-#include "core/EventFileCommit.h"
+#include "core/WholeFiles.h"
 #include "core/EventKeys.h"
 #include "core/Logs.h"
 #include "core/ScheduleRec.h"
@@ -38,7 +38,7 @@ class TEventStore {
     // Called when an event that runs on shutdown or logoff is written.
     std::function<void()> SaveShutdownPreferences;
     // Stands in front of the main writer's INI layer (tests put faults there).
-    std::function<std::unique_ptr<TEventIni>(TEventIni& file)> WrapIni;
+    std::function<std::unique_ptr<TIniContent>(TIniContent& file)> WrapIni;
 
     // EventsDir + "\" + CronIDToFileName(cronID) + ".INI"; a file name inside EventsDir.
     std::string EventFilePath(vcl::TDateTime cronID) const;
@@ -54,7 +54,7 @@ class TEventStore {
     // that has); a file that cannot be read so is read as none at all, so
     // that nothing is built on a part of it. Why the last read did not load:
     // None after a load, else Missing, Writing or Refused, with the file's path.
-    unsigned ReadWaitMs = EventTurnWaitMs;
+    unsigned ReadWaitMs = FileTurnWaitMs;
     mutable TCommitError LastReadError = TCommitError::None;
     mutable std::string LastReadPath;
 
@@ -73,7 +73,7 @@ class TEventStore {
 
     // Writes the event; a cronID that differs from the record's becomes its
     // identity, and a record without one gets a free CronID from now. The keys
-    // change the file's content in memory (EventFileCommit.h), whose identity is
+    // change the file's content in memory (WholeFiles.h), whose identity is
     // checked (content without it is dropped as corrupt) before it is written,
     // read back and moved over the file, in this writer's turn on it. Falls back
     // to WriteEventFileAlternate, made the same way, when a write or the
@@ -137,10 +137,10 @@ class TEventStore {
     void DeleteUnlessRunNow(vcl::TDateTime cronID) const;
 
   private:
-    std::unique_ptr<TEventIni> LoadEvent(const std::string& path) const;
+    std::unique_ptr<TIniContent> LoadEvent(const std::string& path) const;
     enum class TWriteOutcome { Written, NoIdentity, Failed };
     TWriteOutcome WriteWhole(TScheduleRec& schedule, const TEventKeys& keys, bool mainWriter) const;
-    std::string WriteWith(TEventIni& ini, TScheduleRec& schedule, const TEventKeys& keys,
+    std::string WriteWith(TIniContent& ini, TScheduleRec& schedule, const TEventKeys& keys,
                           bool mainWriter) const;
     void DropEmptyReservation(const std::string& path) const;
     void PrepareIdentity(vcl::TDateTime cronID, TScheduleRec& schedule) const;

@@ -72,7 +72,7 @@ std::string SavedMomentText() {
 }
 
 // [Preferences] in the order the runner and the older versions share.
-void WritePreferencesKeys(TEventIni& ini, const TPreferences& p) {
+void WritePreferencesKeys(TIniContent& ini, const TPreferences& p) {
     auto write = [&](const char* key, const std::string& value) {
         ini.WriteString(PreferencesSection, key, ProfileSafeValue(value));
     };
@@ -337,7 +337,7 @@ bool TPreferencesFile::SavePreferences(TPreferences& p, TCommitError* why) const
     bool saved = false;
     if (why) *why = TCommitError::Refused;
     // No save may write its values over settings that were never read.
-    if (!p.FileUnread) saved = Commit([&](TEventIni& ini) { WritePreferencesKeys(ini, p); }, why);
+    if (!p.FileUnread) saved = Commit([&](TIniContent& ini) { WritePreferencesKeys(ini, p); }, why);
     if (saved) {
         if (p.AutoLogonPassword != PasswordPlaceholder) p.StoredAutoLogonPassword = p.AutoLogonPassword;
         // The tool reads the auto-logon keys just written; after a failed write it
@@ -358,7 +358,7 @@ bool TPreferencesFile::SavePreferences(TPreferences& p, TCommitError* why) const
 bool TPreferencesFile::SaveShutdownPreferences(const TShutdownPreferences& s, TCommitError* why) const {
     AdvancedLog("SaveShutdownPreferences");
     const bool saved = Commit(
-        [&](TEventIni& ini) {
+        [&](TIniContent& ini) {
             auto write = [&](const char* key, const std::string& value) {
                 ini.WriteString(OnShutdownSection, key, ProfileSafeValue(value));
             };
@@ -416,7 +416,7 @@ std::string TPreferencesFile::ReadDefaultPath(int kind) const {
 
 bool TPreferencesFile::WriteDefaultPath(int kind, const std::string& folder) const {
     if (kind != 1) return false;
-    return Commit([&](TEventIni& ini) {
+    return Commit([&](TIniContent& ini) {
         ini.WriteString(DefaultPathsSection, "RunApplication", ProfileSafeValue(folder));
     });
 }
@@ -430,17 +430,16 @@ std::string TPreferencesFile::ReadKey(const std::string& key, const std::string&
 }
 
 bool TPreferencesFile::WriteKeys(const std::vector<std::pair<std::string, std::string>>& values) const {
-    return Commit([&](TEventIni& ini) {
+    return Commit([&](TIniContent& ini) {
         for (const auto& [key, value] : values)
             ini.WriteString(PreferencesSection, key, ProfileSafeValue(value));
     });
 }
 
-bool TPreferencesFile::Commit(const std::function<void(TEventIni&)>& write, TCommitError* why) const {
+bool TPreferencesFile::Commit(const std::function<void(TIniContent&)>& write, TCommitError* why) const {
     const TCommitResult result = ChangeSettingsFile(FileName(), write);
     if (why) *why = result.Error;
-    if (!result && Logs)
-        Logs->WriteSystemLog(PreferencesNotSavedLogText(FileName(), result.Error));
+    if (!result && Logs) Logs->WriteSystemLog(PreferencesNotSavedLogText(FileName(), result.Error));
     return static_cast<bool>(result);
 }
 

@@ -9,7 +9,7 @@
 #pragma once
 
 #include "core/DayTypes.h"
-#include "core/EventFileCommit.h"
+#include "core/WholeFiles.h"
 #include "core/Logs.h"
 
 #include <cstdint>
@@ -20,7 +20,7 @@
 
 namespace scheduler {
 
-class TEventIni;
+class TIniContent;
 
 inline constexpr char PreferencesFileName[] = "Preferences.ini";
 inline constexpr char PreferencesSection[] = "Preferences";
@@ -213,7 +213,7 @@ class TPreferencesFile {
     // Keys of [Preferences] in one change.
     bool WriteKeys(const std::vector<std::pair<std::string, std::string>>& values) const;
     // One whole change of the file; a failure is logged.
-    bool Commit(const std::function<void(TEventIni&)>& write, TCommitError* why = nullptr) const;
+    bool Commit(const std::function<void(TIniContent&)>& write, TCommitError* why = nullptr) const;
     void AdvancedLog(const std::string& text) const;
     void Notify() const;
 };

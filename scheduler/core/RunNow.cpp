@@ -1,6 +1,6 @@
 #include "core/RunNow.h"
 
-#include "core/EventFileCommit.h"
+#include "core/WholeFiles.h"
 #include "core/EventKeys.h"
 #include "core/Processes.h"
 #include "win/Files.h"

@@ -2,7 +2,7 @@
 // with run-now keys, names the file in UpdateFiles.flg and tells the runner.
 #pragma once
 
-#include "core/EventFileCommit.h"
+#include "core/WholeFiles.h"
 #include "core/Runner.h"
 
 #include <string>

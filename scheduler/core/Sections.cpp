@@ -1,6 +1,6 @@
 #include "core/Sections.h"
 
-#include "core/EventFileCommit.h"
+#include "core/WholeFiles.h"
 #include "core/EventKeys.h"
 #include "core/IniSnapshot.h"
 #include "core/SettingsFiles.h"
@@ -30,7 +30,7 @@ std::string TSections::AllocateSectionRef() {
     return TakeSectionRef(stored, nullptr);
 }
 
-std::string TSections::TakeSectionRef(const std::string& stored, TEventIni* file) {
+std::string TSections::TakeSectionRef(const std::string& stored, TIniContent* file) {
     int next = vcl::StrToIntDef(stored, FirstSectionRef);
     if (next < FirstSectionRef) next = FirstSectionRef;
     // At the top of the range the count starts again, as the stored value does.
@@ -39,8 +39,8 @@ std::string TSections::TakeSectionRef(const std::string& stored, TEventIni* file
     // A number the file already gives a section (a file put back from a backup,
     // or edited) would merge the new section into it.
     constexpr char Unset[] = "\x01";
-    for (int tries = 0; file && tries < 100000 && file->ReadString(vcl::IntToStr(next), "Caption", Unset) != Unset;
-         ++tries)
+    for (int tries = 0;
+         file && tries < 100000 && file->ReadString(vcl::IntToStr(next), "Caption", Unset) != Unset; ++tries)
         next = after(next);
     LastSectionRef = next;
     return vcl::IntToStr(next);
@@ -55,16 +55,16 @@ std::string TSections::NextRefText() const {
 TCommitResult TSections::StoreNextSectionRef() const {
     const std::string next = NextRefText();
     return ChangeSettingsFile(
-        FileName(), [&](TEventIni& ini) { ini.WriteString(SectionInfoSection, "NextSectionRef", next); });
+        FileName(), [&](TIniContent& ini) { ini.WriteString(SectionInfoSection, "NextSectionRef", next); });
 }
 
 TCommitResult TSections::WriteSectionCaption(const std::string& ref, const std::string& caption) const {
     return ChangeSettingsFile(
-        FileName(), [&](TEventIni& ini) { ini.WriteString(ref, "Caption", ProfileSafeValue(caption)); });
+        FileName(), [&](TIniContent& ini) { ini.WriteString(ref, "Caption", ProfileSafeValue(caption)); });
 }
 
 TCommitResult TSections::DeleteSectionRecord(const std::string& ref) const {
-    return ChangeSettingsFile(FileName(), [&](TEventIni& ini) { ini.EraseSection(ref); });
+    return ChangeSettingsFile(FileName(), [&](TIniContent& ini) { ini.EraseSection(ref); });
 }
 
 TCommitResult TSections::WriteSectionRef(const std::string& ref, const std::string& eventFile) const {
@@ -81,7 +81,7 @@ TCommitResult TSections::CreateSection(const std::string& caption, std::string& 
     // The reference comes from the file as this change reads it, in the
     // writers' turn: read before it, another window's new section made
     // meanwhile would get the same one and lose its caption to this one.
-    const TCommitResult result = ChangeSettingsFile(FileName(), [&](TEventIni& ini) {
+    const TCommitResult result = ChangeSettingsFile(FileName(), [&](TIniContent& ini) {
         ref = TakeSectionRef(ini.ReadString(SectionInfoSection, "NextSectionRef", ""), &ini);
         // The caption first, then the next reference: the order the keys always had.
         ini.WriteString(ref, "Caption", ProfileSafeValue(caption));

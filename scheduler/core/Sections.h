@@ -5,7 +5,7 @@
 // change that fails leaves the file as it was and says why.
 #pragma once
 
-#include "core/EventFileCommit.h"
+#include "core/WholeFiles.h"
 
 #include <string>
 #include <vector>
@@ -63,7 +63,7 @@ class TSections {
     std::string NextRefText() const;
     // The rule of AllocateSectionRef on a stored NextSectionRef; with the file's
     // content, numbers it gives a section are passed over.
-    std::string TakeSectionRef(const std::string& stored, TEventIni* file);
+    std::string TakeSectionRef(const std::string& stored, TIniContent* file);
 };
 
 } // namespace scheduler

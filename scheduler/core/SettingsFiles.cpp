@@ -4,12 +4,12 @@
 
 namespace scheduler {
 
-TCommitResult ChangeSettingsFile(const std::string& path, const std::function<void(TEventIni&)>& write) {
-    TEventChange change;
+TCommitResult ChangeSettingsFile(const std::string& path, const std::function<void(TIniContent&)>& write) {
+    TWholeFileChange change;
     change.Write = write;
     change.MustExist = false;
     try {
-        return ChangeEventFile(path, change);
+        return ChangeFileWhole(path, change);
     } catch (const std::exception&) {
         return {TCommitError::Refused};
     }

@@ -5,18 +5,18 @@
 // in place in one step: the file is the old one or the new one.
 #pragma once
 
-#include "core/EventFileCommit.h"
+#include "core/WholeFiles.h"
 
 #include <functional>
 #include <string>
 
 namespace scheduler {
 
-class TEventIni;
+class TIniContent;
 
 // The writes of one save, made on the file's content with the bytes of the
 // profile functions and put in place whole (a missing file is made). Never raises.
-TCommitResult ChangeSettingsFile(const std::string& path, const std::function<void(TEventIni&)>& write);
+TCommitResult ChangeSettingsFile(const std::string& path, const std::function<void(TIniContent&)>& write);
 
 // "<file>: <reason>", for a message or a log line.
 std::string SettingsFailureText(const std::string& path, TCommitError error);

@@ -151,7 +151,7 @@ void TStartup::WriteVersion(const std::string& version) const {
 void TStartup::WritePreferenceKey(const std::string& key, const std::string& value) const {
     const std::string file = SettingsDir + "\\Preferences.ini";
     const TCommitResult result =
-        ChangeSettingsFile(file, [&](TEventIni& ini) { ini.WriteString(PreferencesSection, key, value); });
+        ChangeSettingsFile(file, [&](TIniContent& ini) { ini.WriteString(PreferencesSection, key, value); });
     if (!result) WriteSystemLog(PreferencesNotSavedLogText(file, result.Error));
 }
 

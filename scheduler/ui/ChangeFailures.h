@@ -3,7 +3,7 @@
 // the system log.
 #pragma once
 
-#include "core/EventFileCommit.h"
+#include "core/WholeFiles.h"
 #include "core/Logs.h"
 
 #include <windows.h>
@@ -38,7 +38,8 @@ class TFailedChanges {
     void Show(const std::string& heading, HWND owner) const;
     // The system log gets logHeading, the file and the reason for each event;
     // then the box.
-    void Report(const TLogs& logs, const std::string& logHeading, const std::string& heading, HWND owner) const;
+    void Report(const TLogs& logs, const std::string& logHeading, const std::string& heading,
+                HWND owner) const;
 
   private:
     // "<title> (<file>): <reason>", one a line.

@@ -7,7 +7,7 @@
 #include "core/AppGlobalWin.h"
 #include "core/BackupEvents.h"
 #include "core/DesktopShortcut.h"
-#include "core/EventFileCommit.h"
+#include "core/WholeFiles.h"
 #include "core/Processes.h"
 
 #include "rtl/Paths.h"
@@ -34,7 +34,8 @@ std::string CanonicalFolder(const std::string& folder) {
     std::string path = GetFullPathNameA(folder.c_str(), sizeof full, full, nullptr) ? full : folder;
     char longPath[MAX_PATH * 2] = {};
     if (GetLongPathNameA(path.c_str(), longPath, sizeof longPath)) path = longPath;
-    while (path.size() > 3 && (path.back() == '\\' || path.back() == '/')) path.pop_back();
+    while (path.size() > 3 && (path.back() == '\\' || path.back() == '/'))
+        path.pop_back();
     return AnsiUpperCase(path);
 }
 
@@ -63,15 +64,18 @@ void TfmReminder::ExportEventList1Click(TObject* sender) {
 void TfmReminder::ToolButton6Click(TObject*) {
     const std::string notice =
         "Please note, the Export command does NOT create a backup copy of your scheduled events, it simply "
-        "exports a copy of this LIST of events in CSV format.\r\rIf you wish to backup your scheduled events or "
-        "transfer them to another computer then copy all the event .INI files that are stored in this folder:\r\r" +
+        "exports a copy of this LIST of events in CSV format.\r\rIf you wish to backup your scheduled events "
+        "or "
+        "transfer them to another computer then copy all the event .INI files that are stored in this "
+        "folder:\r\r" +
         FLongDir + "\\Events\r\rOr you can use the Action - Backup Events option.";
     if (scheduler::ShowInfoMessage(notice, "Information", MB_OKCANCEL, Handle()) != IDOK) return;
     auto dialog = std::make_unique<TSaveDialog>(nullptr);
     dialog->Title = "Export Event List";
     dialog->Filter = "CSV Files (*.csv)|*.csv|";
     dialog->DefaultExt = "csv";
-    dialog->Options = ofOverwritePrompt | ofHideReadOnly | ofPathMustExist | ofNoReadOnlyReturn | ofEnableSizing;
+    dialog->Options =
+        ofOverwritePrompt | ofHideReadOnly | ofPathMustExist | ofNoReadOnlyReturn | ofEnableSizing;
     if (!dialog->Execute()) return;
     Repaint();
     Screen->SetCursor(crHourGlass);
@@ -101,7 +105,7 @@ bool TfmReminder::ExportListToCsv(const std::string& path) {
     // file of that name as it was.
     // The move would replace a file marked read-only, which the dialog refuses.
     if (scheduler::IsMarkedReadOnly(path)) return false;
-    return static_cast<bool>(scheduler::CommitEventBytes(path, text));
+    return static_cast<bool>(scheduler::CommitFileBytes(path, text));
 }
 
 bool TfmReminder::IsEventsFolder(const std::string& folder) const {
@@ -112,14 +116,17 @@ bool TfmReminder::IsEventsFolder(const std::string& folder) const {
 
 void TfmReminder::BackupEvents1Click(TObject*) {
     const std::string events = FLongDir + "\\Events";
-    if (scheduler::ShowInfoMessage("This Backup command will copy all the Event .INI files from this folder:\r\n\r\n" +
-                                       events + "\r\n\r\nTo a folder location you specify",
-                                   "Information", MB_OKCANCEL, Handle()) != IDOK)
+    if (scheduler::ShowInfoMessage(
+            "This Backup command will copy all the Event .INI files from this folder:\r\n\r\n" + events +
+                "\r\n\r\nTo a folder location you specify",
+            "Information", MB_OKCANCEL, Handle()) != IDOK)
         return;
     std::string folder;
-    if (!SelectDirectory("Choose BACKUP folder, or click Cancel", sfDrives, folder, sdNewUI | sdShowEdit)) return;
+    if (!SelectDirectory("Choose BACKUP folder, or click Cancel", sfDrives, folder, sdNewUI | sdShowEdit))
+        return;
     if (IsEventsFolder(folder)) {
-        scheduler::ShowInfoMessage("Invalid destination Backup path, same as originating path:\r\n\r\n" + events,
+        scheduler::ShowInfoMessage("Invalid destination Backup path, same as originating path:\r\n\r\n" +
+                                       events,
                                    "Information", MB_OK, Handle());
         return;
     }
@@ -131,7 +138,8 @@ void TfmReminder::BackupEvents1Click(TObject*) {
         search.EventsDir = FEventsDir;
         search.FindAllEventFiles();
         TStringList found;
-        for (const std::string& line : search.FoundFiles) found.Add(line);
+        for (const std::string& line : search.FoundFiles)
+            found.Add(line);
         report = scheduler::BackupEventFiles(found, FSettingsDir, folder, [this] { return FClosing; });
     } catch (const std::exception& error) {
         report.Failed.push_back(error.what());
@@ -142,17 +150,19 @@ void TfmReminder::BackupEvents1Click(TObject*) {
 
 void TfmReminder::RestoreEvents1Click(TObject*) {
     const std::string events = FLongDir + "\\Events";
-    if (scheduler::ShowInfoMessage(
-            "This Restore command will copy all the Event .INI from a folder you specify, to this folder:\r\n\r\n" +
-                events,
-            "Information", MB_OKCANCEL, Handle()) != IDOK)
+    if (scheduler::ShowInfoMessage("This Restore command will copy all the Event .INI from a folder you "
+                                   "specify, to this folder:\r\n\r\n" +
+                                       events,
+                                   "Information", MB_OKCANCEL, Handle()) != IDOK)
         return;
     std::string folder;
-    if (!SelectDirectory("Choose RESTORE from folder, or click Cancel", sfDrives, folder, sdNewUI | sdShowEdit))
+    if (!SelectDirectory("Choose RESTORE from folder, or click Cancel", sfDrives, folder,
+                         sdNewUI | sdShowEdit))
         return;
     if (IsEventsFolder(folder)) {
-        scheduler::ShowInfoMessage("Invalid originating Restore from path, same as destination path:\r\n\r\n" + events,
-                                   "Information", MB_OK, Handle());
+        scheduler::ShowInfoMessage(
+            "Invalid originating Restore from path, same as destination path:\r\n\r\n" + events,
+            "Information", MB_OK, Handle());
         return;
     }
     Screen->SetCursor(crHourGlass);
@@ -162,8 +172,10 @@ void TfmReminder::RestoreEvents1Click(TObject*) {
         search.EventsDir = FEventsDir;
         search.FindEventFilesIn(folder);
         TStringList found;
-        for (const std::string& line : search.FoundFiles) found.Add(line);
-        report = scheduler::RestoreEventFiles(found, folder, FEventsDir, FSettingsDir, [this] { return FClosing; });
+        for (const std::string& line : search.FoundFiles)
+            found.Add(line);
+        report = scheduler::RestoreEventFiles(found, folder, FEventsDir, FSettingsDir,
+                                              [this] { return FClosing; });
     } catch (const std::exception& error) {
         report.Failed.push_back(error.what());
     }
@@ -182,9 +194,10 @@ void TfmReminder::CreateRunNowDesktopShortcut1Click(TObject*) {
     try {
         TListItem* item = ListView1 ? ListView1->Selected() : nullptr;
         if (!item) return;
-        const std::string path = scheduler::CreateRunNowDesktopShortcut(Sub(item, siTitle), Sub(item, siFileName),
-                                                                        ExtractFileDir(ProgramFile()));
-        if (!path.empty()) scheduler::ShowInfoMessage("Shortcut Created: " + path, "Information", MB_OK, Handle());
+        const std::string path = scheduler::CreateRunNowDesktopShortcut(
+            Sub(item, siTitle), Sub(item, siFileName), ExtractFileDir(ProgramFile()));
+        if (!path.empty())
+            scheduler::ShowInfoMessage("Shortcut Created: " + path, "Information", MB_OK, Handle());
     } catch (const std::exception&) {
     }
 }

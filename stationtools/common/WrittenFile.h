@@ -25,6 +25,6 @@ bool ReplaceFileContents(const std::string& path, const std::string& bytes, std:
 // The variable that names a test's stand-in for a disk with little room: a file
 // holding how many bytes of a temporary reach the disk (no such file: all of
 // them); a write beyond them fails as on a full disk.
-inline constexpr char TestRoomVariable[] = "STATIONTOOLS_ROOM";
+inline constexpr char TestRoomVariable[] = "STATION_TEST_ROOM";
 
 } // namespace station

@@ -1,6 +1,6 @@
 #include "core/BackupEvents.h"
 
-#include "core/EventFileCommit.h"
+#include "core/WholeFiles.h"
 
 #include "StoreRoom.h"
 #include "TempFolder.h"
@@ -118,9 +118,11 @@ TEST_F(BackupTest, AClosingWindowStopsTheLoop) {
 
     found = Found(backup());
     asked = 0;
-    report = RestoreEventFiles(found, backup(), restoredEvents(), restoredSettings(), [&] { return ++asked > 1; });
+    report =
+        RestoreEventFiles(found, backup(), restoredEvents(), restoredSettings(), [&] { return ++asked > 1; });
     EXPECT_TRUE(report.Stopped);
-    EXPECT_EQ(TempFolder::Read(restoredSettings() + "\\Preferences.INI"), "[Preferences]\r\nVersion=4.00\r\n");
+    EXPECT_EQ(TempFolder::Read(restoredSettings() + "\\Preferences.INI"),
+              "[Preferences]\r\nVersion=4.00\r\n");
     EXPECT_EQ(TempFolder::Read(restoredSettings() + "\\Sections.INI"), "[Sections]\r\n1=Station\r\n");
 }
 
@@ -237,7 +239,7 @@ TEST_F(BackupTest, RestoreWaitsForTheWritersTurn) {
     const std::string event = events() + "\\202541800.INI", preferences = settings() + "\\Preferences.INI";
     std::atomic<int> held{0};
     std::thread writer([&] {
-        TEventFileTurn eventTurn(event, EventTurnWaitMs), preferencesTurn(preferences, EventTurnWaitMs);
+        TFileTurn eventTurn(event, FileTurnWaitMs), preferencesTurn(preferences, FileTurnWaitMs);
         held = 1;
         // A change that takes a while, made in place at its end.
         std::this_thread::sleep_for(std::chrono::milliseconds(300));

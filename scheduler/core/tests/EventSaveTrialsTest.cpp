@@ -5,7 +5,7 @@
 #include "Harness.h"
 #include "StoreRoom.h"
 
-#include "core/EventFileCommit.h"
+#include "core/WholeFiles.h"
 #include "core/EventList.h"
 #include "core/EventStore.h"
 #include "core/RunNow.h"

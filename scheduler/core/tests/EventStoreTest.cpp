@@ -43,9 +43,9 @@ int CountLines(const std::string& text, const std::string& part) {
 
 // The main writer with faults on demand: a CronID that reads back "0", or a
 // failure after a number of writes.
-class FaultyIni : public TEventIni {
+class FaultyIni : public TIniContent {
   public:
-    FaultyIni(TEventIni& ini, bool zeroCronID, int failAfter)
+    FaultyIni(TIniContent& ini, bool zeroCronID, int failAfter)
         : ini_(ini), zeroCronID_(zeroCronID), failAfter_(failAfter) {}
     std::string ReadString(const std::string& section, const std::string& key,
                            const std::string& def) override {
@@ -60,7 +60,7 @@ class FaultyIni : public TEventIni {
     void UpdateFile() override { ini_.UpdateFile(); }
 
   private:
-    TEventIni& ini_;
+    TIniContent& ini_;
     bool zeroCronID_;
     int failAfter_;
     int writes_ = 0;
@@ -487,7 +487,7 @@ TEST_F(EventStore, TwoProcessesSavingAtOnceNeverShareAName) {
 
 TEST_F(EventStore, AFileWithoutItsIdentityIsDeletedAndWrittenAgain) {
     int opened = 0;
-    store_.WrapIni = [&](TEventIni& ini) { return std::make_unique<FaultyIni>(ini, ++opened == 1, -1); };
+    store_.WrapIni = [&](TIniContent& ini) { return std::make_unique<FaultyIni>(ini, ++opened == 1, -1); };
     TScheduleRec s;
     TEventKeys k;
     s.TaskName = "Verified";
@@ -505,7 +505,7 @@ TEST_F(EventStore, AFileWithoutItsIdentityIsDeletedAndWrittenAgain) {
 TEST_F(EventStore, AFailedWriteFallsBackToTheWholeFileWriter) {
     WriteBytes(EventPath("20253511530.INI"), "[EventInfo]\r\nCronID=05/03/25 11:05:30\r\nCronType=0\r\n"
                                              "[EventExecution]\r\nLastRun=04/03/25\r\n");
-    store_.WrapIni = [](TEventIni& ini) { return std::make_unique<FaultyIni>(ini, false, 10); };
+    store_.WrapIni = [](TIniContent& ini) { return std::make_unique<FaultyIni>(ini, false, 10); };
     TScheduleRec s, back;
     TEventKeys k, backKeys;
     FillEvent(ctSendEmail, s, k, "");
@@ -897,7 +897,7 @@ struct TurnHolder {
 // owner thread's again and again).
 DWORD WINAPI HoldTurn(void* arg) {
     auto* holder = static_cast<TurnHolder*>(arg);
-    HANDLE lock = CreateMutexA(nullptr, FALSE, EventFileTurnName(holder->path).c_str());
+    HANDLE lock = CreateMutexA(nullptr, FALSE, FileTurnName(holder->path).c_str());
     WaitForSingleObject(lock, INFINITE);
     SetEvent(holder->taken);
     WaitForSingleObject(holder->release, holder->releaseAfterMs);
@@ -940,7 +940,7 @@ TEST_F(EventStore, AChangeWaitsForItsTurnOnTheFile) {
             EXPECT_EQ(store_.LastSaveError, TCommitError::Held);
             EXPECT_EQ(ReadBytes(path), before);
             // One wait for the switch and one for the whole save, not one for every writer.
-            EXPECT_LT(took, 3 * EventTurnWaitMs);
+            EXPECT_LT(took, 3 * FileTurnWaitMs);
         } else {
             EXPECT_TRUE(switched);
             EXPECT_TRUE(saved);
@@ -1020,7 +1020,7 @@ TEST_F(EventStore, AChangeWaitsOnlyForAWriter) {
     // A byte-order-marked file is changed by the profile functions on a copy
     // beside it: where no copy can be made, that is said at once.
     WriteBytes(path, "\xEF\xBB\xBF[EventInfo]\r\nCronID=24/12/24 18:00:00\r\nCronType=1\r\n");
-    const std::string taken = EventTempPath(path); // the copies' names go on from its count
+    const std::string taken = TempPathBeside(path); // the copies' names go on from its count
     const std::string stem = path + "." + std::to_string(GetCurrentProcessId()) + ".";
     const int count = std::stoi(taken.substr(stem.size()));
     std::vector<std::string> copies;
@@ -1076,14 +1076,14 @@ TEST_F(EventStore, AWriterKeepsChangesAndLoadsWaitingAndIsNamedWhenItStays) {
     const std::string path = EventPath(CronIDToFileName(cronID) + ".INI");
     const std::string whole = "[EventInfo]\r\nCronID=24/12/24 18:00:00\r\nCronType=1\r\nTaskName=Whole\r\n";
     WriteBytes(path, whole);
-    TEventChange change;
+    TWholeFileChange change;
     change.MustExist = change.RefuseEmpty = true;
-    change.Write = [](TEventIni& ini) { ini.WriteString("EventInfo", "Enabled", "0"); };
+    change.Write = [](TIniContent& ini) { ini.WriteString("EventInfo", "Enabled", "0"); };
 
     HANDLE writer = OpenAsInPlaceWriter(path);
     ASSERT_NE(writer, INVALID_HANDLE_VALUE);
     change.WaitMs = store_.ReadWaitMs = 300;
-    EXPECT_EQ(ChangeEventFile(path, change).Error, TCommitError::Writing);
+    EXPECT_EQ(ChangeFileWhole(path, change).Error, TCommitError::Writing);
     EXPECT_EQ(CommitErrorText(TCommitError::Writing), "another program kept the event file open for writing");
     TScheduleRec s;
     s.CronID = cronID;
@@ -1103,7 +1103,7 @@ TEST_F(EventStore, AWriterKeepsChangesAndLoadsWaitingAndIsNamedWhenItStays) {
     HANDLE releaser = CreateThread(nullptr, 0, CloseHeldEventFileLater, &release, 0, nullptr);
     ASSERT_TRUE(releaser);
     change.WaitMs = 60000;
-    EXPECT_TRUE(ChangeEventFile(path, change));
+    EXPECT_TRUE(ChangeFileWhole(path, change));
     WaitForSingleObject(releaser, INFINITE);
     CloseHandle(releaser);
     EXPECT_EQ(ReadBytes(path), whole + "Enabled=0\r\n");

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-struct MemoryIni : scheduler::TEventIni {
+struct MemoryIni : scheduler::TIniContent {
     struct Entry {
         std::string section, key, value;
     };

@@ -10,10 +10,10 @@
 class TStoreRoom {
   public:
     explicit TStoreRoom(std::string file) : file_(std::move(file)) {
-        SetEnvironmentVariableA("STATIONSTORE_ROOM", file_.c_str());
+        SetEnvironmentVariableA("STATION_TEST_ROOM", file_.c_str());
     }
     ~TStoreRoom() {
-        SetEnvironmentVariableA("STATIONSTORE_ROOM", nullptr);
+        SetEnvironmentVariableA("STATION_TEST_ROOM", nullptr);
         DeleteFileA(file_.c_str());
     }
     TStoreRoom(const TStoreRoom&) = delete;

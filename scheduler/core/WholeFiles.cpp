@@ -1,4 +1,4 @@
-#include "core/EventFileCommit.h"
+#include "core/WholeFiles.h"
 
 #include "core/EventKeys.h"
 #include "core/IniSnapshot.h"
@@ -51,15 +51,15 @@ TCommitError MoveError(DWORD error, const std::string& path) {
     return IsHeldError(error) ? TCommitError::Held : TCommitError::Refused;
 }
 
-// Tests stand in for a drive with little room: STATIONSTORE_ROOM names a file
+// Tests stand in for a drive with little room: STATION_TEST_ROOM names a file
 // that holds how many bytes of a temporary of an event file reach the disk (no
 // such file: all of them), so that a test gives a running program room again.
 void CutToTestRoom(HANDLE file) {
     char roomFile[MAX_PATH];
-    DWORD length = GetEnvironmentVariableA("STATIONSTORE_ROOM", roomFile, sizeof roomFile);
+    DWORD length = GetEnvironmentVariableA("STATION_TEST_ROOM", roomFile, sizeof roomFile);
     if (length == 0 || length >= sizeof roomFile) return;
     std::string text;
-    if (ReadEventFileBytes(roomFile, text) != TCommitError::None || text.empty()) return;
+    if (ReadWholeFileBytes(roomFile, text) != TCommitError::None || text.empty()) return;
     LARGE_INTEGER size, room;
     room.QuadPart = std::strtoll(text.c_str(), nullptr, 10);
     if (GetFileSizeEx(file, &size) && size.QuadPart > room.QuadPart && room.QuadPart >= 0 &&
@@ -90,7 +90,7 @@ std::string AsReadBack(const std::string& value) {
 }
 
 // The content held in memory, changed with the profile functions' bytes.
-class TextIni : public TEventIni {
+class TextIni : public TIniContent {
   public:
     explicit TextIni(std::string bytes) : text_(std::move(bytes)) {}
     std::string ReadString(const std::string& section, const std::string& key,
@@ -113,7 +113,7 @@ class TextIni : public TEventIni {
 };
 
 // The profile functions on the temporary, each value written kept to be read back.
-class StagedIni : public TEventIni {
+class StagedIni : public TIniContent {
   public:
     explicit StagedIni(const std::string& temp) : ini_(temp) {}
     std::string ReadString(const std::string& section, const std::string& key,
@@ -157,7 +157,7 @@ class StagedIni : public TEventIni {
 // vcl::EFCreateError.
 std::string StageBytes(const std::string& path, const std::string& bytes) {
     // A name left by an ended process of the same id is simply taken over.
-    const std::string temp = EventTempPath(path);
+    const std::string temp = TempPathBeside(path);
     HANDLE file =
         CreateFileA(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE) throw vcl::EFCreateError("Cannot create file \"" + temp + "\"");
@@ -209,7 +209,7 @@ bool ProcessRuns(DWORD pid) {
 
 } // namespace
 
-std::string EventFileTurnName(const std::string& path) {
+std::string FileTurnName(const std::string& path) {
     char full[MAX_PATH * 2];
     DWORD length = GetFullPathNameA(path.c_str(), sizeof full, full, nullptr);
     std::string name = length > 0 && length < sizeof full ? std::string(full, length) : path;
@@ -258,8 +258,8 @@ TTurnLocks& TurnLocks() {
 
 } // namespace
 
-TEventFileTurn::TEventFileTurn(const std::string& path, unsigned waitMs) {
-    HANDLE lock = TurnLocks().Open(EventFileTurnName(path));
+TFileTurn::TFileTurn(const std::string& path, unsigned waitMs) {
+    HANDLE lock = TurnLocks().Open(FileTurnName(path));
     if (!lock) {
         taken_ = true; // no lock to be had: the change is made as before there were turns
         return;
@@ -269,11 +269,11 @@ TEventFileTurn::TEventFileTurn(const std::string& path, unsigned waitMs) {
     if (taken_) lock_ = lock;
 }
 
-TEventFileTurn::~TEventFileTurn() {
+TFileTurn::~TFileTurn() {
     if (lock_) ReleaseMutex(static_cast<HANDLE>(lock_));
 }
 
-TCommitError ReadEventFileBytes(const std::string& path, std::string& bytes, bool* readOnly) {
+TCommitError ReadWholeFileBytes(const std::string& path, std::string& bytes, bool* readOnly) {
     bytes.clear();
     if (readOnly) *readOnly = false;
     // Not shared for writing: a writer's handle (the profile functions hold
@@ -305,10 +305,10 @@ TCommitError RetryWhileHeld(unsigned long start, unsigned waitMs,
     }
 }
 
-TCommitError ReadEventFileWhole(const std::string& path, std::string& bytes, bool& readOnly,
-                                unsigned long start, unsigned waitMs) {
+TCommitError ReadFileWhole(const std::string& path, std::string& bytes, bool& readOnly, unsigned long start,
+                           unsigned waitMs) {
     const TCommitError read =
-        RetryWhileHeld(start, waitMs, [&] { return ReadEventFileBytes(path, bytes, &readOnly); });
+        RetryWhileHeld(start, waitMs, [&] { return ReadWholeFileBytes(path, bytes, &readOnly); });
     return read == TCommitError::Held ? TCommitError::Writing : read;
 }
 
@@ -318,8 +318,8 @@ bool ProfileReadsBytesAsTheyStand(const std::string& bytes) {
     return TProfileText::CanEdit(bytes) && GetCPInfo(CP_ACP, &info) && info.MaxCharSize == 1;
 }
 
-TCommitResult CommitEventBytes(const std::string& path, const std::string& bytes) {
-    const std::string temp = EventTempPath(path);
+TCommitResult CommitFileBytes(const std::string& path, const std::string& bytes) {
+    const std::string temp = TempPathBeside(path);
     HANDLE file = CreateFileA(temp.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
                               FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE)
@@ -341,18 +341,18 @@ TCommitResult CommitEventBytes(const std::string& path, const std::string& bytes
     }
     CloseHandle(file);
     if (error == TCommitError::None) error = MoveInPlace(temp, path);
-    if (error != TCommitError::None) RemoveEventTemp(temp);
+    if (error != TCommitError::None) RemoveTempFile(temp);
     return {error};
 }
 
-TCommitResult ChangeEventFile(const std::string& path, const TEventChange& change, bool* rejected) {
+TCommitResult ChangeFileWhole(const std::string& path, const TWholeFileChange& change, bool* rejected) {
     if (rejected) *rejected = false;
     const DWORD start = GetTickCount();
-    TEventFileTurn turn(path, change.WaitMs);
+    TFileTurn turn(path, change.WaitMs);
     if (!turn.Taken()) return {TCommitError::Held};
     std::string bytes;
     bool readOnly = false;
-    const TCommitError read = ReadEventFileWhole(path, bytes, readOnly, start, change.WaitMs);
+    const TCommitError read = ReadFileWhole(path, bytes, readOnly, start, change.WaitMs);
     if (read == TCommitError::Missing && change.MustExist) return {read};
     if (read != TCommitError::None && read != TCommitError::Missing) return {read};
     if (readOnly) return {TCommitError::ReadOnly};
@@ -370,7 +370,7 @@ TCommitResult ChangeEventFile(const std::string& path, const TEventChange& chang
             return {TCommitError::Refused};
         }
         if (!ini.Text().Changed()) return {};
-        return CommitEventBytes(path, ini.Text().Text());
+        return CommitFileBytes(path, ini.Text().Text());
     }
 
     // A file the profile functions decode themselves: they change a copy.
@@ -388,19 +388,19 @@ TCommitResult ChangeEventFile(const std::string& path, const TEventChange& chang
             CloseHandle(file);
         }
         if (!ini.ReadsBackWhole()) {
-            RemoveEventTemp(temp);
+            RemoveTempFile(temp);
             return {TCommitError::NoRoom};
         }
         if (change.Accept && !change.Accept(ini)) {
-            RemoveEventTemp(temp);
+            RemoveTempFile(temp);
             if (rejected) *rejected = true;
             return {TCommitError::Refused};
         }
     } catch (const std::exception&) {
-        RemoveEventTemp(temp);
+        RemoveTempFile(temp);
         return {TCommitError::Refused};
     }
-    return CommitEventFile(temp, path);
+    return CommitTempFile(temp, path);
 }
 
 bool IsHeldError(unsigned long error) {
@@ -436,12 +436,12 @@ std::string CommitErrorText(TCommitError error, TFileKind kind) {
            (kind == TFileKind::Event ? "the Events folder" : "its folder") + " can be written to";
 }
 
-std::string EventTempPath(const std::string& path) {
+std::string TempPathBeside(const std::string& path) {
     static std::atomic<unsigned> count{0};
     return path + "." + std::to_string(GetCurrentProcessId()) + "." + std::to_string(count++) + TempSuffix;
 }
 
-TCommitResult CommitEventFile(const std::string& temp, const std::string& path) {
+TCommitResult CommitTempFile(const std::string& temp, const std::string& path) {
     HANDLE file =
         CreateFileA(temp.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     bool flushed = file != INVALID_HANDLE_VALUE && FlushFileBuffers(file);
@@ -449,24 +449,24 @@ TCommitResult CommitEventFile(const std::string& temp, const std::string& path) 
     if (!flushed) error = IsFullDiskError(GetLastError()) ? TCommitError::NoRoom : TCommitError::Refused;
     if (file != INVALID_HANDLE_VALUE) CloseHandle(file);
     if (flushed) error = MoveInPlace(temp, path);
-    if (error != TCommitError::None) RemoveEventTemp(temp);
+    if (error != TCommitError::None) RemoveTempFile(temp);
     return {error};
 }
 
-void RemoveEventTemp(const std::string& temp) {
+void RemoveTempFile(const std::string& temp) {
     if (!temp.empty()) DeleteFileA(temp.c_str());
 }
 
 TCommitResult WriteEventFileKeys(const std::string& path,
                                  const std::vector<std::pair<std::string, std::string>>& values) {
-    TEventChange change;
+    TWholeFileChange change;
     change.MustExist = true;
     change.RefuseEmpty = true;
-    change.Write = [&values](TEventIni& ini) {
+    change.Write = [&values](TIniContent& ini) {
         for (const auto& [key, value] : values)
             ini.WriteString(EventInfoSection, key, value);
     };
-    return ChangeEventFile(path, change);
+    return ChangeFileWhole(path, change);
 }
 
 void RemoveLeftoverTemporaries(const std::string& eventsDir) {

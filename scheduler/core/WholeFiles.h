@@ -1,10 +1,11 @@
-// Whole-file changes of event files. Other scheduler processes and the tray
-// runner read an event file at any moment, and a process may be ended at any
-// moment: a change is therefore made on a copy beside the file and moved over
-// it in one step, so that the file is always either the old one or the new one.
-// The copy is read back and held against what was meant before it moves (a
-// full disk cuts a write short without a word), and the processes of this
-// program that change one event file take turns on it.
+// Files changed whole: the event files, Preferences.ini and Sections.ini, the
+// files Backup and Restore put in place and the exported list. Other scheduler
+// processes and the tray runner read them at any moment, and a process may be
+// ended at any moment: a change is therefore made on a copy beside the file and
+// moved over it in one step, so that the file is always either the old one or
+// the new one. The copy is read back and held against what was meant before it
+// moves (a full disk cuts a write short without a word), and the processes of
+// this program that change one file take turns on it.
 #pragma once
 
 #include <functional>
@@ -14,12 +15,25 @@
 
 namespace scheduler {
 
-class TEventIni;
+// An INI file's content opened for one operation (an event, Preferences.ini,
+// Sections.ini). Reads follow the system's INI rules
+// (missing key: the default; blanks and one pair of enclosing quotes dropped);
+// a write that cannot be made raises.
+class TIniContent {
+  public:
+    virtual ~TIniContent() = default;
+    virtual std::string ReadString(const std::string& section, const std::string& key,
+                                   const std::string& def) = 0;
+    virtual void WriteString(const std::string& section, const std::string& key,
+                             const std::string& value) = 0;
+    virtual void EraseSection(const std::string& section) = 0;
+    virtual void UpdateFile() = 0;
+};
 
-// Why a change of an event file was not made.
+// Why a change of a file was not made.
 enum class TCommitError {
     None,     // it was made
-    Missing,  // the event file is not there
+    Missing,  // the file is not there
     Held,     // another program holds the file open (or one of ours kept its turn past the wait)
     NoRoom,   // the disk is full: what was written did not read back whole
     Refused,  // the folder or the file cannot be written
@@ -48,7 +62,7 @@ bool IsHeldError(unsigned long error);
 // would replace it all the same, which no change may.
 bool IsMarkedReadOnly(const std::string& path);
 
-// How long a move waits for a reader that holds the event file open.
+// How long a move waits for a reader that holds the file open.
 inline constexpr unsigned CommitWaitMs = 1000;
 // The pause between two tries on a file that another program holds: a failed
 // open costs its holder nothing, a read that gets in shuts its next write out.
@@ -60,86 +74,87 @@ TCommitError RetryWhileHeld(unsigned long start, unsigned waitMs,
                             const std::function<TCommitError()>& attempt);
 
 // How long a change waits for another of this program's processes to finish
-// its change of the same event file.
-inline constexpr unsigned EventTurnWaitMs = 5000;
+// its change of the same file.
+inline constexpr unsigned FileTurnWaitMs = 5000;
 
-// The turn of one writer on one event file: a lock named after the file's full
+// The turn of one writer on one file: a lock named after the file's full
 // path, shared by this program's processes (the tray runner writes in place and
 // takes no turn). A writer ended while it held the turn hands it on.
-class TEventFileTurn {
+class TFileTurn {
   public:
-    TEventFileTurn(const std::string& path, unsigned waitMs);
-    ~TEventFileTurn();
-    TEventFileTurn(const TEventFileTurn&) = delete;
-    TEventFileTurn& operator=(const TEventFileTurn&) = delete;
+    TFileTurn(const std::string& path, unsigned waitMs);
+    ~TFileTurn();
+    TFileTurn(const TFileTurn&) = delete;
+    TFileTurn& operator=(const TFileTurn&) = delete;
     bool Taken() const { return taken_; }
 
   private:
     void* lock_ = nullptr;
     bool taken_ = false;
 };
-// The name of the lock of an event file.
-std::string EventFileTurnName(const std::string& path);
+// The name of the lock of a file.
+std::string FileTurnName(const std::string& path);
 
-// The event file's bytes: None, Missing (bytes empty), Held or Refused. A
+// The file's bytes: None, Missing (bytes empty), Held or Refused. A
 // change also tells a file marked read-only, which it must not replace (the
 // system's move would). The file is read only while no other program has it
 // open for writing (Held then): the profile functions rewrite a file in place,
 // and a reader meanwhile would see it empty or cut.
-TCommitError ReadEventFileBytes(const std::string& path, std::string& bytes, bool* readOnly = nullptr);
+TCommitError ReadWholeFileBytes(const std::string& path, std::string& bytes, bool* readOnly = nullptr);
 
-// The event file's bytes as a change or a load builds on them: read again while
+// The file's bytes as a change or a load builds on them: read again while
 // another program has it open for writing, for waitMs from start (a
 // GetTickCount value), then Writing. What a read gets is what the last writer
 // left: no writer has the file open meanwhile, so it is never cut, and an empty
 // one is empty for good. A missing file is Missing, one marked read-only is read.
-TCommitError ReadEventFileWhole(const std::string& path, std::string& bytes, bool& readOnly,
-                                unsigned long start, unsigned waitMs);
+TCommitError ReadFileWhole(const std::string& path, std::string& bytes, bool& readOnly, unsigned long start,
+                           unsigned waitMs);
 
 // The profile functions read these bytes as they stand (no byte-order mark, no
 // NUL, a code page of one byte per character): they can be read and changed in
 // memory. Other content is left to the profile functions, on a copy.
 bool ProfileReadsBytesAsTheyStand(const std::string& bytes);
 
-// Puts the bytes in place of the event file: written to a new temporary beside
+// Puts the bytes in place of the file: written to a new temporary beside
 // it in one write, read back and held against the bytes (NoRoom when they
-// differ), flushed and moved over the file as CommitEventFile does. The
+// differ), flushed and moved over the file as CommitTempFile does. The
 // temporary never stays behind.
-TCommitResult CommitEventBytes(const std::string& path, const std::string& bytes);
+TCommitResult CommitFileBytes(const std::string& path, const std::string& bytes);
 
-// One change of an event file, made whole in its writer's turn.
-struct TEventChange {
+// One change of a profile file's content, made whole in its writer's turn.
+struct TWholeFileChange {
     // Makes the change on the file's content as the profile functions would
     // make it; raises when a value cannot be formed or written.
-    std::function<void(TEventIni&)> Write;
+    std::function<void(TIniContent&)> Write;
     // Looks at the changed content before it replaces the file; false: the
     // change is dropped (Refused, and *rejected set).
-    std::function<bool(TEventIni&)> Accept;
+    std::function<bool(TIniContent&)> Accept;
     bool MustExist = false; // Missing for a file that is not there
     // An event's file read empty is refused at once (Empty): a change on it
     // would leave a file of its own keys only. A new event's file, reserved
     // empty, and a settings file are changed as they are.
     bool RefuseEmpty = false;
-    unsigned WaitMs = EventTurnWaitMs; // for the turn, and for a file that is being written
+    unsigned WaitMs = FileTurnWaitMs; // for the turn, and for a file that is being written
 };
 // The content is changed in memory with exactly the bytes of the profile
-// functions and put in place with CommitEventBytes; a file they decode
+// functions and put in place with CommitFileBytes; a file they decode
 // themselves (a byte-order mark) or a code page of more than one byte per
 // character is changed through them on the temporary, each key read back.
 // Nothing is written when no value changed.
-TCommitResult ChangeEventFile(const std::string& path, const TEventChange& change, bool* rejected = nullptr);
+TCommitResult ChangeFileWhole(const std::string& path, const TWholeFileChange& change,
+                              bool* rejected = nullptr);
 
-// The temporary beside an event file: its name, this process and a count, then
+// The temporary beside a file: its name, this process and a count, then
 // ".tmp", which neither the list nor the runner takes for an event ("*.INI").
-std::string EventTempPath(const std::string& path);
+std::string TempPathBeside(const std::string& path);
 
-// Flushes the temporary to disk and moves it over the event file in one step,
+// Flushes the temporary to disk and moves it over the file in one step,
 // retrying for CommitWaitMs while the file is held open. On failure the
 // temporary is removed and the result says why.
-TCommitResult CommitEventFile(const std::string& temp, const std::string& path);
+TCommitResult CommitTempFile(const std::string& temp, const std::string& path);
 
 // Removes a temporary quietly (nothing for an empty path).
-void RemoveEventTemp(const std::string& temp);
+void RemoveTempFile(const std::string& temp);
 
 // Writes [EventInfo] keys into an existing event file, whole as above; Missing
 // when the file is missing, Empty when it holds nothing.
