@@ -73,7 +73,8 @@ TEST(EditorWindow, ASaveOfAFileAnotherProgramHoldsSaysSoAndKeepsTheEditorOpen) {
     const std::string base =
         scheduler::CronIDToFileName(vcl::EncodeDate(2025, 3, 12) + vcl::EncodeTime(12, 0, 0, 0));
     const std::string event = box.Path("Events\\" + base + ".INI");
-    WriteFile(event, "[EventInfo]\r\nCronID=12/03/25 12:00:00\r\nCronType=1\r\nTaskName=Backup\r\nRepeatType=8\r\n");
+    WriteFile(event,
+              "[EventInfo]\r\nCronID=12/03/25 12:00:00\r\nCronType=1\r\nTaskName=Backup\r\nRepeatType=8\r\n");
     const std::string before = ReadFile(event);
 
     Program editor(box.Path("scheduler.exe"), {"T", base}, box.Dir());
@@ -89,7 +90,8 @@ TEST(EditorWindow, ASaveOfAFileAnotherProgramHoldsSaysSoAndKeepsTheEditorOpen) {
     const std::string newTitle = "Backup nightly";
     Send(title, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(newTitle.c_str()));
 
-    HANDLE held = CreateFileA(event.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    HANDLE held =
+        CreateFileA(event.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
     ASSERT_NE(held, INVALID_HANDLE_VALUE);
     ASSERT_TRUE(PressKeys(title, {VK_F3}));
     HWND message = WaitForDialog(editor.Pid(), "Information");
@@ -161,8 +163,8 @@ std::string ProfileValue(const std::string& path, const std::string& section, co
 }
 
 // An editor opened while the runner rewrites the event in place (its stand-in
-// writing throughout) loads the whole event every time, and its save changes
-// only what the operator changed: every other key of the event keeps its value.
+// writing throughout the load) loads the whole event every time, and its save
+// changes only what the operator changed: every other key keeps its value.
 TEST(EditorWindow, BesideTheRunnersInPlaceWritesAnEditorLoadsTheWholeEventAndSavesOnlyItsChange) {
     Sandbox box;
     const std::string base = RealEventBase();
@@ -186,14 +188,20 @@ TEST(EditorWindow, BesideTheRunnersInPlaceWritesAnEditorLoadsTheWholeEventAndSav
             },
             ProgramWait);
         ASSERT_TRUE(edit) << "the title was not loaded";
+        // The save itself is made with the runner quiet: a write of the runner's
+        // that spans it may put it back (its read and its write are two steps).
+        ASSERT_TRUE(runner.Quiet());
         const std::string changed = "Backup " + std::to_string(r + 1);
         Send(edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(changed.c_str()));
         ASSERT_TRUE(PressKeys(edit, {VK_F3}));
-        ASSERT_TRUE(WaitUntil([&] { return ProfileValue(event, "EventInfo", "TaskName") == changed; }))
-            << ReadFile(event);
+        HWND said = nullptr;
+        ASSERT_TRUE(WaitUntil([&] {
+            said = WaitForDialog(editor.Pid(), "", 0ms);
+            return said || ProfileValue(event, "EventInfo", "TaskName") == changed;
+        })) << ReadFile(event);
+        ASSERT_FALSE(said) << DialogText(said);
         Post(form, WM_KEYDOWN, VK_ESCAPE, 0x00010001);
         EXPECT_TRUE(editor.WaitExit(ProgramWait));
-        ASSERT_TRUE(runner.Quiet());
         EXPECT_EQ(CountEventFiles(box.Path("Events")), 1) << "no new event";
         std::map<std::string, std::string> now = {
             {"[Network] Drives", ProfileValue(event, "Network", "Drives")}};

@@ -124,7 +124,8 @@ constexpr char ListStateKey[] = "SOFTWARE\\Quillmoor\\Deskvant\\FormState\\Vanti
 std::string StoredValue(const char* name) {
     char value[64] = {};
     DWORD size = sizeof value;
-    if (RegGetValueA(HKEY_CURRENT_USER, ListStateKey, name, RRF_RT_REG_SZ, nullptr, value, &size) != ERROR_SUCCESS)
+    if (RegGetValueA(HKEY_CURRENT_USER, ListStateKey, name, RRF_RT_REG_SZ, nullptr, value, &size) !=
+        ERROR_SUCCESS)
         return "<none>";
     return value;
 }
@@ -150,17 +151,7 @@ TEST_F(EventListWindow, AtLargeFontsAWindowSizedForSmallOnesKeepsTheTitlesReadab
     WriteEvent("20261201500.INI", "CronID=01/12/26 00:05:00\r\nCronType=0\r\nTaskName=Calibration check\r\n"
                                   "RepeatType=1\r\nExTime=28/11/26 18:08:08\r\n");
     RegDeleteTreeA(HKEY_CURRENT_USER, ListStateKey);
-    HKEY key = nullptr;
-    ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, ListStateKey, 0, nullptr, 0, KEY_SET_VALUE, nullptr, &key, nullptr),
-              ERROR_SUCCESS);
-    for (auto [name, value] : {std::pair<const char*, const char*>{"Width", "690"},
-                               {"Height", "500"},
-                               {"Left", "20"},
-                               {"Top", "20"},
-                               {"State", "0"},
-                               {"OtherCount", "0"}})
-        RegSetValueExA(key, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(value), DWORD(strlen(value) + 1));
-    RegCloseKey(key);
+    ASSERT_TRUE(SaveListWindowSizeAt96());
 
     SetEnvironmentVariableA("STATIONLAYER_PIXELS_PER_INCH", "120");
     Program program(box.Path("scheduler.exe"), {}, box.Dir());

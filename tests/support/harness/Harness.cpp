@@ -90,6 +90,26 @@ void WriteFile(const std::string& path, const std::string& content) {
     out << content;
 }
 
+bool SaveListWindowSizeAt96() {
+    const char* listKey = "SOFTWARE\\Quillmoor\\Deskvant\\FormState\\Vantick - List";
+    HKEY key = nullptr;
+    if (RegCreateKeyExA(HKEY_CURRENT_USER, listKey, 0, nullptr, 0, KEY_SET_VALUE, nullptr, &key, nullptr) !=
+        ERROR_SUCCESS)
+        return false;
+    bool saved = true;
+    for (auto [name, value] : {std::pair<const char*, const char*>{"Width", "690"},
+                               {"Height", "500"},
+                               {"Left", "20"},
+                               {"Top", "20"},
+                               {"State", "0"},
+                               {"OtherCount", "0"}})
+        saved = RegSetValueExA(key, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(value),
+                               DWORD(strlen(value) + 1)) == ERROR_SUCCESS &&
+                saved;
+    RegCloseKey(key);
+    return saved;
+}
+
 // ---- Sandbox ----
 
 static void RemoveTree(const std::string& dir) {

@@ -56,6 +56,10 @@ bool WaitForFile(const std::string& path, Millis timeout = ReplyWait);
 bool WaitForFileText(const std::string& path, const std::string& text, Millis timeout = ReplyWait);
 void WriteFile(const std::string& path, const std::string& content);
 
+// The scheduler's list window as a 96-dpi screen saved it (690 x 500 at 20, 20),
+// under the form-state key of the list; false when the key cannot be written.
+bool SaveListWindowSizeAt96();
+
 // Stands in for the tray runner, which writes its keys in place with the
 // profile functions: they empty the file and write it again while they hold it
 // open. A thread writes [EventExecution] LastRun of the file over and over

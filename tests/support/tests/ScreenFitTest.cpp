@@ -501,29 +501,13 @@ void WriteEvent(const Sandbox& box, const std::string& file, const std::string& 
 
 // The six sample events: every kind of row the list shows, dated cells among them.
 void CopySampleEvents(const Sandbox& box) {
-    for (const char* file : {"202516800.INI", "202516810.INI", "202516820.INI", "202516830.INI", "202516840.INI",
-                             "202516850.INI"})
+    for (const char* file : {"202516800.INI", "202516810.INI", "202516820.INI", "202516830.INI",
+                             "202516840.INI", "202516850.INI"})
         CopyFileA((std::string(STATION_SAMPLE_EVENTS) + "\\" + file).c_str(),
                   box.Path(std::string("Events\\") + file).c_str(), FALSE);
 }
 
 constexpr char kFormStateKey[] = "SOFTWARE\\Quillmoor\\Deskvant\\FormState";
-
-// The list window's size as saved on a screen of 96 pixels per inch.
-void SaveListSizeAt96() {
-    HKEY key = nullptr;
-    if (RegCreateKeyExA(HKEY_CURRENT_USER, (std::string(kFormStateKey) + "\\Vantick - List").c_str(), 0, nullptr,
-                        0, KEY_SET_VALUE, nullptr, &key, nullptr) != ERROR_SUCCESS)
-        return;
-    for (auto [name, value] : {std::pair<const char*, const char*>{"Width", "690"},
-                               {"Height", "500"},
-                               {"Left", "20"},
-                               {"Top", "20"},
-                               {"State", "0"},
-                               {"OtherCount", "0"}})
-        RegSetValueExA(key, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(value), DWORD(strlen(value) + 1));
-    RegCloseKey(key);
-}
 
 bool EventsListed(Session& run) {
     HWND list = VisibleControl(run.main, WC_LISTVIEWA, "");
@@ -704,7 +688,7 @@ const WindowsCase kCases[] = {
      false,
      [](const Sandbox& box) {
          CopySampleEvents(box);
-         SaveListSizeAt96();
+         harness::SaveListWindowSizeAt96();
      },
      {{"events listed", EventsListed}}},
     {"scheduler_editor", "scheduler.exe", {"N"}, "TfmReminder", true, {}, EditorSteps()},
@@ -805,7 +789,8 @@ void CheckShownWindows(const Session& run, const WindowsCase& windows, const Scr
 // A window still being filled (a label given its new text before its new size)
 // can be read in between: a problem counts when it is still there a moment later.
 void CheckSettledWindows(const Session& run, const WindowsCase& windows, const Screen& screen,
-                         const std::string& when, std::set<HWND>& pagesDone, std::set<std::string>& problems) {
+                         const std::string& when, std::set<HWND>& pagesDone,
+                         std::set<std::string>& problems) {
     const std::set<HWND> before = pagesDone;
     std::set<std::string> found;
     WaitUntil(
