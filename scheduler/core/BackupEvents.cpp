@@ -42,7 +42,8 @@ std::string Reason(TCommitError error, const std::string& target, bool inEventsF
 
 // A source that a writer holds for a moment is read once it lets go.
 TCommitError ReadSource(const std::string& path, std::string& bytes) {
-    return RetryWhileHeld(GetTickCount(), CommitWaitMs, [&] { return ReadWholeFileBytes(path, bytes); });
+    bool readOnly = false;
+    return ReadFileWhole(path, bytes, readOnly, GetTickCount(), CommitWaitMs);
 }
 
 // The source's bytes in place of the target, whole or not at all.

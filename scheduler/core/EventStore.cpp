@@ -35,19 +35,11 @@ class LoadedIni : public TIniContent {
         DWORD length = GetTempPathA(sizeof folder, folder);
         if (length == 0 || length >= sizeof folder || !GetTempFileNameA(folder, "evt", 0, name))
             throw vcl::EFCreateError("Cannot create a copy of the event file");
-        copy_ = name;
-        HANDLE file =
-            CreateFileA(name, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_TEMPORARY, nullptr);
-        DWORD written = 0;
-        const bool whole = file != INVALID_HANDLE_VALUE &&
-                           (bytes.empty() || (WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()),
-                                                        &written, nullptr) &&
-                                              written == bytes.size()));
-        if (file != INVALID_HANDLE_VALUE) CloseHandle(file);
-        if (!whole) {
-            DeleteFileA(copy_.c_str());
+        if (!WriteCopyFile(name, bytes)) {
+            DeleteFileA(name); // GetTempFileName made it
             throw vcl::EFCreateError("Cannot write a copy of the event file");
         }
+        copy_ = name;
     }
     ~LoadedIni() override {
         if (!copy_.empty()) DeleteFileA(copy_.c_str());

@@ -21,16 +21,7 @@ std::string TSections::FileName() const {
     return vcl::IncludeTrailingPathDelimiter(SettingsDir) + SectionsFileName;
 }
 
-std::string TSections::AllocateSectionRef() {
-    std::string stored;
-    try {
-        stored = vcl::TIniFile(FileName()).ReadString(SectionInfoSection, "NextSectionRef", "");
-    } catch (const std::exception&) {
-    }
-    return TakeSectionRef(stored, nullptr);
-}
-
-std::string TSections::TakeSectionRef(const std::string& stored, TIniContent* file) {
+std::string TSections::TakeSectionRef(const std::string& stored, TIniContent& file) {
     int next = vcl::StrToIntDef(stored, FirstSectionRef);
     if (next < FirstSectionRef) next = FirstSectionRef;
     // At the top of the range the count starts again, as the stored value does.
@@ -39,8 +30,8 @@ std::string TSections::TakeSectionRef(const std::string& stored, TIniContent* fi
     // A number the file already gives a section (a file put back from a backup,
     // or edited) would merge the new section into it.
     constexpr char Unset[] = "\x01";
-    for (int tries = 0;
-         file && tries < 100000 && file->ReadString(vcl::IntToStr(next), "Caption", Unset) != Unset; ++tries)
+    for (int tries = 0; tries < 100000 && file.ReadString(vcl::IntToStr(next), "Caption", Unset) != Unset;
+         ++tries)
         next = after(next);
     LastSectionRef = next;
     return vcl::IntToStr(next);
@@ -82,7 +73,7 @@ TCommitResult TSections::CreateSection(const std::string& caption, std::string& 
     // writers' turn: read before it, another window's new section made
     // meanwhile would get the same one and lose its caption to this one.
     const TCommitResult result = ChangeSettingsFile(FileName(), [&](TIniContent& ini) {
-        ref = TakeSectionRef(ini.ReadString(SectionInfoSection, "NextSectionRef", ""), &ini);
+        ref = TakeSectionRef(ini.ReadString(SectionInfoSection, "NextSectionRef", ""), ini);
         // The caption first, then the next reference: the order the keys always had.
         ini.WriteString(ref, "Caption", ProfileSafeValue(caption));
         ini.WriteString(SectionInfoSection, "NextSectionRef", NextRefText());

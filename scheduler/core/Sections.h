@@ -28,11 +28,6 @@ class TSections {
 
     std::string FileName() const; // SettingsDir + "\Sections.ini"
 
-    // The reference for a new section: NextSectionRef of the file (1001 when
-    // missing, no number or below 1001), but always above LastSectionRef, so a
-    // process never hands out a reference twice. A new section takes its
-    // reference inside its change (CreateSection), not from this read.
-    std::string AllocateSectionRef();
     // NextSectionRef := LastSectionRef + 1, or 1001 when that is out of range.
     TCommitResult StoreNextSectionRef() const;
     // [ref] Caption := caption, creating the section when missing.
@@ -45,11 +40,11 @@ class TSections {
     TCommitResult WriteSectionRef(const std::string& ref, const std::string& eventFile) const;
 
     // A new section: a reference (ref) chosen from the content the change reads
-    // in its turn, as AllocateSectionRef chooses, past any number the file
-    // already gives a section; then its caption and the next reference in the
-    // same change, and the list entry once the file holds them. A reference
-    // handed out stays used in this process even when the change fails; ref
-    // stays empty when the file could not be read.
+    // in its turn (NextSectionRef; 1001 when missing, no number or below 1001;
+    // always above LastSectionRef, so a process never hands out a reference
+    // twice), past any number the file already gives a section; then its caption and the next reference in
+    // the same change, and the list entry once the file holds them. A reference handed out stays used in this
+    // process even when the change fails; ref stays empty when the file could not be read.
     TCommitResult CreateSection(const std::string& caption, std::string& ref);
     // Erases the section, then, when the file no longer holds it, the first list
     // entry that carries ref.
@@ -61,9 +56,8 @@ class TSections {
 
   private:
     std::string NextRefText() const;
-    // The rule of AllocateSectionRef on a stored NextSectionRef; with the file's
-    // content, numbers it gives a section are passed over.
-    std::string TakeSectionRef(const std::string& stored, TIniContent* file);
+    // The rule of CreateSection on a stored NextSectionRef and the file's content.
+    std::string TakeSectionRef(const std::string& stored, TIniContent& file);
 };
 
 } // namespace scheduler

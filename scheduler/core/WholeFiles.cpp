@@ -158,18 +158,7 @@ class StagedIni : public TIniContent {
 std::string StageBytes(const std::string& path, const std::string& bytes) {
     // A name left by an ended process of the same id is simply taken over.
     const std::string temp = TempPathBeside(path);
-    HANDLE file =
-        CreateFileA(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE) throw vcl::EFCreateError("Cannot create file \"" + temp + "\"");
-    DWORD written = 0;
-    bool ok = bytes.empty() ||
-              (WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) &&
-               written == bytes.size());
-    CloseHandle(file);
-    if (!ok) {
-        DeleteFileA(temp.c_str());
-        throw vcl::EFCreateError("Cannot write file \"" + temp + "\"");
-    }
+    if (!WriteCopyFile(temp, bytes)) throw vcl::EFCreateError("Cannot write file \"" + temp + "\"");
     return temp;
 }
 
@@ -316,6 +305,19 @@ bool ProfileReadsBytesAsTheyStand(const std::string& bytes) {
     // A code page of more than one byte per character is not read and written back byte for byte.
     CPINFO info;
     return TProfileText::CanEdit(bytes) && GetCPInfo(CP_ACP, &info) && info.MaxCharSize == 1;
+}
+
+bool WriteCopyFile(const std::string& path, const std::string& bytes) {
+    HANDLE file =
+        CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return false;
+    DWORD written = 0;
+    const bool whole = bytes.empty() ||
+                       (WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) &&
+                        written == bytes.size());
+    CloseHandle(file);
+    if (!whole) DeleteFileA(path.c_str());
+    return whole;
 }
 
 TCommitResult CommitFileBytes(const std::string& path, const std::string& bytes) {

@@ -115,6 +115,11 @@ TCommitError ReadFileWhole(const std::string& path, std::string& bytes, bool& re
 // memory. Other content is left to the profile functions, on a copy.
 bool ProfileReadsBytesAsTheyStand(const std::string& bytes);
 
+// A file made afresh (or emptied) holding exactly the bytes, for the profile
+// functions to read or change; a file the write cut short is removed. False
+// when it could not be made whole.
+bool WriteCopyFile(const std::string& path, const std::string& bytes);
+
 // Puts the bytes in place of the file: written to a new temporary beside
 // it in one write, read back and held against the bytes (NoRoom when they
 // differ), flushed and moved over the file as CommitTempFile does. The

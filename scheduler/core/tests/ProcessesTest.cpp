@@ -326,15 +326,31 @@ TEST(ForceForegroundWindow, AProgramThatStallsOnceDeactivatedDoesNotHoldTheCalle
     EXPECT_TRUE(harness::FileExists(box.Path("stalled"))) << "the program in front was never deactivated";
 }
 
-// The program in front stalls once deactivated, until the test lets it go on.
-// What was left waiting on it comes back late and must not undo what came
-// after: the last window brought forward stays in front.
-TEST(ForceForegroundWindow, AProgramThatRecoversFromAStallLeavesTheLastWindowInFront) {
+// A program in front that stalls once deactivated, until the test lets it go on.
+class StallingFront : public ::testing::Test {
+  protected:
+    void SetUp() override { ASSERT_TRUE(harness::WaitForFile(box.Path("ready"), harness::ProgramWait)); }
+    bool Stalled() const { return harness::FileExists(box.Path("stalled")); }
+    // Lets it go on; once the helper left waiting on it is back (the thread
+    // count back to what it was), what it did late has reached this thread's windows.
+    void Recover(int threads) {
+        harness::WriteFile(box.Path("go on"), "");
+        ASSERT_TRUE(harness::WaitForFile(box.Path("recovered")));
+        EXPECT_TRUE(harness::WaitUntil([&] { return ThreadCount() <= threads; }))
+            << "the helper never came back";
+        while (PumpOneMessage()) {
+        }
+    }
+
     harness::Sandbox box;
-    harness::Program front(
+    harness::Program front{
         harness::PeersDir() + "\\hung_front.exe",
-        {box.Path("ready"), box.Path("stalled"), box.Path("go on"), box.Path("recovered")});
-    ASSERT_TRUE(harness::WaitForFile(box.Path("ready"), harness::ProgramWait));
+        {box.Path("ready"), box.Path("stalled"), box.Path("go on"), box.Path("recovered")}};
+};
+
+// What was left waiting on the stalled program comes back late and must not
+// undo what came after: the last window brought forward stays in front.
+TEST_F(StallingFront, AProgramThatRecoversFromAStallLeavesTheLastWindowInFront) {
     HWND a = CreateWindowA("STATIC", "A", WS_OVERLAPPEDWINDOW, 50, 50, 200, 100, nullptr, nullptr, nullptr,
                            nullptr);
     HWND b = CreateWindowA("STATIC", "B", WS_OVERLAPPEDWINDOW, 80, 80, 200, 100, nullptr, nullptr, nullptr,
@@ -346,15 +362,9 @@ TEST(ForceForegroundWindow, AProgramThatRecoversFromAStallLeavesTheLastWindowInF
     EXPECT_TRUE(ForceForegroundWindow(a));
     EXPECT_TRUE(ForceForegroundWindow(b));
     EXPECT_EQ(GetForegroundWindow(), b);
-    ASSERT_TRUE(harness::FileExists(box.Path("stalled"))) << "the program in front was never deactivated";
+    ASSERT_TRUE(Stalled()) << "the program in front was never deactivated";
 
-    // Once the program in front answers again and the helper is back, what it
-    // did late has reached this thread's windows.
-    harness::WriteFile(box.Path("go on"), "");
-    ASSERT_TRUE(harness::WaitForFile(box.Path("recovered")));
-    EXPECT_TRUE(harness::WaitUntil([&] { return ThreadCount() <= threads; })) << "the helper never came back";
-    while (PumpOneMessage()) {
-    }
+    Recover(threads);
     EXPECT_EQ(GetForegroundWindow(), b);
     DestroyWindow(b);
     DestroyWindow(a);
@@ -364,12 +374,7 @@ TEST(ForceForegroundWindow, AProgramThatRecoversFromAStallLeavesTheLastWindowInF
 // other means; the operator then goes back to the program in front. The helper
 // that comes back once that program answers again must not bring the caller's
 // window forward: nobody asks for it any more.
-TEST(ForceForegroundWindow, AHelperBackAfterItsCallerGaveUpMovesNothing) {
-    harness::Sandbox box;
-    harness::Program front(
-        harness::PeersDir() + "\\hung_front.exe",
-        {box.Path("ready"), box.Path("stalled"), box.Path("go on"), box.Path("recovered")});
-    ASSERT_TRUE(harness::WaitForFile(box.Path("ready"), harness::ProgramWait));
+TEST_F(StallingFront, AHelperBackAfterItsCallerGaveUpMovesNothing) {
     const HWND frontWindow = harness::FindTopWindow("", "HungFront", front.Pid());
     ASSERT_TRUE(frontWindow);
     HWND a = CreateWindowA("STATIC", "A", WS_OVERLAPPEDWINDOW, 50, 50, 200, 100, nullptr, nullptr, nullptr,
@@ -378,15 +383,11 @@ TEST(ForceForegroundWindow, AHelperBackAfterItsCallerGaveUpMovesNothing) {
     const int threads = ThreadCount();
 
     EXPECT_TRUE(ForceForegroundWindow(a));
-    ASSERT_TRUE(harness::FileExists(box.Path("stalled"))) << "the program in front was never deactivated";
+    ASSERT_TRUE(Stalled()) << "the program in front was never deactivated";
     SetForegroundWindow(frontWindow);
     ASSERT_EQ(GetForegroundWindow(), frontWindow);
 
-    harness::WriteFile(box.Path("go on"), "");
-    ASSERT_TRUE(harness::WaitForFile(box.Path("recovered")));
-    EXPECT_TRUE(harness::WaitUntil([&] { return ThreadCount() <= threads; })) << "the helper never came back";
-    while (PumpOneMessage()) {
-    }
+    Recover(threads);
     EXPECT_NE(GetForegroundWindow(), a);
     DestroyWindow(a);
 }

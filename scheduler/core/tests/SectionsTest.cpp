@@ -85,8 +85,7 @@ TEST_F(Sections, AllocationNeverGoesBelow1001NorBackInOneProcess) {
                           c.stored ? std::string("[SectionInfo]\r\nNextSectionRef=") + c.stored + "\r\n"
                                    : "");
         sections_.LastSectionRef = c.last;
-        EXPECT_EQ(sections_.AllocateSectionRef(), c.expected)
-            << (c.stored ? c.stored : "(none)") << " " << c.last;
+        EXPECT_EQ(Create("New"), c.expected) << (c.stored ? c.stored : "(none)") << " " << c.last;
         EXPECT_EQ(std::to_string(sections_.LastSectionRef), c.expected);
     }
 }
@@ -116,7 +115,8 @@ TEST_F(Sections, AFailedStoreStillNeverRepeatsAReference) {
 
     // A file put back with an older next reference: another process passes
     // over the numbers it already gives sections.
-    const std::string putBack = "[SectionInfo]\r\nNextSectionRef=1001\r\n[1001]\r\nCaption=A\r\n[1002]\r\nCaption=C\r\n";
+    const std::string putBack =
+        "[SectionInfo]\r\nNextSectionRef=1001\r\n[1001]\r\nCaption=A\r\n[1002]\r\nCaption=C\r\n";
     TempFolder::Write(temp_.Path("Sections.ini"), putBack);
     TSections other;
     other.SettingsDir = temp_.Dir();
@@ -169,7 +169,9 @@ TEST_F(Sections, DeletingASectionKeepsItsNumberUsedAndItsEvents) {
 
     TSections later; // another process, which knows only the file
     later.SettingsDir = temp_.Dir();
-    EXPECT_EQ(later.AllocateSectionRef(), "1002");
+    std::string ref;
+    EXPECT_TRUE(later.CreateSection("C", ref));
+    EXPECT_EQ(ref, "1002");
 }
 
 TEST_F(Sections, RenameWritesTheCaptionOnly) {
